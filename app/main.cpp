@@ -1,0 +1,17 @@
+#include "common/NumericLocale.h"
+#include "shell/AppState.h"
+#include "shell/TFFabricoreFirmWare.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    useCNumericLocale();
+
+    AppState state;
+    // The tool keeps its folders and settings beside the executable: the folder is portable.
+    TFFabricoreFirmWare mainWindow(state, QCoreApplication::applicationDirPath());
+    mainWindow.show();
+    return application.exec();
+}

@@ -1,0 +1,52 @@
+// Renders every window of the tool to PNG files in the folder given as argument, on the offscreen
+// platform with the machine's real fonts. The windows run on a fresh application folder with one
+// configuration, so they show what a user sees after creating it.
+#include "common/NumericLocale.h"
+#include "shell/AppState.h"
+#include "shell/Configurations.h"
+#include "shell/TFFabricoreFirmWare.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWidget>
+
+namespace {
+bool save(QWidget* window, const QString& folder, const QString& name)
+{
+    window->show();
+    QApplication::processEvents();
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    const bool saved = window->grab().save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    window->hide();
+    return saved;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    useCNumericLocale();
+    const QStringList arguments = QApplication::arguments();
+    const QString output = arguments.size() > 1 ? arguments[1] : QStringLiteral("screenshots");
+    QDir().mkpath(output);
+
+    QTemporaryDir appFolder;
+    AppState state;
+    TFFabricoreFirmWare mainWindow(state, appFolder.path());
+    bool ok = save(&mainWindow, output, QStringLiteral("main-window"));
+
+    Configurations::createConfiguration(state, QStringLiteral("Line 4 - Packaging"));
+    Configurations::createConfiguration(state, QStringLiteral("Line 7 - Palletizer"));
+    mainWindow.Set_Lang();
+    ok = save(&mainWindow, output, QStringLiteral("main-window-open")) && ok;
+
+    for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        ok = save(dialog, output, dialog->objectName().mid(1)) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,5 @@
+#include "common/NumericLocale.h"
+
+#include <clocale>
+
+void useCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+// Replaces a file whole or not at all: the bytes go to a temporary file beside the target, which
+// is renamed over it only when every byte was written. A crash, a full disk or a missing right
+// leaves the old file as it was, and the failure is raised as a KtError naming the file.
+class SafeFile final {
+public:
+    explicit SafeFile(const QString& path); // throws KtError when the file cannot be created
+    ~SafeFile();                            // an uncommitted file is discarded
+
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    void write(QByteArrayView bytes); // a short write cancels the file; commit() then reports it
+    void commit();                    // throws KtError when any write or the rename failed
+
+    static void writeAll(const QString& path, QByteArrayView bytes);
+
+private:
+    [[noreturn]] void fail(const QString& reason) const;
+
+    QSaveFile m_file;
+    QString m_writeError;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The text rules of the tool's files and checks. They are the same on every machine and under
+// every locale, which is why they do not use QString::trimmed or locale-aware number parsing.
+namespace TextRules {
+
+// Removes blanks and control characters (U+0000 to U+0020) at both ends; other white space,
+// such as a no-break space, is part of the text.
+QStringView trimmed(QStringView text);
+
+// A decimal whole number: an optional sign, then one or more digits 0-9, nothing else.
+// Leading zeros are allowed; a value outside the int range gives nothing.
+std::optional<int> readWholeNumber(QStringView text);
+
+// Equality that ignores the case of the letters a to z only.
+bool sameTextIgnoringCase(QStringView a, QStringView b);
+
+} // namespace TextRules

@@ -1,0 +1,84 @@
+#include "common/Xml.h"
+
+#include "common/KtError.h"
+#include "common/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace Xml {
+
+namespace {
+constexpr unsigned parseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+class SafeFileWriter final : public pugi::xml_writer {
+public:
+    explicit SafeFileWriter(SafeFile& file)
+        : m_file(file)
+    {
+    }
+    void write(const void* data, size_t size) override
+    {
+        m_file.write(QByteArrayView(static_cast<const char*>(data), qsizetype(size)));
+    }
+
+private:
+    SafeFile& m_file;
+};
+} // namespace
+
+void load(pugi::xml_document& document, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    loadBuffer(document, file.readAll(), path);
+}
+
+void loadBuffer(pugi::xml_document& document, const QByteArray& bytes, const QString& origin)
+{
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.constData(), size_t(bytes.size()), parseFlags);
+    if (!result) {
+        throw KtError(QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
+                          .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(result.description()))
+                          .arg(result.offset));
+    }
+}
+
+pugi::xml_node firstElement(const pugi::xml_document& document)
+{
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element)
+            return node;
+    }
+    return {};
+}
+
+QString childText(pugi::xml_node parent, const char* name, const QString& fallback)
+{
+    const pugi::xml_node child = parent.child(name);
+    return child ? QString::fromUtf8(child.child_value()) : fallback;
+}
+
+pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, const QString& text)
+{
+    pugi::xml_node element = parent.append_child(name);
+    element.text().set(text.toUtf8().constData());
+    return element;
+}
+
+void save(const pugi::xml_document& document, const QString& path, Declaration declaration)
+{
+    unsigned flags = pugi::format_indent;
+    if (declaration == Declaration::Omit)
+        flags |= pugi::format_no_declaration;
+    SafeFile file(path);
+    SafeFileWriter writer(file);
+    document.save(writer, "  ", flags, pugi::encoding_utf8);
+    file.commit();
+}
+
+} // namespace Xml

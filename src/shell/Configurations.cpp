@@ -1,0 +1,68 @@
+#include "shell/Configurations.h"
+
+#include "common/TextRules.h"
+#include "shell/AppState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Configurations {
+
+namespace {
+constexpr int entryNameNotValid = 105;
+constexpr int entryFolderExists = 106;
+constexpr int entryNameEmpty = 107;
+
+CheckResult refused(const AppState& state, int entry)
+{
+    return {false, {Message::error(state.text(entry))}};
+}
+} // namespace
+
+bool isSingleFolderName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+CheckResult createConfiguration(AppState& state, const QString& name)
+{
+    if (name.isEmpty())
+        return refused(state, entryNameEmpty);
+    // Checked before the folder's existence: ".." exists, but must read as an invalid name.
+    if (!isSingleFolderName(name))
+        return refused(state, entryNameNotValid);
+    const QString folder = state.Projects_Folder + u'/' + name;
+    if (QFileInfo::exists(folder))
+        return refused(state, entryFolderExists);
+    if (!QDir(state.Projects_Folder).mkdir(name))
+        return refused(state, entryNameNotValid);
+    // A missing bin is not reported: the configuration opens and writing the banks fails later.
+    QDir(folder).mkpath(QStringLiteral("bin"));
+    state.openConfiguration(name);
+    return {};
+}
+
+QStringList Load_Existing_Configuration(const QString& projectsFolder)
+{
+    return QDir(projectsFolder)
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+int Search_Open_Conf(const QStringList& SL, const QString& name)
+{
+    for (int i = 0; i < SL.size(); ++i) {
+        if (TextRules::sameTextIgnoringCase(SL[i], name))
+            return i;
+    }
+    return -1;
+}
+
+QString openFolderName(const AppState& state)
+{
+    const QString prefix = state.Projects_Folder + u'/';
+    return state.Conf_Folder.startsWith(prefix) ? state.Conf_Folder.mid(prefix.size())
+                                                : QString();
+}
+
+} // namespace Configurations

@@ -1,0 +1,26 @@
+#include "shell/Startup.h"
+
+#include "shell/AppState.h"
+#include "shell/Configurations.h"
+#include "shell/Settings.h"
+
+#include <QFileInfo>
+
+void startApplication(AppState& state, const QString& exeFolder)
+{
+    state.setExeFolder(exeFolder);
+    state.createFolders();
+    state.Conf_Name.clear();
+    state.Update_Read_Back = true;
+    Settings::Load_Setting(state);
+    state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
+
+    // The remembered name comes from a file: it may only name a folder inside PROJECTS.
+    const QString remembered = state.Conf_Name;
+    const bool folderExists =
+        Configurations::isSingleFolderName(remembered) &&
+        QFileInfo(state.Projects_Folder + u'/' + remembered).isDir();
+    state.Conf_Folder = folderExists ? state.Projects_Folder + u'/' + remembered : QString();
+    state.Set_Files();
+    state.Row_Clipboard.clear();
+}

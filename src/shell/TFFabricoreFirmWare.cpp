@@ -1,0 +1,222 @@
+#include "shell/TFFabricoreFirmWare.h"
+
+#include "common/KtError.h"
+#include "shell/AppState.h"
+#include "shell/MakerSite.h"
+#include "shell/Settings.h"
+#include "shell/Startup.h"
+#include "shell/TFNew_Project.h"
+#include "shell/TFOpenConf.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/UrlOpener.h"
+#include "widgets/WindowLook.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+constexpr int nameFrameLeft = 80;
+constexpr int nameFrameWidth = 348;
+constexpr int stepButtonWidth = 170;
+constexpr int stepButtonHeight = 36;
+
+QFrame* makeFrame(QWidget* parent, const char* objectName, const QRect& geometry)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(objectName));
+    frame->setGeometry(geometry);
+    frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid rgb(%1, %2, %3); }")
+                             .arg(WindowLook::FrameSilver.red())
+                             .arg(WindowLook::FrameSilver.green())
+                             .arg(WindowLook::FrameSilver.blue()));
+    return frame;
+}
+} // namespace
+
+TFFabricoreFirmWare::TFFabricoreFirmWare(AppState& state, const QString& exeFolder)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
+    , m_state(state)
+{
+    FormCreate(exeFolder);
+    createWindows();
+}
+
+void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
+{
+    setObjectName(QStringLiteral("FFabricoreFirmWare"));
+    WindowLook::apply(this);
+
+    L_SW_Code = WindowLook::makeCodeLabel(this);
+    L_SW_Desc = WindowLook::makeDescLabel(this);
+    L_Begin = WindowLook::makeLabel(this, "L_Begin", true);
+    L_Begin->move(16, 84);
+    makeFrame(this, "Shape2", QRect(nameFrameLeft, 70, nameFrameWidth, 36));
+    L_Name_Conf = WindowLook::makeLabel(this, "L_Name_Conf", false);
+    L_Name_Conf->move(87, 75);
+    L_Name_Conf_L2 = WindowLook::makeLabel(this, "L_Name_Conf_L2", false);
+    L_Name_Conf_L2->move(87, 88);
+
+    Btn_Info = new PictureButton(this, "Btn_Info", QStringLiteral("info"),
+                                 PictureButton::Style::PictureOnly);
+    Btn_Opz = new PictureButton(this, "Btn_Opz", QStringLiteral("options"),
+                                PictureButton::Style::PictureOnly);
+    Btn_Close = new PictureButton(this, "Btn_Close", QStringLiteral("close"),
+                                  PictureButton::Style::PictureOnly);
+    Btn_Info->setGeometry(516, 8, 50, 50);
+    Btn_Opz->setGeometry(574, 8, 50, 50);
+    Btn_Close->setGeometry(632, 8, 50, 50);
+
+    const char* stepNames[] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4", "L_Step_5"};
+    for (int step = 0; step < 5; ++step) {
+        QLabel* label = WindowLook::makeLabel(this, stepNames[step], true);
+        label->move(16, 128 + 44 * step);
+        m_stepLabels.append(label);
+    }
+    Btn_New = addStepButton("Btn_New", QStringLiteral("new"), 80, 112);
+    Btn_Open = addStepButton("Btn_Open", QStringLiteral("open"), 258, 112);
+    Btn_Prm_Gen = addStepButton("Btn_Prm_Gen", QStringLiteral("parameters"), 80, 156);
+    Btn_IOLink_Set_Access =
+        addStepButton("Btn_IOLink_Set_Access", QStringLiteral("iolink"), 80, 200);
+    Btn_MQTT_Set_Topic = addStepButton("Btn_MQTT_Set_Topic", QStringLiteral("mqtt"), 80, 244);
+    Btn_CreateBin = addStepButton("Btn_CreateBin", QStringLiteral("update"), 80, 288);
+    for (PictureButton* button : {Btn_Info, Btn_Opz, Btn_Close})
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Shape1"));
+    line->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+    line->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3);")
+                            .arg(WindowLook::FrameSilver.red())
+                            .arg(WindowLook::FrameSilver.green())
+                            .arg(WindowLook::FrameSilver.blue()));
+
+    L_Velmar = WindowLook::makeLabel(this, "L_Velmar", true);
+    L_Velmar->move(565, 304);
+    L_Velmar->setCursor(Qt::PointingHandCursor);
+    WindowLook::setText(L_Velmar, MakerSite::WebAddress);
+    L_Velmar->installEventFilter(this);
+
+    setFixedSize(ClientWidth, Btn_CreateBin->y() + 152);
+
+    startApplication(m_state, exeFolder);
+    setWindowTitle(AppState::SW_Title);
+    WindowLook::setText(L_SW_Code, AppState::SW_Code);
+    WindowLook::setText(L_SW_Desc, AppState::SW_Desc);
+    Set_Lang();
+}
+
+PictureButton* TFFabricoreFirmWare::addStepButton(const char* name, const QString& icon, int left,
+                                                  int top)
+{
+    auto* button = new PictureButton(this, name, icon);
+    button->setGeometry(left, top, stepButtonWidth, stepButtonHeight);
+    connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    return button;
+}
+
+void TFFabricoreFirmWare::createWindows()
+{
+    m_newProject = new TFNew_Project(m_state, this);
+    m_openConf = new TFOpenConf(m_state, this);
+}
+
+void TFFabricoreFirmWare::Set_Lang()
+{
+    WindowLook::setText(L_Begin, m_state.text(0));
+    for (int step = 0; step < m_stepLabels.size(); ++step)
+        WindowLook::setText(m_stepLabels[step], m_state.text(1 + step));
+    Btn_Info->setToolTip(m_state.text(12));
+    Btn_Opz->setToolTip(m_state.text(13));
+    Btn_Close->setToolTip(m_state.text(14));
+    Btn_New->setText(m_state.text(15));
+    Btn_Open->setText(m_state.text(16));
+    Btn_Prm_Gen->setText(m_state.text(20));
+    Btn_IOLink_Set_Access->setText(m_state.text(21));
+    Btn_MQTT_Set_Topic->setText(m_state.text(53));
+    Btn_CreateBin->setText(m_state.text(17));
+    Btn_New->setToolTip(m_state.text(22));
+    Btn_Open->setToolTip(m_state.text(23));
+    Btn_Prm_Gen->setToolTip(m_state.text(24));
+    Btn_IOLink_Set_Access->setToolTip(m_state.text(25));
+    Btn_MQTT_Set_Topic->setToolTip(m_state.text(54));
+    Btn_CreateBin->setToolTip(m_state.text(26));
+    showConfigurationLabels();
+}
+
+void TFFabricoreFirmWare::Change_Language()
+{
+    Set_Lang();
+    m_newProject->Set_Lang();
+    m_openConf->Set_Lang();
+}
+
+void TFFabricoreFirmWare::showConfigurationLabels()
+{
+    const bool open = m_state.isConfigurationOpen();
+    WindowLook::setText(L_Name_Conf, m_state.text(open ? 11 : 9));
+    const QString second = open ? m_state.Conf_Name : m_state.text(10);
+    // A long name must stay inside its frame; the hint shows it whole.
+    const int room = nameFrameLeft + nameFrameWidth - L_Name_Conf_L2->x() - 4;
+    WindowLook::setText(L_Name_Conf_L2,
+                        L_Name_Conf_L2->fontMetrics().elidedText(second, Qt::ElideMiddle, room));
+    L_Name_Conf_L2->setToolTip(open ? m_state.Conf_Name : QString());
+}
+
+void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
+{
+    if (button == Btn_New) {
+        Create_New_Project();
+    } else if (button == Btn_Open) {
+        Open_Project();
+    } else if (button == Btn_Close) {
+        close();
+    } else if (button == Btn_Info || button == Btn_Opz) {
+        // The About and options windows are not part of the tool yet.
+    } else if (!m_state.isConfigurationOpen()) {
+        MessageBox::error(this, m_state.text(18));
+    }
+    // The step windows of the editors and the update join when they are built.
+}
+
+void TFFabricoreFirmWare::Create_New_Project()
+{
+    if (m_newProject->exec() == QDialog::Accepted)
+        showConfigurationLabels();
+}
+
+void TFFabricoreFirmWare::Open_Project()
+{
+    if (m_openConf->exec() != QDialog::Accepted)
+        return;
+    m_state.openConfiguration(m_openConf->chosenConfiguration());
+    showConfigurationLabels();
+}
+
+void TFFabricoreFirmWare::Save_Setting()
+{
+    try {
+        Settings::Save_Setting(m_state);
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+    }
+}
+
+void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)
+{
+    Save_Setting();
+    QWidget::closeEvent(event);
+}
+
+bool TFFabricoreFirmWare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == L_Velmar && event->type() == QEvent::MouseButtonRelease) {
+        L_VelmarClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFFabricoreFirmWare::L_VelmarClick() { UrlOpener::open(MakerSite::productPage()); }

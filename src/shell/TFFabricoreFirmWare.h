@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+struct AppState;
+class PictureButton;
+class QAbstractButton;
+class QLabel;
+class TFNew_Project;
+class TFOpenConf;
+
+// The main window: the five numbered steps, the open configuration in view, and the place from
+// which every other window is opened. Its creation starts the tool (folders, settings, texts),
+// then creates the other windows, which live as long as it does.
+class TFFabricoreFirmWare final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFFabricoreFirmWare)
+public:
+    static constexpr int ClientWidth = 694;
+    static constexpr int ClientHeight = 440;
+
+    TFFabricoreFirmWare(AppState& state, const QString& exeFolder);
+
+    void Set_Lang();
+    // Re-applies the texts of every window after the text table was reloaded.
+    void Change_Language();
+    // Writes the settings file; a failure is shown and the settings in memory stay as they are.
+    void Save_Setting();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const QString& exeFolder);
+    void createWindows();
+    PictureButton* addStepButton(const char* name, const QString& icon, int left, int top);
+    void Btn_Click(QAbstractButton* button);
+    void Create_New_Project();
+    void Open_Project();
+    void showConfigurationLabels();
+    void L_VelmarClick();
+
+    AppState& m_state;
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_Begin;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QList<QLabel*> m_stepLabels; // L_Step_1 .. L_Step_5
+    QLabel* L_Velmar;
+    PictureButton* Btn_Info;
+    PictureButton* Btn_Opz;
+    PictureButton* Btn_Close;
+    PictureButton* Btn_New;
+    PictureButton* Btn_Open;
+    PictureButton* Btn_Prm_Gen;
+    PictureButton* Btn_IOLink_Set_Access;
+    PictureButton* Btn_MQTT_Set_Topic;
+    PictureButton* Btn_CreateBin;
+
+    // The other windows, created once after this one, in their fixed order.
+    TFNew_Project* m_newProject = nullptr;
+    TFOpenConf* m_openConf = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "widgets/MessageBox.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <deque>
+
+namespace {
+std::deque<MessageBox::Answer> answers;
+QStringList shown;
+
+QMessageBox::StandardButton toButton(MessageBox::Answer answer)
+{
+    switch (answer) {
+    case MessageBox::Answer::Yes:
+        return QMessageBox::Yes;
+    case MessageBox::Answer::No:
+        return QMessageBox::No;
+    case MessageBox::Answer::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton unanswered)
+{
+    shown.append(text);
+    if (!answers.empty()) {
+        const MessageBox::Answer answer = answers.front();
+        answers.pop_front();
+        return toButton(answer);
+    }
+    if (QGuiApplication::platformName() == u"offscreen")
+        return unanswered;
+    QMessageBox box(icon, QStringLiteral("KT40512"), text, buttons, parent);
+    return QMessageBox::StandardButton(box.exec());
+}
+} // namespace
+
+void MessageBox::error(QWidget* parent, const QString& text)
+{
+    ask(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MessageBox::warning(QWidget* parent, const QString& text)
+{
+    ask(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool MessageBox::question(QWidget* parent, const QString& text)
+{
+    return ask(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBox::show(QWidget* parent, const QList<Message>& messages)
+{
+    for (const Message& message : messages) {
+        if (message.kind == Message::Kind::Warning)
+            warning(parent, message.text);
+        else
+            error(parent, message.text);
+    }
+}
+
+void MessageBox::setNextAnswer(Answer answer) { answers.push_back(answer); }
+
+QString MessageBox::lastText() { return shown.isEmpty() ? QString() : shown.constLast(); }
+
+QStringList MessageBox::shownTexts() { return shown; }
+
+void MessageBox::clearShown()
+{
+    shown.clear();
+    answers.clear();
+}
+
+int MessageBox::pendingAnswers() { return int(answers.size()); }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/Message.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The tool's message boxes: an error or a warning with one OK button, a question with Yes and
+// No. Tests pre-answer them and read back what was shown; on the offscreen platform, where no one
+// could answer, a box without a prepared answer is recorded and not shown (a question then
+// answers No).
+class MessageBox final {
+public:
+    enum class Answer { Ok, Yes, No };
+
+    static void error(QWidget* parent, const QString& text);
+    static void warning(QWidget* parent, const QString& text);
+    static bool question(QWidget* parent, const QString& text); // true for Yes
+
+    // A check's messages in order, each with its icon.
+    static void show(QWidget* parent, const QList<Message>& messages);
+
+    // For tests.
+    static void setNextAnswer(Answer answer);
+    static QString lastText();
+    static QStringList shownTexts();
+    static void clearShown();
+    static int pendingAnswers();
+};

@@ -1,0 +1,63 @@
+#include "widgets/WindowFrame.h"
+
+#include "widgets/PictureButton.h"
+#include "widgets/WindowLook.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+QWidget* makeBand(QWidget* parent, const char* objectName, int height)
+{
+    auto* band = new QWidget(parent);
+    band->setObjectName(QString::fromLatin1(objectName));
+    band->setFixedHeight(height);
+    return band;
+}
+} // namespace
+
+WindowFrame::WindowFrame(QWidget* parent, const QString& swCode)
+    : QDialog(parent)
+    , P_Title(makeBand(this, "P_Title", TitleHeight))
+    , L_SW_Code(WindowLook::makeCodeLabel(P_Title))
+    , L_SW_Desc(WindowLook::makeDescLabel(P_Title))
+    , P_Button(makeBand(this, "P_Button", ButtonBandHeight))
+    , Btn_OK(new PictureButton(P_Button, "Btn_OK", QStringLiteral("ok")))
+    , Btn_Cancel(new PictureButton(P_Button, "Btn_Cancel", QStringLiteral("cancel")))
+    , m_content(new QWidget(this))
+{
+    WindowLook::apply(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    L_SW_Code->setText(swCode);
+
+    auto* buttons = new QHBoxLayout(P_Button);
+    buttons->setContentsMargins(8, 6, 8, 6);
+    buttons->addStretch();
+    for (PictureButton* button : {Btn_OK, Btn_Cancel}) {
+        button->setMinimumWidth(96);
+        buttons->addWidget(button);
+    }
+
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(P_Title);
+    frame->addWidget(m_content, 1);
+    frame->addWidget(P_Button);
+
+    connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void WindowFrame::setClientSize(int width, int height, Sizing sizing)
+{
+    if (sizing == Sizing::Fixed) {
+        setFixedSize(width, height);
+    } else {
+        setMinimumSize(width, height);
+        resize(width, height);
+    }
+}
+
+void WindowFrame::Btn_OKClick() { accept(); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class PictureButton;
+class QLabel;
+
+// The frame of every modal window: the 69-pixel header band P_Title with L_SW_Code and L_SW_Desc,
+// the content between, and the 40-pixel button band P_Button with Btn_OK and Btn_Cancel. Btn_OK
+// runs Btn_OKClick (by default: close with OK), Btn_Cancel closes with Cancel.
+class WindowFrame : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int TitleHeight = 69;
+    static constexpr int ButtonBandHeight = 40;
+
+    WindowFrame(QWidget* parent, const QString& swCode);
+
+protected:
+    // The area between the two bands, for the window's own controls.
+    QWidget* content() const { return m_content; }
+
+    // Fixed client size, or an initial size the user may change.
+    enum class Sizing { Fixed, Resizable };
+    void setClientSize(int width, int height, Sizing sizing);
+
+    virtual void Btn_OKClick();
+
+    QWidget* P_Title;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QWidget* P_Button;
+    PictureButton* Btn_OK;
+    PictureButton* Btn_Cancel;
+
+private:
+    QWidget* m_content;
+};

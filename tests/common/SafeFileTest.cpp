@@ -1,0 +1,131 @@
+#include "common/KtError.h"
+#include "common/SafeFile.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
+// Makes files larger than `bytes` impossible for this process, the way a full disk does: a write
+// that crosses the limit comes back short, without an error.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QString saveError(const QString& path, const QByteArray& bytes)
+{
+    try {
+        SafeFile::writeAll(path, bytes);
+    } catch (const KtError& error) {
+        return error.text();
+    }
+    return {};
+}
+
+TEST(SafeFile, ReplacesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fabricor.xml"));
+    writeFile(path, "old contents that are longer than the new ones");
+    SafeFile::writeAll(path, "new");
+    EXPECT_EQ(readFile(path), QByteArray("new"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Fabricor.xml")});
+}
+
+TEST(SafeFile, ShortWriteOnAFullDiskKeepsTheOldFileAndIsReported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fabricor.xml"));
+    writeFile(path, "old contents");
+    const QByteArray large(256 * 1024, 'x');
+
+    QString error;
+    {
+        const FileSizeLimit limit(4096);
+        error = saveError(path, large);
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("Fabricor.xml"))) << error.toStdString();
+    EXPECT_EQ(readFile(path), QByteArray("old contents"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Fabricor.xml")})
+        << "the temporary file must be removed";
+}
+
+TEST(SafeFile, ShortWriteAmongManyWritesCancelsTheWholeFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bank1.bin"));
+    writeFile(path, "old");
+    bool reported = false;
+    {
+        const FileSizeLimit limit(10000);
+        SafeFile file(path);
+        for (int chunk = 0; chunk < 40; ++chunk)
+            file.write(QByteArray(1000, char('a' + chunk % 26)));
+        try {
+            file.commit();
+        } catch (const KtError&) {
+            reported = true;
+        }
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+}
+
+TEST(SafeFile, FolderThatCannotBeWrittenIsReported)
+{
+    // /proc refuses new files even to root, so this holds however the tests are run.
+    const QString error = saveError(QStringLiteral("/proc/Fabricor.xml"), "data");
+    EXPECT_TRUE(error.contains(QStringLiteral("/proc/Fabricor.xml"))) << error.toStdString();
+}
+
+TEST(SafeFile, TargetThatIsAFolderIsReportedAndKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fabricor.xml"));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(saveError(path, "data").isEmpty());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+TEST(SafeFile, AbandonedFileLeavesTheOldOneAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+    writeFile(path, "old");
+    {
+        SafeFile file(path);
+        file.write("half of the new contents");
+        // destroyed without commit, as when an exception leaves the writer
+    }
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("ParGen.xml")});
+}
+
+} // namespace

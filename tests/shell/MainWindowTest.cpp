@@ -1,0 +1,334 @@
+#include "shell/AppState.h"
+#include "shell/TFFabricoreFirmWare.h"
+#include "shell/TFNew_Project.h"
+#include "shell/TFOpenConf.h"
+#include "support/ModalDialog.h"
+#include "support/TestSupport.h"
+#include "widgets/MessageBox.h"
+#include "widgets/UrlOpener.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <pugixml.hpp>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const stepButtons[] = {"Btn_Prm_Gen", "Btn_IOLink_Set_Access", "Btn_MQTT_Set_Topic",
+                                   "Btn_CreateBin"};
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override { MessageBox::clearShown(); }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(MessageBox::pendingAnswers(), 0) << "a prepared answer was not asked for";
+        MessageBox::clearShown();
+    }
+
+    void start()
+    {
+        window = std::make_unique<TFFabricoreFirmWare>(state, dir.path());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <typename T = QWidget>
+    T* control(const char* name) const
+    {
+        auto* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QString labelText(const char* name) const { return control<QLabel>(name)->text(); }
+
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+
+    void writeSettings(const QByteArray& xml)
+    {
+        TestSupport::writeFile(dir.filePath(QStringLiteral("Fabricor.xml")), xml);
+    }
+
+    pugi::xml_node savedSettings(pugi::xml_document& document) const
+    {
+        const QByteArray bytes = TestSupport::readFile(dir.filePath(QStringLiteral("Fabricor.xml")));
+        EXPECT_TRUE(document.load_buffer(bytes.constData(), size_t(bytes.size())));
+        return document.child("Conf_Settings");
+    }
+
+    void expectNoConfigurationShown() const
+    {
+        EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+        EXPECT_EQ(labelText("L_Name_Conf_L2"),
+                  QStringLiteral("Use Step1 to open or create new configuration"));
+    }
+
+    void expectStepButtonsRefused()
+    {
+        for (const char* name : stepButtons) {
+            MessageBox::clearShown();
+            click(name);
+            EXPECT_EQ(MessageBox::shownTexts(), QStringList{QStringLiteral("Error! Project not Valid")})
+                << name;
+        }
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    std::unique_ptr<TFFabricoreFirmWare> window;
+};
+
+TEST_F(MainWindow, FirstStartOnAnEmptyFolderAndClose)
+{
+    start();
+    for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE", "IODD_Catalog", "IOLink_StaDef"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(QString::fromLatin1(folder))).isDir()) << folder;
+    expectNoConfigurationShown();
+    expectStepButtonsRefused();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Fabricor.xml"))));
+
+    window->close();
+    pugi::xml_document document;
+    const pugi::xml_node root = savedSettings(document);
+    EXPECT_STREQ(root.child("lastproj").child_value("projectname"), "");
+    EXPECT_STREQ(root.child("lastipadd").child_value("ipaddress"), "192.168.2.205");
+    EXPECT_STREQ(root.child("lastlang").child_value("language"), "English");
+    for (const char* flag : {"enable_internet", "enable_update", "enable_jump_field_tables",
+                             "Double_Click_Auto_Size"})
+        EXPECT_STREQ(root.child("lastinternet").child_value(flag), "0") << flag;
+}
+
+TEST_F(MainWindow, ButtonsThatNeedNoConfigurationWorkWithoutOne)
+{
+    start();
+    for (const char* name : {"Btn_Info", "Btn_Opz"}) {
+        click(name);
+        EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << name;
+    }
+    click("Btn_Close");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Fabricor.xml"))));
+}
+
+TEST_F(MainWindow, ViewMatchesItsLayout)
+{
+    start();
+    EXPECT_EQ(window->size(), QSize(694, 440));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the window is not resizable";
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Velmar - Configurator KT40512 - IO-Link / MQTT "));
+    EXPECT_EQ(labelText("L_SW_Code"), QStringLiteral("KT40512"));
+    EXPECT_EQ(labelText("L_SW_Desc"), QStringLiteral("IO-Link / MQTT - Converter"));
+
+    struct Place {
+        const char* name;
+        QRect geometry; // an empty size: only the position is fixed
+    };
+    const Place places[] = {
+        {"L_SW_Code", {16, 8, 0, 0}},
+        {"L_SW_Desc", {16, 42, 0, 0}},
+        {"L_Begin", {16, 84, 0, 0}},
+        {"Shape2", {80, 70, 348, 36}},
+        {"L_Name_Conf", {87, 75, 0, 0}},
+        {"L_Name_Conf_L2", {87, 88, 0, 0}},
+        {"Btn_Info", {516, 8, 50, 50}},
+        {"Btn_Opz", {574, 8, 50, 50}},
+        {"Btn_Close", {632, 8, 50, 50}},
+        {"L_Step_1", {16, 128, 0, 0}},
+        {"L_Step_2", {16, 172, 0, 0}},
+        {"L_Step_3", {16, 216, 0, 0}},
+        {"L_Step_4", {16, 260, 0, 0}},
+        {"L_Step_5", {16, 304, 0, 0}},
+        {"Btn_New", {80, 112, 170, 36}},
+        {"Btn_Open", {258, 112, 170, 36}},
+        {"Btn_Prm_Gen", {80, 156, 170, 36}},
+        {"Btn_IOLink_Set_Access", {80, 200, 170, 36}},
+        {"Btn_MQTT_Set_Topic", {80, 244, 170, 36}},
+        {"Btn_CreateBin", {80, 288, 170, 36}},
+        {"Shape1", {10, 339, 674, 1}},
+        {"L_Velmar", {565, 304, 0, 0}},
+    };
+    for (const Place& place : places) {
+        const QWidget* widget = control(place.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->pos(), place.geometry.topLeft()) << place.name;
+        if (!place.geometry.size().isEmpty())
+            EXPECT_EQ(widget->size(), place.geometry.size()) << place.name;
+        EXPECT_TRUE(widget->isVisible()) << place.name;
+        if (widget->size().width() > 1) {
+            EXPECT_LE(widget->geometry().right(), 693) << place.name << " leaves the window";
+        }
+    }
+}
+
+TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
+{
+    start();
+    // A language file that gives every entry of the main window a text of its own number.
+    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15, 16,
+                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54};
+    QByteArray file;
+    for (int entry : entries)
+        file += QStringLiteral("STR%1 = T%2\r\n").arg(entry, 4, 10, QChar(u'0')).arg(entry).toUtf8();
+    TestSupport::writeFile(state.Language_Folder + QStringLiteral("/Test.lng"), file);
+    state.Language_Name = QStringLiteral("Test");
+    state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
+    window->Change_Language();
+
+    struct Shown {
+        const char* name;
+        int caption; // -1: none
+        int hint;    // -1: none
+    };
+    const Shown shown[] = {
+        {"L_Begin", 0, -1},       {"L_Step_1", 1, -1},      {"L_Step_2", 2, -1},
+        {"L_Step_3", 3, -1},      {"L_Step_4", 4, -1},      {"L_Step_5", 5, -1},
+        {"L_Name_Conf", 9, -1},   {"L_Name_Conf_L2", 10, -1}, {"Btn_Info", -1, 12},
+        {"Btn_Opz", -1, 13},      {"Btn_Close", -1, 14},    {"Btn_New", 15, 22},
+        {"Btn_Open", 16, 23},     {"Btn_Prm_Gen", 20, 24},  {"Btn_IOLink_Set_Access", 21, 25},
+        {"Btn_MQTT_Set_Topic", 53, 54}, {"Btn_CreateBin", 17, 26},
+    };
+    for (const Shown& s : shown) {
+        const QWidget* widget = control(s.name);
+        ASSERT_NE(widget, nullptr);
+        const QString caption = widget->property("text").toString();
+        if (s.caption >= 0)
+            EXPECT_EQ(caption, QStringLiteral("T%1").arg(s.caption)) << s.name;
+        if (s.hint >= 0)
+            EXPECT_EQ(widget->toolTip(), QStringLiteral("T%1").arg(s.hint)) << s.name;
+    }
+    EXPECT_EQ(window->windowTitle(), AppState::SW_Title);
+
+    click("Btn_Prm_Gen");
+    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18")) << "messages follow the table";
+}
+
+TEST_F(MainWindow, NewConfigurationThroughStepOne)
+{
+    start();
+    whenModalOpens<TFNew_Project>([](TFNew_Project* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
+        QTest::keyClicks(field, QStringLiteral("Line 4"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    click("Btn_New");
+
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("PROJECTS/Line 4/bin"))).isDir());
+    EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Line 4"));
+    for (const char* name : stepButtons)
+        click(name);
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+
+    window->close();
+    pugi::xml_document document;
+    EXPECT_STREQ(savedSettings(document).child("lastproj").child_value("projectname"), "Line 4");
+}
+
+TEST_F(MainWindow, CancelledNewConfigurationChangesNothing)
+{
+    start();
+    whenModalOpens<TFNew_Project>([](TFNew_Project* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("E_New_Proj")),
+                         QStringLiteral("Never"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                          Qt::LeftButton);
+    });
+    click("Btn_New");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("PROJECTS/Never"))));
+    expectNoConfigurationShown();
+}
+
+TEST_F(MainWindow, OpenConfigurationThroughStepOne)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Alpha"));
+    QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Beta"));
+    start();
+    whenModalOpens<TFOpenConf>([](TFOpenConf* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+        EXPECT_EQ(list->currentRow(), 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Btn_OK")),
+                          Qt::LeftButton);
+    });
+    click("Btn_Open");
+    EXPECT_EQ(state.Conf_Folder, dir.filePath(QStringLiteral("PROJECTS/Beta")));
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Beta"));
+}
+
+TEST_F(MainWindow, OpenWithNoConfigurationsLeavesNoneOpen)
+{
+    start();
+    whenModalOpens<TFOpenConf>([](TFOpenConf* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Btn_OK")),
+                          Qt::LeftButton);
+    });
+    click("Btn_Open");
+    EXPECT_FALSE(state.isConfigurationOpen());
+    expectNoConfigurationShown();
+}
+
+TEST_F(MainWindow, RememberedConfigurationWhoseFolderWasDeleted)
+{
+    writeSettings("<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj>"
+                  "</Conf_Settings>");
+    start();
+    expectNoConfigurationShown();
+    expectStepButtonsRefused();
+    window->close();
+    pugi::xml_document document;
+    EXPECT_STREQ(savedSettings(document).child("lastproj").child_value("projectname"), "Gone");
+}
+
+TEST_F(MainWindow, RememberedConfigurationIsOpenAtStart)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Line 4"));
+    writeSettings("<Conf_Settings><lastproj><projectname>Line 4</projectname></lastproj>"
+                  "</Conf_Settings>");
+    start();
+    EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Line 4"));
+}
+
+TEST_F(MainWindow, SettingsFileThatIsNotWellFormedGivesTheDefaults)
+{
+    writeSettings("<Conf_Settings><lastproj><projectname>Line 4");
+    start();
+    expectNoConfigurationShown();
+    EXPECT_EQ(state.Last_IP_Address, QStringLiteral("192.168.2.205"));
+}
+
+TEST_F(MainWindow, FailedSaveOnCloseIsShownWithTheFileName)
+{
+    start();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Fabricor.xml")));
+    window->close();
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::lastText().contains(QStringLiteral("Fabricor.xml")));
+    EXPECT_FALSE(window->isVisible()) << "the tool still ends";
+}
+
+TEST_F(MainWindow, MakersAddressOpensTheProductPage)
+{
+    start();
+    EXPECT_FALSE(labelText("L_Velmar").isEmpty());
+    QTest::mouseClick(control("L_Velmar"), Qt::LeftButton);
+    const QUrl url = UrlOpener::lastUrl();
+    EXPECT_EQ(url.path(), QStringLiteral("/HOME/default.asp"));
+    EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("frompg")), QStringLiteral("KT40512"));
+}
+
+} // namespace

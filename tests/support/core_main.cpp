@@ -1,0 +1,13 @@
+#include "common/NumericLocale.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    useCNumericLocale();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
