@@ -11,8 +11,7 @@ public:
     explicit KtError(const QString& text)
         : std::runtime_error(text.toStdString())
         , m_text(text)
-    {
-    }
+    {}
 
     const QString& text() const noexcept { return m_text; }
 

@@ -2,4 +2,7 @@
 
 #include <clocale>
 
-void useCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+void useCNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}

@@ -26,10 +26,12 @@ void SafeFile::write(QByteArrayView bytes)
         return;
     const qint64 written = m_file.write(bytes.data(), bytes.size());
     if (written != bytes.size()) {
-        m_writeError = written < 0 ? m_file.errorString()
-                                   : QStringLiteral("only %1 of %2 bytes could be written; the disk may be full")
-                                         .arg(written)
-                                         .arg(bytes.size());
+        m_writeError =
+            written < 0
+                ? m_file.errorString()
+                : QStringLiteral("only %1 of %2 bytes could be written; the disk may be full")
+                      .arg(written)
+                      .arg(bytes.size());
         m_file.cancelWriting();
     }
 }

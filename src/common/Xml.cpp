@@ -15,8 +15,7 @@ class SafeFileWriter final : public pugi::xml_writer {
 public:
     explicit SafeFileWriter(SafeFile& file)
         : m_file(file)
-    {
-    }
+    {}
     void write(const void* data, size_t size) override
     {
         m_file.write(QByteArrayView(static_cast<const char*>(data), qsizetype(size)));
@@ -42,9 +41,10 @@ void loadBuffer(pugi::xml_document& document, const QByteArray& bytes, const QSt
     const pugi::xml_parse_result result =
         document.load_buffer(bytes.constData(), size_t(bytes.size()), parseFlags);
     if (!result) {
-        throw KtError(QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
-                          .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(result.description()))
-                          .arg(result.offset));
+        throw KtError(
+            QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
+                .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(result.description()))
+                .arg(result.offset));
     }
 }
 

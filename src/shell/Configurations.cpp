@@ -61,8 +61,7 @@ int Search_Open_Conf(const QStringList& SL, const QString& name)
 QString openFolderName(const AppState& state)
 {
     const QString prefix = state.Projects_Folder + u'/';
-    return state.Conf_Folder.startsWith(prefix) ? state.Conf_Folder.mid(prefix.size())
-                                                : QString();
+    return state.Conf_Folder.startsWith(prefix) ? state.Conf_Folder.mid(prefix.size()) : QString();
 }
 
 } // namespace Configurations

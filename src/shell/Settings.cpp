@@ -24,7 +24,10 @@ QString textOrDefault(pugi::xml_node container, const char* name, const QString&
     return text.isEmpty() ? fallback : text;
 }
 
-QString flagText(bool on) { return on ? flagOn : QStringLiteral("0"); }
+QString flagText(bool on)
+{
+    return on ? flagOn : QStringLiteral("0");
+}
 
 void setDefaults(AppState& state)
 {
@@ -82,4 +85,3 @@ void Save_Setting(const AppState& state)
 }
 
 } // namespace Settings
-

@@ -17,9 +17,8 @@ void startApplication(AppState& state, const QString& exeFolder)
 
     // The remembered name comes from a file: it may only name a folder inside PROJECTS.
     const QString remembered = state.Conf_Name;
-    const bool folderExists =
-        Configurations::isSingleFolderName(remembered) &&
-        QFileInfo(state.Projects_Folder + u'/' + remembered).isDir();
+    const bool folderExists = Configurations::isSingleFolderName(remembered) &&
+                              QFileInfo(state.Projects_Folder + u'/' + remembered).isDir();
     state.Conf_Folder = folderExists ? state.Projects_Folder + u'/' + remembered : QString();
     state.Set_Files();
     state.Row_Clipboard.clear();

@@ -84,6 +84,13 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     Btn_CreateBin = addStepButton("Btn_CreateBin", QStringLiteral("update"), 80, 288);
     for (PictureButton* button : {Btn_Info, Btn_Opz, Btn_Close})
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    // The keyboard walks the steps in their order before the corner buttons.
+    const QList<QWidget*> tabOrder{
+        Btn_New,  Btn_Open, Btn_Prm_Gen, Btn_IOLink_Set_Access, Btn_MQTT_Set_Topic, Btn_CreateBin,
+        Btn_Info, Btn_Opz,  Btn_Close};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    Btn_New->setFocus();
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Shape1"));
@@ -219,4 +226,7 @@ bool TFFabricoreFirmWare::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFFabricoreFirmWare::L_VelmarClick() { UrlOpener::open(MakerSite::productPage()); }
+void TFFabricoreFirmWare::L_VelmarClick()
+{
+    UrlOpener::open(MakerSite::productPage());
+}

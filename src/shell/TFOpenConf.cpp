@@ -58,8 +58,7 @@ void TFOpenConf::FormShow()
     ListBox1->addItems(SL);
     if (SL.isEmpty())
         return; // Name_Conf keeps the earlier choice
-    const int found =
-        Configurations::Search_Open_Conf(SL, Configurations::openFolderName(m_state));
+    const int found = Configurations::Search_Open_Conf(SL, Configurations::openFolderName(m_state));
     const int row = found >= 0 ? found : 0;
     ListBox1->setCurrentRow(row);
     Name_Conf = SL[row];

@@ -22,4 +22,7 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
-void FileDialog::setNextFileName(const QString& fileName) { nextFileName = fileName; }
+void FileDialog::setNextFileName(const QString& fileName)
+{
+    nextFileName = fileName;
+}

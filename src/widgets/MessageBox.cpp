@@ -65,11 +65,20 @@ void MessageBox::show(QWidget* parent, const QList<Message>& messages)
     }
 }
 
-void MessageBox::setNextAnswer(Answer answer) { answers.push_back(answer); }
+void MessageBox::setNextAnswer(Answer answer)
+{
+    answers.push_back(answer);
+}
 
-QString MessageBox::lastText() { return shown.isEmpty() ? QString() : shown.constLast(); }
+QString MessageBox::lastText()
+{
+    return shown.isEmpty() ? QString() : shown.constLast();
+}
 
-QStringList MessageBox::shownTexts() { return shown; }
+QStringList MessageBox::shownTexts()
+{
+    return shown;
+}
 
 void MessageBox::clearShown()
 {
@@ -77,4 +86,7 @@ void MessageBox::clearShown()
     answers.clear();
 }
 
-int MessageBox::pendingAnswers() { return int(answers.size()); }
+int MessageBox::pendingAnswers()
+{
+    return int(answers.size());
+}

@@ -15,16 +15,16 @@ PictureButton::PictureButton(QWidget* parent, const char* objectName, const QStr
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     const QColor& pressed = WindowLook::Pressed;
-    setStyleSheet(QStringLiteral(
-                      "QPushButton { text-align: %4; padding: 2px 8px; color: rgb(48, 48, 48);"
-                      " border: 1px solid rgb(176, 174, 160); border-radius: 3px;"
-                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                      " stop:0 rgb(255, 255, 252), stop:1 rgb(232, 230, 218)); }"
-                      "QPushButton:hover, QPushButton:focus { border-color: rgb(%1, %2, %3); }"
-                      "QPushButton:pressed { background: rgb(%1, %2, %3); color: white; }"
-                      "QPushButton:disabled { color: rgb(160, 160, 160); }")
-                      .arg(pressed.red())
-                      .arg(pressed.green())
-                      .arg(pressed.blue())
-                      .arg(captioned ? QStringLiteral("left") : QStringLiteral("center")));
+    setStyleSheet(
+        QStringLiteral("QPushButton { text-align: %4; padding: 2px 8px; color: rgb(48, 48, 48);"
+                       " border: 1px solid rgb(176, 174, 160); border-radius: 3px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                       " stop:0 rgb(255, 255, 252), stop:1 rgb(232, 230, 218)); }"
+                       "QPushButton:hover, QPushButton:focus { border-color: rgb(%1, %2, %3); }"
+                       "QPushButton:pressed { background: rgb(%1, %2, %3); color: white; }"
+                       "QPushButton:disabled { color: rgb(160, 160, 160); }")
+            .arg(pressed.red())
+            .arg(pressed.green())
+            .arg(pressed.blue())
+            .arg(captioned ? QStringLiteral("left") : QStringLiteral("center")));
 }

@@ -14,4 +14,7 @@ void UrlOpener::open(const QUrl& url)
         QDesktopServices::openUrl(url);
 }
 
-QUrl UrlOpener::lastUrl() { return last; }
+QUrl UrlOpener::lastUrl()
+{
+    return last;
+}

@@ -60,4 +60,7 @@ void WindowFrame::setClientSize(int width, int height, Sizing sizing)
     }
 }
 
-void WindowFrame::Btn_OKClick() { accept(); }
+void WindowFrame::Btn_OKClick()
+{
+    accept();
+}

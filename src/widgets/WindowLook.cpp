@@ -11,9 +11,9 @@ namespace {
 QFont windowFont()
 {
     // Verdana is rare outside Windows; these have the same open, wide letters.
-    QFont::insertSubstitutions(QStringLiteral("Verdana"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Bitstream Vera Sans"),
-                                QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans"),
+                                                           QStringLiteral("Bitstream Vera Sans"),
+                                                           QStringLiteral("Liberation Sans")});
     QFont font(QStringLiteral("Verdana"));
     font.setPointSize(8);
     return font;

@@ -1,5 +1,5 @@
-#include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "common/KtError.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

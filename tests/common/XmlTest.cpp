@@ -1,5 +1,5 @@
-#include "common/KtError.h"
 #include "common/Xml.h"
+#include "common/KtError.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

@@ -31,8 +31,7 @@ protected:
         QDir(state.Projects_Folder).mkdir(QString::fromUtf8(name));
     }
 
-    template <typename T>
-    static T* control(QWidget* window, const char* name)
+    template <typename T> static T* control(QWidget* window, const char* name)
     {
         auto* found = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
@@ -50,10 +49,12 @@ protected:
         EXPECT_EQ(control<QLabel>(window, "L_SW_Code")->text(), QStringLiteral("KT40512"));
         for (const Texts& t : texts) {
             QWidget* widget = control<QWidget>(window, t.name);
-            if (t.caption >= 0)
+            if (t.caption >= 0) {
                 EXPECT_EQ(widget->property("text").toString(), state.text(t.caption)) << t.name;
-            if (t.hint >= 0)
+            }
+            if (t.hint >= 0) {
                 EXPECT_EQ(widget->toolTip(), state.text(t.hint)) << t.name;
+            }
         }
     }
 
@@ -87,13 +88,16 @@ TEST_F(ConfigurationDialogs, NewDialogRefusesAndStaysOpen)
     const struct {
         QString typed;
         int entry;
-    } cases[] = {{QString(), 107}, {QStringLiteral("Existing"), 106}, {QStringLiteral(".."), 105},
+    } cases[] = {{QString(), 107},
+                 {QStringLiteral("Existing"), 106},
+                 {QStringLiteral(".."), 105},
                  {QStringLiteral("a/b"), 105}};
     for (const auto& c : cases) {
         MessageBox::clearShown();
         field->setText(c.typed);
         QTest::mouseClick(ok, Qt::LeftButton);
-        EXPECT_EQ(MessageBox::shownTexts(), QStringList{state.text(c.entry)}) << c.typed.toStdString();
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList{state.text(c.entry)})
+            << c.typed.toStdString();
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(state.isConfigurationOpen());
     }

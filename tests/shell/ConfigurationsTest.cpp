@@ -1,5 +1,5 @@
-#include "shell/AppState.h"
 #include "shell/Configurations.h"
+#include "shell/AppState.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -45,8 +45,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    template <typename T = QWidget>
-    T* control(const char* name) const
+    template <typename T = QWidget> T* control(const char* name) const
     {
         auto* found = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
@@ -64,7 +63,8 @@ protected:
 
     pugi::xml_node savedSettings(pugi::xml_document& document) const
     {
-        const QByteArray bytes = TestSupport::readFile(dir.filePath(QStringLiteral("Fabricor.xml")));
+        const QByteArray bytes =
+            TestSupport::readFile(dir.filePath(QStringLiteral("Fabricor.xml")));
         EXPECT_TRUE(document.load_buffer(bytes.constData(), size_t(bytes.size())));
         return document.child("Conf_Settings");
     }
@@ -81,7 +81,8 @@ protected:
         for (const char* name : stepButtons) {
             MessageBox::clearShown();
             click(name);
-            EXPECT_EQ(MessageBox::shownTexts(), QStringList{QStringLiteral("Error! Project not Valid")})
+            EXPECT_EQ(MessageBox::shownTexts(),
+                      QStringList{QStringLiteral("Error! Project not Valid")})
                 << name;
         }
     }
@@ -106,8 +107,8 @@ TEST_F(MainWindow, FirstStartOnAnEmptyFolderAndClose)
     EXPECT_STREQ(root.child("lastproj").child_value("projectname"), "");
     EXPECT_STREQ(root.child("lastipadd").child_value("ipaddress"), "192.168.2.205");
     EXPECT_STREQ(root.child("lastlang").child_value("language"), "English");
-    for (const char* flag : {"enable_internet", "enable_update", "enable_jump_field_tables",
-                             "Double_Click_Auto_Size"})
+    for (const char* flag :
+         {"enable_internet", "enable_update", "enable_jump_field_tables", "Double_Click_Auto_Size"})
         EXPECT_STREQ(root.child("lastinternet").child_value(flag), "0") << flag;
 }
 
@@ -165,8 +166,9 @@ TEST_F(MainWindow, ViewMatchesItsLayout)
         const QWidget* widget = control(place.name);
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->pos(), place.geometry.topLeft()) << place.name;
-        if (!place.geometry.size().isEmpty())
+        if (!place.geometry.size().isEmpty()) {
             EXPECT_EQ(widget->size(), place.geometry.size()) << place.name;
+        }
         EXPECT_TRUE(widget->isVisible()) << place.name;
         if (widget->size().width() > 1) {
             EXPECT_LE(widget->geometry().right(), 693) << place.name << " leaves the window";
@@ -178,11 +180,12 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
 {
     start();
     // A language file that gives every entry of the main window a text of its own number.
-    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15, 16,
-                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54};
+    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15,
+                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54};
     QByteArray file;
     for (int entry : entries)
-        file += QStringLiteral("STR%1 = T%2\r\n").arg(entry, 4, 10, QChar(u'0')).arg(entry).toUtf8();
+        file +=
+            QStringLiteral("STR%1 = T%2\r\n").arg(entry, 4, 10, QChar(u'0')).arg(entry).toUtf8();
     TestSupport::writeFile(state.Language_Folder + QStringLiteral("/Test.lng"), file);
     state.Language_Name = QStringLiteral("Test");
     state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
@@ -194,21 +197,34 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
         int hint;    // -1: none
     };
     const Shown shown[] = {
-        {"L_Begin", 0, -1},       {"L_Step_1", 1, -1},      {"L_Step_2", 2, -1},
-        {"L_Step_3", 3, -1},      {"L_Step_4", 4, -1},      {"L_Step_5", 5, -1},
-        {"L_Name_Conf", 9, -1},   {"L_Name_Conf_L2", 10, -1}, {"Btn_Info", -1, 12},
-        {"Btn_Opz", -1, 13},      {"Btn_Close", -1, 14},    {"Btn_New", 15, 22},
-        {"Btn_Open", 16, 23},     {"Btn_Prm_Gen", 20, 24},  {"Btn_IOLink_Set_Access", 21, 25},
-        {"Btn_MQTT_Set_Topic", 53, 54}, {"Btn_CreateBin", 17, 26},
+        {"L_Begin", 0, -1},
+        {"L_Step_1", 1, -1},
+        {"L_Step_2", 2, -1},
+        {"L_Step_3", 3, -1},
+        {"L_Step_4", 4, -1},
+        {"L_Step_5", 5, -1},
+        {"L_Name_Conf", 9, -1},
+        {"L_Name_Conf_L2", 10, -1},
+        {"Btn_Info", -1, 12},
+        {"Btn_Opz", -1, 13},
+        {"Btn_Close", -1, 14},
+        {"Btn_New", 15, 22},
+        {"Btn_Open", 16, 23},
+        {"Btn_Prm_Gen", 20, 24},
+        {"Btn_IOLink_Set_Access", 21, 25},
+        {"Btn_MQTT_Set_Topic", 53, 54},
+        {"Btn_CreateBin", 17, 26},
     };
     for (const Shown& s : shown) {
         const QWidget* widget = control(s.name);
         ASSERT_NE(widget, nullptr);
         const QString caption = widget->property("text").toString();
-        if (s.caption >= 0)
+        if (s.caption >= 0) {
             EXPECT_EQ(caption, QStringLiteral("T%1").arg(s.caption)) << s.name;
-        if (s.hint >= 0)
+        }
+        if (s.hint >= 0) {
             EXPECT_EQ(widget->toolTip(), QStringLiteral("T%1").arg(s.hint)) << s.name;
+        }
     }
     EXPECT_EQ(window->windowTitle(), AppState::SW_Title);
 

@@ -1,6 +1,6 @@
+#include "shell/Settings.h"
 #include "common/KtError.h"
 #include "shell/AppState.h"
-#include "shell/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -24,8 +24,9 @@ struct SettingsCase {
     Expected expected;
 };
 
-const Expected defaults{QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"),
-                        false, false, false, false};
+const Expected defaults{
+    QString(), QStringLiteral("192.168.2.205"), QStringLiteral("English"), false, false, false,
+    false};
 
 AppState stateIn(const QTemporaryDir& dir)
 {

@@ -1,5 +1,5 @@
-#include "shell/AppState.h"
 #include "shell/Startup.h"
+#include "shell/AppState.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -64,11 +64,9 @@ struct RememberedCase {
 TEST(Startup, RememberedConfigurationOpensOnlyWhenItsFolderIsInsideProjects)
 {
     const RememberedCase cases[] = {
-        {QStringLiteral("Line 4"), true, true},
-        {QStringLiteral("Deleted"), false, false},
+        {QStringLiteral("Line 4"), true, true},      {QStringLiteral("Deleted"), false, false},
         {QStringLiteral("../MASTER"), false, false}, // a folder, but outside PROJECTS
-        {QStringLiteral(".."), false, false},
-        {QString(), false, false},
+        {QStringLiteral(".."), false, false},        {QString(), false, false},
     };
     for (const RememberedCase& c : cases) {
         SCOPED_TRACE(c.remembered.toStdString());

@@ -22,6 +22,6 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // relativePath is a UTF-8 string literal.
 #define KT_REQUIRE_SHARED(relativePath)                                                            \
     do {                                                                                           \
-        if (TestSupport::sharedPath(QString::fromUtf8(relativePath)).isEmpty())                                     \
+        if (TestSupport::sharedPath(QString::fromUtf8(relativePath)).isEmpty())                    \
             GTEST_SKIP() << "../shared/" << (relativePath) << " is absent; the test needs it";     \
     } while (false)
