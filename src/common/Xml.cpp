@@ -70,6 +70,12 @@ pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, const 
     return element;
 }
 
+void appendVersionComment(pugi::xml_document& document, const QString& version)
+{
+    const QByteArray text = QStringLiteral("SW_VERSION = %1").arg(version).toUtf8();
+    document.append_child(pugi::node_comment).set_value(text.constData());
+}
+
 void save(const pugi::xml_document& document, const QString& path, Declaration declaration)
 {
     unsigned flags = pugi::format_indent;

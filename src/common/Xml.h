@@ -23,6 +23,9 @@ QString childText(pugi::xml_node parent, const char* name, const QString& fallba
 // Adds <name>text</name> to parent.
 pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, const QString& text);
 
+// Adds, after the root, the comment "SW_VERSION = <version>" that each configuration file carries.
+void appendVersionComment(pugi::xml_document& document, const QString& version);
+
 enum class Declaration { Write, Omit };
 
 // Writes the document, indented by two blanks, in UTF-8 to path through SafeFile; throws KtError

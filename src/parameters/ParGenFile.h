@@ -1,0 +1,21 @@
+#pragma once
+
+#include "parameters/ParameterSet.h"
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+// ParGen.xml: the root Par_Gen with one element per key, nothing before the root and the
+// version comment after it.
+namespace ParGenFile {
+
+// The parameter set stored at path; every key missing from the file takes its default. A missing
+// file gives the defaults. Throws KtError when the file cannot be read or is not well-formed.
+ParameterSet read(const QString& path);
+ParameterSet fromDocument(const pugi::xml_document& document);
+
+// Replaces the file with the set, atomically; throws KtError on failure (the old file stays).
+void write(const ParameterSet& parameters, const QString& path);
+
+} // namespace ParGenFile

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "common/Message.h"
+
+class ParameterSet;
+class TextTable;
+
+// The check before ParGen.xml is saved: the numeric fields, in a fixed order, stopping at the
+// first one out of range with its message.
+CheckResult Controllo_Dati(const ParameterSet& parameters, const TextTable& texts);

@@ -1,0 +1,133 @@
+#include "parameters/ParameterCheck.h"
+#include "parameters/ParameterSet.h"
+#include "texts/TextTable.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Key = ParameterKey;
+using Edit = std::pair<Key, QString>;
+
+struct CheckCase {
+    const char* name;
+    std::initializer_list<Edit> edits; // applied to the defaults with a valid poll time
+    int entry;                         // 0: passes
+};
+
+const QString on = u"1"_s;
+
+TEST(ParameterCheck, FieldsInOrderStopAtTheFirstFailure)
+{
+    const CheckCase cases[] = {
+        {"defaults with a poll time", {}, 0},
+        {"defaults of a new configuration", {{Key::NTP_Poll_Time, u""_s}}, 998},
+        {"poll time limits", {{Key::NTP_Poll_Time, u"10000000"_s}}, 0},
+        {"poll time zero", {{Key::NTP_Poll_Time, u"0"_s}}, 0},
+        {"poll time above", {{Key::NTP_Poll_Time, u"10000001"_s}}, 998},
+        {"poll time not a number", {{Key::NTP_Poll_Time, u"1.5"_s}}, 998},
+        {"DNS off ignores its bytes", {{Key::Eth_Conn_Secondary_DNS1, u"256"_s}}, 0},
+        {"DNS on checks them",
+         {{Key::Eth_Conn_Enable_DNS, on}, {Key::Eth_Conn_Secondary_DNS1, u"256"_s}},
+         1117},
+        {"DNS on, fourth secondary byte",
+         {{Key::Eth_Conn_Enable_DNS, on}, {Key::Eth_Conn_Secondary_DNS4, u"-1"_s}},
+         1120},
+        {"DNS on, primary before secondary",
+         {{Key::Eth_Conn_Enable_DNS, on},
+          {Key::Eth_Conn_Primary_DNS2, u""_s},
+          {Key::Eth_Conn_Secondary_DNS1, u"x"_s}},
+         1114},
+        {"cable address checked even with DHCP",
+         {{Key::Eth_Conn_DHCP_Cable, on}, {Key::Ethernet_IP3, u""_s}},
+         860},
+        {"cable mask", {{Key::Ethernet_SM4, u"255 "_s}}, 865},
+        {"gateway off ignores its bytes", {{Key::Ethernet_GAT1, u"abc"_s}}, 0},
+        {"gateway on checks them",
+         {{Key::Ethernet_EN_GAT, on}, {Key::Ethernet_GAT1, u"abc"_s}},
+         866},
+        {"cable before Wi-Fi", {{Key::Ethernet_IP1, u"256"_s}, {Key::WiFi_IP1, u"256"_s}}, 858},
+        {"access point checks the Wi-Fi address", {{Key::WiFi_IP1, u"300"_s}}, 972},
+        {"client mode without automatic address",
+         {{Key::WiFi_Type, u"1"_s}, {Key::WiFi_IP1, u"300"_s}},
+         972},
+        {"client mode with automatic address",
+         {{Key::WiFi_Type, u"1"_s}, {Key::WiFi_IP_Auto, on}, {Key::WiFi_IP1, u"300"_s}},
+         0},
+        {"WiFi Direct checks like an access point",
+         {{Key::WiFi_Type, u"2"_s}, {Key::WiFi_SM2, u""_s}},
+         977},
+        {"no type chosen skips the address",
+         {{Key::WiFi_Type, u"-1"_s}, {Key::WiFi_IP1, u"x"_s}},
+         0},
+        {"Wi-Fi gateway off", {{Key::WiFi_GAT4, u"x"_s}}, 0},
+        {"Wi-Fi gateway on", {{Key::WiFi_EN_Gateway, on}, {Key::WiFi_GAT4, u"x"_s}}, 983},
+        {"Wi-Fi DNS on", {{Key::WiFi_EN_DNS, on}, {Key::WiFi_DNS3, u"999"_s}}, 986},
+        {"Wi-Fi DNS on, automatic address",
+         {{Key::WiFi_Type, u"1"_s},
+          {Key::WiFi_IP_Auto, on},
+          {Key::WiFi_EN_DNS, on},
+          {Key::WiFi_DNS3, u"999"_s}},
+         0},
+        {"port 10000", {{Key::WiFi_Port, u"10000"_s}}, 988},
+        {"port 9999", {{Key::WiFi_Port, u"9999"_s}}, 0},
+        {"port 10001", {{Key::WiFi_Port, u"10001"_s}}, 0},
+        {"port 0", {{Key::WiFi_Port, u"0"_s}}, 0},
+        {"port 65535", {{Key::WiFi_Port, u"65535"_s}}, 0},
+        {"port 65536", {{Key::WiFi_Port, u"65536"_s}}, 988},
+        {"port empty", {{Key::WiFi_Port, u""_s}}, 988},
+        {"port checked with automatic address",
+         {{Key::WiFi_Type, u"1"_s}, {Key::WiFi_IP_Auto, on}, {Key::WiFi_Port, u"10000"_s}},
+         988},
+        {"access point checks the lease without DHCP", {{Key::WiFi_Lease_Time, u"0"_s}}, 997},
+        {"client mode without DHCP skips the lease",
+         {{Key::WiFi_Type, u"1"_s}, {Key::WiFi_Lease_Time, u"0"_s}},
+         0},
+        {"client mode with DHCP checks it",
+         {{Key::WiFi_Type, u"1"_s}, {Key::WiFi_EN_DHCP, on}, {Key::WiFi_Lease_Time, u"0"_s}},
+         997},
+        {"lease 99999999", {{Key::WiFi_Lease_Time, u"99999999"_s}}, 0},
+        {"lease 100000000", {{Key::WiFi_Lease_Time, u"100000000"_s}}, 997},
+        {"DHCP first address", {{Key::WiFi_DHCP_First_IP2, u"256"_s}}, 990},
+        {"DHCP mask", {{Key::WiFi_DHCP_SM4, u"x"_s}}, 996},
+        {"port before DHCP", {{Key::WiFi_Port, u"10000"_s}, {Key::WiFi_DHCP_SM1, u"x"_s}}, 988},
+        {"whole addresses are not judged",
+         {{Key::Ethernet_IP1, u"0"_s}, {Key::Ethernet_IP4, u"0"_s}},
+         0},
+        {"MQTT fields are saved as typed",
+         {{Key::MQTT_Server_Port, u"abc"_s}, {Key::MQTT_Keep_Alive, u"-5"_s}},
+         0},
+    };
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    for (const CheckCase& c : cases) {
+        ParameterSet p;
+        p.setValue(Key::NTP_Poll_Time, u"60"_s);
+        for (const Edit& edit : c.edits)
+            p.setValue(edit.first, edit.second);
+        const CheckResult result = Controllo_Dati(p, texts);
+        EXPECT_EQ(result.passed, c.entry == 0) << c.name;
+        if (c.entry != 0) {
+            ASSERT_EQ(result.messages.size(), 1) << c.name;
+            EXPECT_EQ(result.messages[0].kind, Message::Kind::Error);
+            EXPECT_EQ(result.messages[0].text, texts.text(c.entry)) << c.name;
+        } else {
+            EXPECT_TRUE(result.messages.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(ParameterCheck, PortMessageStatesTheRule)
+{
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const QString text = texts.text(988);
+    EXPECT_TRUE(text.contains(u"65535"_s) && text.contains(u"10000"_s)) << text.toStdString();
+}
+
+} // namespace
