@@ -2,11 +2,13 @@
 // platform with the machine's real fonts. The windows run on a fresh application folder with one
 // configuration, so they show what a user sees after creating it.
 #include "common/NumericLocale.h"
+#include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFFabricoreFirmWare.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
@@ -46,7 +48,18 @@ int main(int argc, char** argv)
     mainWindow.Set_Lang();
     ok = save(&mainWindow, output, QStringLiteral("main-window-open")) && ok;
 
-    for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-        ok = save(dialog, output, dialog->objectName().mid(1)) && ok;
+    for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<TFParGen*>(dialog))
+            ok = save(dialog, output, dialog->objectName().mid(1)) && ok;
+    }
+
+    // The parameter window tall enough for all its panels, then in Wi-Fi client mode.
+    auto* parameters = mainWindow.findChild<TFParGen*>();
+    parameters->FormShow();
+    parameters->setMaximumHeight(QWIDGETSIZE_MAX);
+    parameters->resize(parameters->width(), 1480);
+    ok = save(parameters, output, QStringLiteral("ParGen-all-panels")) && ok;
+    parameters->findChild<QComboBox*>(QStringLiteral("CB_WiFi_Type"))->setCurrentIndex(1);
+    ok = save(parameters, output, QStringLiteral("ParGen-client-mode")) && ok;
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "shell/TFFabricoreFirmWare.h"
 
 #include "common/KtError.h"
+#include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/MakerSite.h"
 #include "shell/Settings.h"
@@ -128,6 +129,7 @@ void TFFabricoreFirmWare::createWindows()
 {
     m_newProject = new TFNew_Project(m_state, this);
     m_openConf = new TFOpenConf(m_state, this);
+    m_parGen = new TFParGen(m_state, this);
 }
 
 void TFFabricoreFirmWare::Set_Lang()
@@ -158,6 +160,7 @@ void TFFabricoreFirmWare::Change_Language()
     Set_Lang();
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
+    m_parGen->Set_Lang();
 }
 
 void TFFabricoreFirmWare::showConfigurationLabels()
@@ -184,8 +187,10 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
         // The About and options windows are not part of the tool yet.
     } else if (!m_state.isConfigurationOpen()) {
         MessageBox::error(this, m_state.text(18));
+    } else if (button == Btn_Prm_Gen) {
+        m_parGen->exec();
     }
-    // The step windows of the editors and the update join when they are built.
+    // The IO-Link and MQTT editors and the update join when they are built.
 }
 
 void TFFabricoreFirmWare::Create_New_Project()

@@ -8,6 +8,7 @@ class QAbstractButton;
 class QLabel;
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
 
 // The main window: the five numbered steps, the open configuration in view, and the place from
 // which every other window is opened. Its creation starts the tool (folders, settings, texts),
@@ -63,4 +64,5 @@ private:
     // The other windows, created once after this one, in their fixed order.
     TFNew_Project* m_newProject = nullptr;
     TFOpenConf* m_openConf = nullptr;
+    TFParGen* m_parGen = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
@@ -245,8 +246,11 @@ TEST_F(MainWindow, NewConfigurationThroughStepOne)
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("PROJECTS/Line 4/bin"))).isDir());
     EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(labelText("L_Name_Conf_L2"), QStringLiteral("Line 4"));
-    for (const char* name : stepButtons)
-        click(name);
+    whenModalOpens<TFParGen>([](TFParGen* parameters) {
+        QTest::mouseClick(parameters->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                          Qt::LeftButton);
+    });
+    click("Btn_Prm_Gen");
     EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
 
     window->close();

@@ -1,0 +1,690 @@
+#include "parameters/TFParGen.h"
+
+#include "common/KtError.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterCheck.h"
+#include "parameters/ParameterKeys.h"
+#include "parameters/ParameterSet.h"
+#include "shell/AppState.h"
+#include "widgets/CategoryPanel.h"
+#include "widgets/CategoryPanelGroup.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowLook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+using Key = ParameterKey;
+
+constexpr int ClientWidth = 460;
+constexpr int ClientHeight = 700;
+constexpr int RowHeight = 28;
+constexpr int RowsTop = 8;
+constexpr int LeadLeft = 12;
+constexpr int FieldLeft = 190;
+constexpr int FieldWidth = 240;
+constexpr int FieldHeight = 22;
+constexpr int OctetWidth = 36;
+constexpr int OctetPitch = 46; // an octet and the full stop after it
+
+constexpr int wifiAccessPoint = 0;
+constexpr int wifiClientMode = 1;
+constexpr int secureUnsecured = 0;
+
+QStringList numbers(int first, int last)
+{
+    QStringList list;
+    for (int n = first; n <= last; ++n)
+        list.append(QString::number(n));
+    return list;
+}
+} // namespace
+
+TFParGen::TFParGen(AppState& state, QWidget* parent)
+    : WindowFrame(parent, AppState::SW_Code)
+    , m_state(state)
+    , CPG(new CategoryPanelGroup(content()))
+{
+    setObjectName(QStringLiteral("FParGen"));
+    CPG->setObjectName(QStringLiteral("CPG"));
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(CPG);
+
+    buildEthernetConnection();
+    buildIOLink();
+    buildMQTT();
+    buildEthernet();
+    buildWiFi();
+    buildTLS();
+    buildNTP();
+    buildWebServer();
+
+    // The width stays 460 whatever the user drags; the height follows the user.
+    setMinimumSize(ClientWidth, 300);
+    setMaximumWidth(ClientWidth);
+    resize(ClientWidth, ClientHeight);
+
+    IOLink_Set_Device_List();
+    Order_TAB_Panels();
+    Move_GroupBoxs();
+    Set_Lang();
+}
+
+// --- Building the panels --------------------------------------------------------------------
+
+TFParGen::Panel& TFParGen::addPanel(const char* name)
+{
+    Panel& panel = m_panels.emplace_back();
+    panel.panel = new CategoryPanel;
+    panel.panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+QLabel* TFParGen::label(Panel& panel, const char* name)
+{
+    return WindowLook::makeLabel(panel.panel->body(), name, false);
+}
+
+QLineEdit* TFParGen::lineEdit(Panel& panel, Key key, const char* name, int width)
+{
+    auto* edit = new QLineEdit(panel.panel->body());
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->resize(width, FieldHeight);
+    m_controls[size_t(key)] = edit;
+    return edit;
+}
+
+QCheckBox* TFParGen::checkBox(Panel& panel, Key key, const char* name)
+{
+    auto* box = new QCheckBox(panel.panel->body());
+    box->setObjectName(QString::fromLatin1(name));
+    m_controls[size_t(key)] = box;
+    return box;
+}
+
+QComboBox* TFParGen::comboBox(Panel& panel, Key key, const char* name, int width)
+{
+    auto* box = new QComboBox(panel.panel->body());
+    box->setObjectName(QString::fromLatin1(name));
+    box->resize(width, FieldHeight);
+    m_controls[size_t(key)] = box;
+    return box;
+}
+
+QWidget* TFParGen::textBox(Panel& panel, Key key, const char* name, int span)
+{
+    auto* box = new QPlainTextEdit(panel.panel->body());
+    box->setObjectName(QString::fromLatin1(name));
+    box->setTabChangesFocus(true);
+    box->resize(FieldWidth, span * RowHeight - (RowHeight - FieldHeight));
+    m_controls[size_t(key)] = box;
+    return box;
+}
+
+TFParGen::Row& TFParGen::addFieldRow(Panel& panel, const char* labelName, int captionEntry,
+                                     QWidget* field, int hintEntry)
+{
+    Row& row = panel.rows.emplace_back();
+    row.lead = label(panel, labelName);
+    row.captionEntry = captionEntry;
+    row.fields = {field};
+    row.hintEntries = {hintEntry};
+    row.span = (field->height() + RowHeight - FieldHeight) / RowHeight;
+    return row;
+}
+
+TFParGen::Row& TFParGen::addBoxRow(Panel& panel, Key key, const char* name, int captionEntry,
+                                   int hintEntry)
+{
+    Row& row = panel.rows.emplace_back();
+    row.lead = checkBox(panel, key, name);
+    row.captionEntry = captionEntry;
+    row.leadHintEntry = hintEntry;
+    return row;
+}
+
+TFParGen::Row& TFParGen::addAddressRow(Panel& panel, QWidget* lead, int captionEntry, Key first,
+                                       const char* fieldBase, int firstHintEntry, DotChain chain)
+{
+    Row& row = panel.rows.emplace_back();
+    row.lead = lead;
+    row.captionEntry = captionEntry;
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = QByteArray(fieldBase) + QByteArray::number(i + 1);
+        QLineEdit* octet = lineEdit(panel, first + i, name.constData(), OctetWidth);
+        octet->setAlignment(Qt::AlignRight);
+        octet->installEventFilter(this);
+        row.fields.append(octet);
+        row.hintEntries.append(firstHintEntry + i);
+        if (chain != DotChain::None)
+            m_dotChains[size_t(chain)].append(octet);
+        if (i < 3) {
+            QLabel* dot = label(panel, "");
+            dot->setText(QStringLiteral("."));
+            row.fields.append(dot);
+        }
+    }
+    return row;
+}
+
+void TFParGen::buildEthernetConnection()
+{
+    Panel& p = addPanel("CP_Ethernet_Connection");
+    m_ethernetConnection = &p;
+    QLineEdit* name = lineEdit(p, Key::Eth_Conn_Device_Name, "E_EthConn_Device_Name", FieldWidth);
+    name->setMaxLength(31);
+    addFieldRow(p, "L_EthConn_Device_Name", 1086, name, 1087);
+    addBoxRow(p, Key::Eth_Conn_DHCP_Cable, "CB_EthConn_En_DHCP_Cable", 1088, 1089);
+    addBoxRow(p, Key::Eth_Conn_DHCP_WiFi, "CB_EthConn_En_DHCP_WiFi", 1090, 1091);
+    addBoxRow(p, Key::Eth_Conn_Enable_DNS, "CB_EthConn_Enable_DNS", 1092, 1093);
+    addAddressRow(p, label(p, "L_EthConn_Primary_DNS"), 1094, Key::Eth_Conn_Primary_DNS1,
+                  "E_EthConn_Pri_DNS_IP", 1095, DotChain::EthernetConnectionDNS);
+    addAddressRow(p, label(p, "L_EthConn_Secondary_DNS"), 1099, Key::Eth_Conn_Secondary_DNS1,
+                  "E_EthConn_Sec_DNS_IP", 1100, DotChain::EthernetConnectionDNS);
+}
+
+void TFParGen::buildIOLink()
+{
+    Panel& p = addPanel("CP_IOLink");
+    m_ioLink = &p;
+    addFieldRow(p, "L_IOLink_SelectDevice", 1041,
+                comboBox(p, Key::IOLink_SelectDevice, "CB_IOLink_SelectDevice", FieldWidth), 1042);
+}
+
+void TFParGen::buildMQTT()
+{
+    Panel& p = addPanel("CP_MQTT");
+    m_mqtt = &p;
+    auto willOn = [this] { return isOn(Key::MQTT_WillFlag); };
+    auto connectionOn = [this] { return isOn(Key::MQTT_PublishTopicConnection); };
+    addFieldRow(p, "L_MQTT_Server", 407,
+                lineEdit(p, Key::MQTT_Server_URL, "E_MQTT_Server", FieldWidth), 408);
+    addFieldRow(p, "L_MQTT_Server_Port", 409,
+                lineEdit(p, Key::MQTT_Server_Port, "E_MQTT_Server_Port", 80), 410);
+    addFieldRow(p, "L_MQTT_Client_ID", 411,
+                lineEdit(p, Key::MQTT_Client_ID, "E_MQTT_Client_ID", FieldWidth), 412);
+    addFieldRow(p, "L_MQTT_Keep_Alive", 413,
+                lineEdit(p, Key::MQTT_Keep_Alive, "E_MQTT_Keep_Alive", 80), 414);
+    addBoxRow(p, Key::MQTT_Clean_Session, "CB_MQTT_Clean_Session", 415, 416);
+    addBoxRow(p, Key::MQTT_WillFlag, "CB_MQTT_WillFlag", 417, 418);
+    addFieldRow(p, "L_MQTT_Will_TopicName", 419,
+                lineEdit(p, Key::MQTT_Will_Topic_Name, "E_MQTT_Will_TopicName", FieldWidth), 420)
+        .shown = willOn;
+    addFieldRow(p, "L_MQTT_Will_Message", 421,
+                lineEdit(p, Key::MQTT_Will_Message, "E_MQTT_Will_Message", FieldWidth), 422)
+        .shown = willOn;
+    addBoxRow(p, Key::MQTT_Will_Retained, "CB_MQTT_Will_Retained", 423, 424).shown = willOn;
+    QComboBox* qos = comboBox(p, Key::MQTT_Will_QoS, "CB_MQTT_Will_QoS", 80);
+    qos->addItems(numbers(0, 2));
+    addFieldRow(p, "L_MQTT_Will_QoS", 425, qos, 426).shown = willOn;
+    addBoxRow(p, Key::MQTT_PublishTopicConnection, "CB_MQTT_PublishTopicConnection", 1077, 1078);
+    addFieldRow(
+        p, "L_MQTT_Connection_TopicName", 1079,
+        lineEdit(p, Key::MQTT_Connection_Topic_Name, "E_MQTT_Connection_TopicName", FieldWidth),
+        1080)
+        .shown = connectionOn;
+    addFieldRow(p, "L_MQTT_Connection_Message", 1081,
+                lineEdit(p, Key::MQTT_Connection_Message, "E_MQTT_Connection_Message", FieldWidth),
+                1082)
+        .shown = connectionOn;
+    addBoxRow(p, Key::MQTT_Connection_Retained, "CB_MQTT_Connection_Retained", 1083, 1084).shown =
+        connectionOn;
+    addFieldRow(p, "L_MQTT_Username", 427,
+                lineEdit(p, Key::MQTT_Username, "E_MQTT_Username", FieldWidth), 428);
+    addFieldRow(p, "L_MQTT_Password", 429, textBox(p, Key::MQTT_Password, "E_MQTT_Password", 2),
+                430);
+    addFieldRow(p, "L_MQTT_ASync_Send_Time", 431,
+                lineEdit(p, Key::MQTT_ASync_Send_Time, "E_MQTT_ASync_Send_Time", 80), 432)
+        .shown = [] { return false; };
+}
+
+void TFParGen::buildEthernet()
+{
+    Panel& p = addPanel("CP_Ethernet");
+    m_ethernet = &p;
+    addAddressRow(p, label(p, "L_Ethernet_IP"), 434, Key::Ethernet_IP1, "E_Ethernet_IP", 435,
+                  DotChain::Cable);
+    addAddressRow(p, label(p, "L_Ethernet_SM"), 439, Key::Ethernet_SM1, "E_Ethernet_SM", 440,
+                  DotChain::Cable);
+    Row& gateway = addAddressRow(p, checkBox(p, Key::Ethernet_EN_GAT, "CB_Ethernet_En_GAT"), 444,
+                                 Key::Ethernet_GAT1, "E_Ethernet_GAT", 446, DotChain::Cable);
+    gateway.leadHintEntry = 445;
+
+    // Not offered by this converter; the controls hold the values written to the file.
+    Row& dns = addAddressRow(p, checkBox(p, Key::Ethernet_EN_DNS, "CB_Ethernet_DNS"), 450,
+                             Key::Ethernet_DNS1, "E_Ethernet_DNS", 452, DotChain::None);
+    dns.leadHintEntry = 451;
+    dns.shown = [] { return false; };
+    Row& ports = p.rows.emplace_back();
+    ports.lead = label(p, "L_Ethernet_TCP_Port");
+    ports.fields = {lineEdit(p, Key::Ethernet_TCP_Port, "E_Ethernet_TCP_Port", 80),
+                    label(p, "L_Ethernet_UDP_Port"),
+                    lineEdit(p, Key::Ethernet_UDP_Port, "E_Ethernet_UDP_Port", 80)};
+    ports.shown = [] { return false; };
+}
+
+void TFParGen::buildWiFi()
+{
+    Panel& p = addPanel("CP_WiFi");
+    m_wifi = &p;
+    // Rows by role: access point, client mode, client mode with an automatic address.
+    auto accessPoint = [this] { return choice(Key::WiFi_Type) == wifiAccessPoint; };
+    auto client = [this] { return choice(Key::WiFi_Type) == wifiClientMode; };
+    auto clientAuto = [this, client] { return client() && isOn(Key::WiFi_IP_Auto); };
+    auto address = [accessPoint, client, clientAuto] {
+        return accessPoint() || (client() && !clientAuto());
+    };
+    auto dhcpRange = [this, accessPoint] { return accessPoint() && isOn(Key::WiFi_EN_DHCP); };
+
+    addFieldRow(p, "L_WiFi_Type", 457, comboBox(p, Key::WiFi_Type, "CB_WiFi_Type", 140), 458);
+    addBoxRow(p, Key::WiFi_IP_Auto, "CB_WiFi_IP_Auto", 462, 463).shown = client;
+    addAddressRow(p, label(p, "L_WiFi_IP"), 464, Key::WiFi_IP1, "E_WiFi_IP", 465, DotChain::WiFi)
+        .shown = address;
+    addAddressRow(p, label(p, "L_WiFi_SM"), 469, Key::WiFi_SM1, "E_WiFi_SM", 470, DotChain::WiFi)
+        .shown = address;
+    Row& gateway = addAddressRow(p, checkBox(p, Key::WiFi_EN_Gateway, "CB_WiFi_En_Gat"), 474,
+                                 Key::WiFi_GAT1, "E_WiFi_GAT", 476, DotChain::WiFi);
+    gateway.leadHintEntry = 475;
+    gateway.shown = address;
+    Row& dns = addAddressRow(p, checkBox(p, Key::WiFi_EN_DNS, "CB_WiFi_En_DNS"), 480,
+                             Key::WiFi_DNS1, "E_WiFi_DNS", 482, DotChain::WiFi);
+    dns.leadHintEntry = 481;
+    dns.shown = address;
+    addFieldRow(p, "L_WiFi_Name", 514, lineEdit(p, Key::WiFi_Name, "E_WiFi_Name", FieldWidth), 515)
+        .shown = clientAuto;
+    addFieldRow(p, "L_WiFi_Port", 486, lineEdit(p, Key::WiFi_Port, "E_WiFi_Port", 80), 487);
+    addBoxRow(p, Key::WiFi_EN_WPS, "CB_WiFi_En_WPS", 488, 489).shown = [] { return false; };
+    addFieldRow(p, "L_WiFi_SSID", 490, lineEdit(p, Key::WiFi_SSID, "E_WiFi_SSID", FieldWidth), 491);
+    addFieldRow(p, "L_WiFi_Secure_Type", 494,
+                comboBox(p, Key::WiFi_Secure_Type, "CB_WiFi_Secure_Type", 140), 495)
+        .shown = accessPoint;
+    addFieldRow(p, "L_WiFi_Password", 492,
+                lineEdit(p, Key::WiFi_PWD, "E_WiFi_Password", FieldWidth), 493)
+        .shown = [this, accessPoint, client] {
+        return client() || (accessPoint() && choice(Key::WiFi_Secure_Type) != secureUnsecured);
+    };
+    addBoxRow(p, Key::WiFi_EN_DHCP, "CB_WiFi_En_DHCP", 500, 501).shown = accessPoint;
+    addAddressRow(p, label(p, "L_WiFi_DHCP_First_IP"), 502, Key::WiFi_DHCP_First_IP1,
+                  "E_WiFi_DHCP_First_IP", 503, DotChain::WiFiDHCP)
+        .shown = dhcpRange;
+    addAddressRow(p, label(p, "L_WiFi_DHCP_SM"), 507, Key::WiFi_DHCP_SM1, "E_WiFi_DHCP_SM", 508,
+                  DotChain::WiFiDHCP)
+        .shown = dhcpRange;
+    addFieldRow(p, "L_WiFi_Lease_Time", 512,
+                lineEdit(p, Key::WiFi_Lease_Time, "E_WiFi_Lease_Time", 80), 513)
+        .shown = dhcpRange;
+    QComboBox* clients = comboBox(p, Key::WiFi_Max_Client, "CB_WiFi_Max_Client", 80);
+    clients->addItems(numbers(1, 10));
+    addFieldRow(p, "L_WiFi_Max_Client", 516, clients, 517).shown = accessPoint;
+    addFieldRow(p, "L_WiFi_Channel", 518, comboBox(p, Key::WiFi_Channel, "CB_WiFi_Channel", 140),
+                519)
+        .shown = accessPoint;
+}
+
+void TFParGen::buildTLS()
+{
+    Panel& p = addPanel("CP_TLS");
+    m_tls = &p;
+    auto tlsOn = [this] { return isOn(Key::TLS_Enable); };
+    auto serverAuth = [this, tlsOn] { return tlsOn() && isOn(Key::TLS_En_Server_Auth); };
+    auto clientAuth = [this, tlsOn] { return tlsOn() && isOn(Key::TLS_En_Client_Auth); };
+    addBoxRow(p, Key::TLS_Enable, "CB_TLS_Enable", 533, 534);
+    addBoxRow(p, Key::TLS_En_Server_Auth, "CB_TLS_En_Server_Auth", 535, 536).shown = tlsOn;
+    addFieldRow(p, "L_TLS_Server_Cert", 537,
+                textBox(p, Key::TLS_Server_Auth_Certificate, "E_TLS_Server_Cert", 4), 538)
+        .shown = serverAuth;
+    addBoxRow(p, Key::TLS_En_Client_Auth, "CB_TLS_En_Client_Auth", 539, 540).shown = tlsOn;
+    addFieldRow(p, "L_TLS_Client_Cert", 541,
+                textBox(p, Key::TLS_Client_Auth_Certificate, "E_TLS_Client_Cert", 4), 542)
+        .shown = clientAuth;
+    addFieldRow(p, "L_TLS_Client_Cert_Key", 543,
+                textBox(p, Key::TLS_Client_Auth_Key, "E_TLS_Client_Cert_Key", 4), 544)
+        .shown = clientAuth;
+    addFieldRow(
+        p, "L_TLS_Client_Cert_Key_Pass", 545,
+        lineEdit(p, Key::TLS_Client_Auth_Key_Password, "E_TLS_Client_Cert_Key_Pass", FieldWidth),
+        546)
+        .shown = clientAuth;
+}
+
+void TFParGen::buildNTP()
+{
+    Panel& p = addPanel("CP_NTP");
+    m_ntp = &p;
+    addFieldRow(p, "L_NTP_Server_URL", 548,
+                lineEdit(p, Key::NTP_Server_URL, "E_NTP_Server_URL", FieldWidth), 549);
+    addFieldRow(p, "L_NTP_Poll_Time", 550, lineEdit(p, Key::NTP_Poll_Time, "E_NTP_Poll_Time", 100),
+                551);
+}
+
+void TFParGen::buildWebServer()
+{
+    Panel& p = addPanel("CP_WebServer");
+    m_webServer = &p;
+    QLineEdit* user = lineEdit(p, Key::WebServer_Username, "E_WebServer_Username", 100);
+    QLineEdit* password = lineEdit(p, Key::WebServer_Password, "E_WebServer_Password", 100);
+    user->setMaxLength(7);
+    password->setMaxLength(7);
+    addFieldRow(p, "L_WebServer_Username", 1071, user, 1072);
+    addFieldRow(p, "L_WebServer_Password", 1073, password, 1074);
+}
+
+void TFParGen::IOLink_Set_Device_List()
+{
+    auto* box = static_cast<QComboBox*>(m_controls[size_t(Key::IOLink_SelectDevice)]);
+    box->clear();
+    box->addItems(ParameterKeys::variantCodes());
+    box->setCurrentIndex(0);
+}
+
+void TFParGen::Order_TAB_Panels()
+{
+    // The captions keep the language of the tool's start: they are set here only.
+    const int captionEntries[] = {1085, 1040, 406, 433, 456, 532, 547, 1070};
+    int number = 0;
+    for (Panel& panel : m_panels) {
+        panel.panel->setCaption(
+            QStringLiteral("%1. %2").arg(number + 1).arg(m_state.text(captionEntries[number])));
+        CPG->addPanel(panel.panel);
+        ++number;
+    }
+
+    // Only these choices change which rows a panel shows.
+    for (Key key : {Key::WiFi_Type, Key::WiFi_Secure_Type}) {
+        connect(static_cast<QComboBox*>(m_controls[size_t(key)]), &QComboBox::currentIndexChanged,
+                this, &TFParGen::Move_GroupBoxs);
+    }
+    for (Key key : {Key::MQTT_WillFlag, Key::MQTT_PublishTopicConnection, Key::TLS_Enable,
+                    Key::TLS_En_Server_Auth, Key::TLS_En_Client_Auth, Key::WiFi_IP_Auto,
+                    Key::WiFi_EN_DHCP, Key::Eth_Conn_DHCP_Cable, Key::Eth_Conn_DHCP_WiFi}) {
+        connect(static_cast<QCheckBox*>(m_controls[size_t(key)]), &QCheckBox::toggled, this,
+                &TFParGen::Move_GroupBoxs);
+    }
+}
+
+// --- Arranging -------------------------------------------------------------------------------
+
+void TFParGen::Move_GroupBoxs()
+{
+    RePosition_Object_Ethernet_Connection();
+    RePosition_Object_IOLink();
+    RePosition_Object_MQTT();
+    RePosition_Object_Ethernet();
+    RePosition_Object_WiFi();
+    RePosition_Object_TLS();
+    RePosition_Object_NTP();
+    RePosition_Object_WebServer();
+}
+
+void TFParGen::arrange(Panel& panel)
+{
+    int slot = 0;
+    for (const Row& row : panel.rows) {
+        const bool shown = row.shown();
+        const int top = RowsTop + slot * RowHeight;
+        if (row.lead) {
+            row.lead->move(LeadLeft, top + 3); // a field stands 3 pixels above its label
+            row.lead->setVisible(shown);
+        }
+        int left = FieldLeft;
+        for (QWidget* field : row.fields) {
+            const bool separator = qobject_cast<QLabel*>(field) != nullptr;
+            field->move(separator ? left - (OctetPitch - OctetWidth) + 3 : left,
+                        separator ? top + 3 : top);
+            if (!separator)
+                left += field->width() == OctetWidth ? OctetPitch : field->width() + 10;
+            field->setVisible(shown);
+        }
+        if (shown)
+            slot += row.span;
+    }
+    panel.panel->setBodyHeight(RowsTop + slot * RowHeight - (RowHeight - FieldHeight) + 12);
+}
+
+void TFParGen::RePosition_Object_Ethernet_Connection()
+{
+    arrange(*m_ethernetConnection);
+    // Not offered by this converter: shown so the user knows, never to be ticked.
+    m_controls[size_t(Key::Eth_Conn_DHCP_WiFi)]->setEnabled(false);
+}
+
+void TFParGen::RePosition_Object_IOLink()
+{
+    arrange(*m_ioLink);
+}
+
+void TFParGen::RePosition_Object_MQTT()
+{
+    arrange(*m_mqtt);
+}
+
+void TFParGen::RePosition_Object_Ethernet()
+{
+    arrange(*m_ethernet);
+    const bool fixedAddress = !isOn(Key::Eth_Conn_DHCP_Cable);
+    for (int i = 0; i < 4; ++i) {
+        for (Key first : {Key::Ethernet_IP1, Key::Ethernet_SM1, Key::Ethernet_GAT1})
+            m_controls[size_t(first + i)]->setEnabled(fixedAddress);
+    }
+    m_controls[size_t(Key::Ethernet_EN_GAT)]->setEnabled(fixedAddress);
+}
+
+void TFParGen::RePosition_Object_WiFi()
+{
+    // WiFi Direct has no arrangement of its own, and neither has no choice: the rows stay as they
+    // were.
+    const int type = choice(Key::WiFi_Type);
+    if (type == wifiAccessPoint || type == wifiClientMode)
+        arrange(*m_wifi);
+}
+
+void TFParGen::RePosition_Object_TLS()
+{
+    arrange(*m_tls);
+}
+
+void TFParGen::RePosition_Object_NTP()
+{
+    arrange(*m_ntp);
+}
+
+void TFParGen::RePosition_Object_WebServer()
+{
+    arrange(*m_webServer);
+}
+
+// --- Texts -----------------------------------------------------------------------------------
+
+void TFParGen::fillChoices(QComboBox* box, const QStringList& entries)
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(0);
+}
+
+void TFParGen::Set_Lang()
+{
+    setWindowTitle(m_state.text(400));
+    WindowLook::setText(L_SW_Desc, m_state.text(401));
+    Btn_OK->setText(m_state.text(402));
+    Btn_Cancel->setText(m_state.text(403));
+    Btn_OK->setToolTip(m_state.text(404));
+    Btn_Cancel->setToolTip(m_state.text(405));
+
+    for (const Panel& panel : m_panels) {
+        for (const Row& row : panel.rows) {
+            if (row.captionEntry >= 0) {
+                if (auto* label = qobject_cast<QLabel*>(row.lead))
+                    WindowLook::setText(label, m_state.text(row.captionEntry));
+                else if (auto* box = qobject_cast<QCheckBox*>(row.lead)) {
+                    box->setText(m_state.text(row.captionEntry));
+                    box->adjustSize();
+                }
+            }
+            if (row.leadHintEntry >= 0)
+                row.lead->setToolTip(m_state.text(row.leadHintEntry));
+            int hint = 0;
+            for (QWidget* field : row.fields) {
+                if (!qobject_cast<QLabel*>(field) && hint < row.hintEntries.size())
+                    field->setToolTip(m_state.text(row.hintEntries[hint++]));
+            }
+        }
+    }
+
+    auto entries = [this](int first, int last) {
+        QStringList list;
+        for (int entry = first; entry <= last; ++entry)
+            list.append(m_state.text(entry));
+        return list;
+    };
+    fillChoices(static_cast<QComboBox*>(m_controls[size_t(Key::WiFi_Type)]), entries(459, 461));
+    fillChoices(static_cast<QComboBox*>(m_controls[size_t(Key::WiFi_Secure_Type)]),
+                entries(496, 499));
+    fillChoices(static_cast<QComboBox*>(m_controls[size_t(Key::WiFi_Channel)]), entries(520, 531));
+    Move_GroupBoxs();
+}
+
+// --- Values ----------------------------------------------------------------------------------
+
+bool TFParGen::isOn(Key key) const
+{
+    return static_cast<const QCheckBox*>(m_controls[size_t(key)])->isChecked();
+}
+
+int TFParGen::choice(Key key) const
+{
+    return static_cast<const QComboBox*>(m_controls[size_t(key)])->currentIndex();
+}
+
+void TFParGen::showParameters(const ParameterSet& parameters)
+{
+    for (int k = 0; k < ParameterKeyCount; ++k) {
+        const auto key = ParameterKey(k);
+        const QString& value = parameters.value(key);
+        QWidget* control = m_controls[size_t(key)];
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->setText(value);
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            box->setChecked(parameters.isOn(key));
+        } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+            text->setPlainText(value);
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->setCurrentIndex(key == Key::IOLink_SelectDevice
+                                       ? int(ParameterKeys::variantCodes().indexOf(value))
+                                       : value.toInt());
+        }
+    }
+}
+
+ParameterSet TFParGen::collectParameters() const
+{
+    ParameterSet parameters;
+    for (int k = 0; k < ParameterKeyCount; ++k) {
+        const auto key = ParameterKey(k);
+        const QWidget* control = m_controls[size_t(key)];
+        if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            parameters.setValue(key, edit->text());
+        } else if (auto* box = qobject_cast<const QCheckBox*>(control)) {
+            parameters.setOn(key, box->isChecked());
+        } else if (auto* text = qobject_cast<const QPlainTextEdit*>(control)) {
+            parameters.setValue(key, text->toPlainText());
+        } else if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+            parameters.setValue(key, key == Key::IOLink_SelectDevice
+                                         ? combo->currentText()
+                                         : QString::number(combo->currentIndex()));
+        }
+    }
+    return parameters;
+}
+
+bool TFParGen::FormShow()
+{
+    const bool exists = QFileInfo::exists(m_state.File_ParGen);
+    ParameterSet parameters;
+    try {
+        parameters = ParGenFile::read(m_state.File_ParGen);
+    } catch (const KtError& error) {
+        MessageBox::error(parentWidget(), error.text());
+        return false;
+    }
+    // The hidden port fields are never read back: they keep what they hold, and take their
+    // default once a configuration without a file is opened.
+    auto* tcp = static_cast<QLineEdit*>(m_controls[size_t(Key::Ethernet_TCP_Port)]);
+    auto* udp = static_cast<QLineEdit*>(m_controls[size_t(Key::Ethernet_UDP_Port)]);
+    if (!exists) {
+        tcp->setText(QStringLiteral("10001"));
+        udp->setText(QStringLiteral("10001"));
+    }
+    parameters.setValue(Key::Ethernet_TCP_Port, tcp->text());
+    parameters.setValue(Key::Ethernet_UDP_Port, udp->text());
+    showParameters(parameters);
+    Move_GroupBoxs();
+    return true;
+}
+
+int TFParGen::exec()
+{
+    if (!FormShow())
+        return Rejected;
+    return WindowFrame::exec();
+}
+
+void TFParGen::Btn_OKClick()
+{
+    const ParameterSet parameters = collectParameters();
+    const CheckResult check = Controllo_Dati(parameters, m_state.Texts);
+    MessageBox::show(this, check.messages);
+    if (!check.passed)
+        return;
+    try {
+        ParGenFile::write(parameters, m_state.File_ParGen);
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return;
+    }
+    accept();
+}
+
+// --- The full stop in address fields ---------------------------------------------------------
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched);
+            field && static_cast<QKeyEvent*>(event)->text() == u".") {
+            KeyPress(field);
+            return true;
+        }
+    }
+    return WindowFrame::eventFilter(watched, event);
+}
+
+// The full stop is never entered into a byte: it moves to the next byte of the chain.
+void TFParGen::KeyPress(QLineEdit* field)
+{
+    for (const QList<QLineEdit*>& chain : std::as_const(m_dotChains)) {
+        const qsizetype at = chain.indexOf(field);
+        if (at < 0)
+            continue;
+        if (at + 1 < chain.size()) {
+            QLineEdit* next = chain[at + 1];
+            if (next->isVisible() && next->isEnabled()) {
+                next->setFocus(Qt::TabFocusReason);
+                next->selectAll();
+            }
+        }
+        return;
+    }
+}

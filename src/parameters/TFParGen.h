@@ -1,0 +1,117 @@
+#pragma once
+
+#include "parameters/ParameterKey.h"
+#include "widgets/WindowFrame.h"
+
+#include <QList>
+
+#include <array>
+#include <deque>
+#include <functional>
+
+struct AppState;
+class CategoryPanel;
+class CategoryPanelGroup;
+class ParameterSet;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The communication parameters of the open configuration, in eight collapsible category panels.
+// Each opening loads ParGen.xml (or the defaults); OK checks and saves it, Cancel discards.
+class TFParGen final : public WindowFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFParGen)
+public:
+    TFParGen(AppState& state, QWidget* parent);
+
+    void Set_Lang();
+
+    // Loads the parameter set of the open configuration into the controls. False, after telling
+    // the user, when the file cannot be read: the window must not open over it, or OK would
+    // overwrite the user's parameters with defaults.
+    bool FormShow();
+
+    // Opens the window modally after loading; Cancel when the load failed.
+    int exec() override;
+
+protected:
+    void Btn_OKClick() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One row of a panel: a label or a check box leading it, the fields after it.
+    struct Row {
+        QWidget* lead = nullptr;
+        int captionEntry = -1;
+        int leadHintEntry = -1;
+        QList<QWidget*> fields; // with the full stops between the bytes of an address
+        QList<int> hintEntries; // one per field that takes input, in order
+        int span = 1;           // rows of RowHeight it takes
+        std::function<bool()> shown = [] { return true; };
+    };
+    struct Panel {
+        CategoryPanel* panel = nullptr;
+        std::deque<Row> rows;
+    };
+
+    void IOLink_Set_Device_List();
+    void Order_TAB_Panels();
+    void Move_GroupBoxs();
+    void RePosition_Object_Ethernet_Connection();
+    void RePosition_Object_IOLink();
+    void RePosition_Object_MQTT();
+    void RePosition_Object_Ethernet();
+    void RePosition_Object_WiFi();
+    void RePosition_Object_TLS();
+    void RePosition_Object_NTP();
+    void RePosition_Object_WebServer();
+    void arrange(Panel& panel);
+
+    void buildEthernetConnection();
+    void buildIOLink();
+    void buildMQTT();
+    void buildEthernet();
+    void buildWiFi();
+    void buildTLS();
+    void buildNTP();
+    void buildWebServer();
+    Panel& addPanel(const char* name);
+    Row& addFieldRow(Panel& panel, const char* labelName, int captionEntry, QWidget* field,
+                     int hintEntry);
+    Row& addBoxRow(Panel& panel, ParameterKey key, const char* name, int captionEntry,
+                   int hintEntry);
+    // The chains along which the full stop moves between the bytes of addresses.
+    enum class DotChain { EthernetConnectionDNS, Cable, WiFi, WiFiDHCP, None };
+    Row& addAddressRow(Panel& panel, QWidget* lead, int captionEntry, ParameterKey first,
+                       const char* fieldBase, int firstHintEntry, DotChain chain);
+    QLineEdit* lineEdit(Panel& panel, ParameterKey key, const char* name, int width);
+    QCheckBox* checkBox(Panel& panel, ParameterKey key, const char* name);
+    QComboBox* comboBox(Panel& panel, ParameterKey key, const char* name, int width);
+    QWidget* textBox(Panel& panel, ParameterKey key, const char* name, int span);
+    QLabel* label(Panel& panel, const char* name);
+
+    void showParameters(const ParameterSet& parameters);
+    ParameterSet collectParameters() const;
+    void fillChoices(QComboBox* box, const QStringList& entries);
+    void KeyPress(QLineEdit* field);
+
+    bool isOn(ParameterKey key) const;
+    int choice(ParameterKey key) const;
+
+    AppState& m_state;
+    CategoryPanelGroup* CPG;
+    std::array<QWidget*, ParameterKeyCount> m_controls{};
+    std::deque<Panel> m_panels;
+    std::array<QList<QLineEdit*>, size_t(DotChain::None)> m_dotChains;
+
+    Panel* m_ethernetConnection = nullptr;
+    Panel* m_ioLink = nullptr;
+    Panel* m_mqtt = nullptr;
+    Panel* m_ethernet = nullptr;
+    Panel* m_wifi = nullptr;
+    Panel* m_tls = nullptr;
+    Panel* m_ntp = nullptr;
+    Panel* m_webServer = nullptr;
+};

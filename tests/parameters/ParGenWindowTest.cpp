@@ -1,0 +1,355 @@
+#include "parameters/ParGenFile.h"
+#include "parameters/TFParGen.h"
+#include "shell/AppState.h"
+#include "shell/Configurations.h"
+#include "support/TestSupport.h"
+#include "widgets/CategoryPanel.h"
+#include "widgets/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Key = ParameterKey;
+
+class ParGenWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageBox::clearShown();
+        state.setExeFolder(dir.path());
+        state.createFolders();
+        state.Texts.Fill_Default_Texts();
+        ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
+        window = std::make_unique<TFParGen>(state, nullptr);
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(window->FormShow());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <typename T = QWidget> T* control(const QString& name) const
+    {
+        auto* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+
+    // The names of the row leads (labels and check boxes at the left edge) a panel shows, top
+    // to bottom.
+    QStringList shownRows(const QString& panelName) const
+    {
+        auto* panel = control<CategoryPanel>(panelName);
+        QList<QWidget*> leads;
+        for (QWidget* widget : panel->body()->findChildren<QWidget*>()) {
+            if (widget->x() == 12 && widget->isVisibleTo(panel) && !widget->objectName().isEmpty())
+                leads.append(widget);
+        }
+        std::sort(leads.begin(), leads.end(),
+                  [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        QStringList names;
+        for (QWidget* lead : leads)
+            names.append(lead->objectName());
+        return names;
+    }
+
+    void click(const QString& name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void tick(const QString& name) { control<QCheckBox>(name)->click(); }
+    void choose(const QString& name, int index)
+    {
+        control<QComboBox>(name)->setCurrentIndex(index);
+    }
+    void type(const QString& name, const QString& text)
+    {
+        auto* field = control<QLineEdit>(name);
+        field->clear();
+        field->setFocus();
+        // Key by key to whatever has the focus, as a keyboard does.
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    std::unique_ptr<TFParGen> window;
+};
+
+TEST_F(ParGenWindow, NewConfigurationShowsTheDefaultArrangement)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), u"Set Communication"_s);
+    EXPECT_EQ(window->width(), 460);
+    EXPECT_EQ(control<QLineEdit>(u"E_Ethernet_IP1"_s)->text(), u"192"_s);
+    EXPECT_EQ(control<QLineEdit>(u"E_MQTT_Server_Port"_s)->text(), u"1883"_s);
+    EXPECT_EQ(control<QComboBox>(u"CB_WiFi_Channel"_s)->currentText(), u"1"_s);
+    EXPECT_EQ(control<QComboBox>(u"CB_WiFi_Max_Client"_s)->currentText(), u"1"_s);
+    EXPECT_EQ(control<QComboBox>(u"CB_IOLink_SelectDevice"_s)->currentText(), u"GW40512-A1-4A"_s);
+
+    EXPECT_EQ(shownRows(u"CP_MQTT"_s),
+              (QStringList{u"L_MQTT_Server"_s, u"L_MQTT_Server_Port"_s, u"L_MQTT_Client_ID"_s,
+                           u"L_MQTT_Keep_Alive"_s, u"CB_MQTT_Clean_Session"_s,
+                           u"CB_MQTT_WillFlag"_s, u"CB_MQTT_PublishTopicConnection"_s,
+                           u"L_MQTT_Username"_s, u"L_MQTT_Password"_s}));
+    EXPECT_EQ(shownRows(u"CP_TLS"_s), QStringList{u"CB_TLS_Enable"_s});
+    EXPECT_EQ(shownRows(u"CP_WiFi"_s),
+              (QStringList{u"L_WiFi_Type"_s, u"L_WiFi_IP"_s, u"L_WiFi_SM"_s, u"CB_WiFi_En_Gat"_s,
+                           u"CB_WiFi_En_DNS"_s, u"L_WiFi_Port"_s, u"L_WiFi_SSID"_s,
+                           u"L_WiFi_Secure_Type"_s, u"CB_WiFi_En_DHCP"_s, u"L_WiFi_Max_Client"_s,
+                           u"L_WiFi_Channel"_s}));
+    EXPECT_EQ(shownRows(u"CP_Ethernet"_s),
+              (QStringList{u"L_Ethernet_IP"_s, u"L_Ethernet_SM"_s, u"CB_Ethernet_En_GAT"_s}));
+    EXPECT_FALSE(control<QCheckBox>(u"CB_EthConn_En_DHCP_WiFi"_s)->isEnabled());
+
+    const char* captions[] = {"1. Ethernet Connection",
+                              "2. IO-Link",
+                              "3. MQTT",
+                              "4. Ethernet",
+                              "5. Wi-Fi",
+                              "6. TLS (Transport Layer Security)",
+                              "7. NTP (Network Time Protocol)",
+                              "8. WebServer"};
+    const QList<CategoryPanel*> panels = window->findChildren<CategoryPanel*>();
+    ASSERT_EQ(panels.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(panels[i]->caption(), QString::fromUtf8(captions[i]));
+        EXPECT_TRUE(panels[i]->isExpanded());
+    }
+}
+
+TEST_F(ParGenWindow, SwitchesInsertTheirRows)
+{
+    open();
+    const int publishTop = control(u"CB_MQTT_PublishTopicConnection"_s)->y();
+    const int passwordTop = control(u"L_MQTT_Password"_s)->y();
+    tick(u"CB_MQTT_WillFlag"_s);
+    EXPECT_EQ(shownRows(u"CP_MQTT"_s).mid(5, 6),
+              (QStringList{u"CB_MQTT_WillFlag"_s, u"L_MQTT_Will_TopicName"_s,
+                           u"L_MQTT_Will_Message"_s, u"CB_MQTT_Will_Retained"_s,
+                           u"L_MQTT_Will_QoS"_s, u"CB_MQTT_PublishTopicConnection"_s}));
+    EXPECT_EQ(control(u"CB_MQTT_PublishTopicConnection"_s)->y(), publishTop + 4 * 28);
+    EXPECT_EQ(control(u"L_MQTT_Password"_s)->y(), passwordTop + 4 * 28);
+
+    tick(u"CB_MQTT_PublishTopicConnection"_s);
+    EXPECT_EQ(shownRows(u"CP_MQTT"_s).mid(10, 4),
+              (QStringList{u"CB_MQTT_PublishTopicConnection"_s, u"L_MQTT_Connection_TopicName"_s,
+                           u"L_MQTT_Connection_Message"_s, u"CB_MQTT_Connection_Retained"_s}));
+
+    tick(u"CB_TLS_Enable"_s);
+    EXPECT_EQ(shownRows(u"CP_TLS"_s), (QStringList{u"CB_TLS_Enable"_s, u"CB_TLS_En_Server_Auth"_s,
+                                                   u"CB_TLS_En_Client_Auth"_s}));
+    tick(u"CB_TLS_En_Server_Auth"_s);
+    tick(u"CB_TLS_En_Client_Auth"_s);
+    EXPECT_EQ(shownRows(u"CP_TLS"_s),
+              (QStringList{u"CB_TLS_Enable"_s, u"CB_TLS_En_Server_Auth"_s, u"L_TLS_Server_Cert"_s,
+                           u"CB_TLS_En_Client_Auth"_s, u"L_TLS_Client_Cert"_s,
+                           u"L_TLS_Client_Cert_Key"_s, u"L_TLS_Client_Cert_Key_Pass"_s}));
+    tick(u"CB_TLS_Enable"_s);
+    EXPECT_EQ(shownRows(u"CP_TLS"_s), QStringList{u"CB_TLS_Enable"_s});
+}
+
+TEST_F(ParGenWindow, WiFiRowsFollowTheRole)
+{
+    open();
+    // Access point: the password with any security but "Unsecured", the DHCP range with DHCP.
+    choose(u"CB_WiFi_Secure_Type"_s, 2);
+    tick(u"CB_WiFi_En_DHCP"_s);
+    EXPECT_EQ(shownRows(u"CP_WiFi"_s).mid(7),
+              (QStringList{u"L_WiFi_Secure_Type"_s, u"L_WiFi_Password"_s, u"CB_WiFi_En_DHCP"_s,
+                           u"L_WiFi_DHCP_First_IP"_s, u"L_WiFi_DHCP_SM"_s, u"L_WiFi_Lease_Time"_s,
+                           u"L_WiFi_Max_Client"_s, u"L_WiFi_Channel"_s}));
+
+    choose(u"CB_WiFi_Type"_s, 1);
+    const QStringList clientRows{u"L_WiFi_Type"_s, u"CB_WiFi_IP_Auto"_s, u"L_WiFi_IP"_s,
+                                 u"L_WiFi_SM"_s,   u"CB_WiFi_En_Gat"_s,  u"CB_WiFi_En_DNS"_s,
+                                 u"L_WiFi_Port"_s, u"L_WiFi_SSID"_s,     u"L_WiFi_Password"_s};
+    EXPECT_EQ(shownRows(u"CP_WiFi"_s), clientRows);
+
+    tick(u"CB_WiFi_IP_Auto"_s);
+    const QStringList automaticRows{u"L_WiFi_Type"_s, u"CB_WiFi_IP_Auto"_s, u"L_WiFi_Name"_s,
+                                    u"L_WiFi_Port"_s, u"L_WiFi_SSID"_s,     u"L_WiFi_Password"_s};
+    EXPECT_EQ(shownRows(u"CP_WiFi"_s), automaticRows);
+
+    // WiFi Direct has no arrangement of its own: the last one stays.
+    choose(u"CB_WiFi_Type"_s, 2);
+    EXPECT_EQ(shownRows(u"CP_WiFi"_s), automaticRows);
+    tick(u"CB_WiFi_IP_Auto"_s);
+    EXPECT_EQ(shownRows(u"CP_WiFi"_s), automaticRows);
+}
+
+TEST_F(ParGenWindow, FullStopMovesAlongTheAddress)
+{
+    open();
+    type(u"E_Ethernet_IP1"_s, u"192.168"_s);
+    EXPECT_EQ(control<QLineEdit>(u"E_Ethernet_IP1"_s)->text(), u"192"_s);
+    EXPECT_EQ(control<QLineEdit>(u"E_Ethernet_IP2"_s)->text(), u"168"_s);
+    EXPECT_TRUE(control(u"E_Ethernet_IP2"_s)->hasFocus());
+
+    // From the last byte of the address to the first of the mask: one chain.
+    type(u"E_Ethernet_IP4"_s, u"7."_s);
+    EXPECT_TRUE(control(u"E_Ethernet_SM1"_s)->hasFocus());
+
+    for (const QString& last : {u"E_Ethernet_GAT4"_s, u"E_WiFi_DNS4"_s}) {
+        type(last, u"1."_s);
+        EXPECT_EQ(control<QLineEdit>(last)->text(), u"1"_s);
+        EXPECT_TRUE(control(last)->hasFocus()) << last.toStdString();
+    }
+
+    // Primary to secondary DNS is one chain, which DHCP for the cable does not grey.
+    tick(u"CB_EthConn_En_DHCP_Cable"_s);
+    type(u"E_EthConn_Pri_DNS_IP4"_s, u"8."_s);
+    EXPECT_TRUE(control(u"E_EthConn_Sec_DNS_IP1"_s)->hasFocus());
+    EXPECT_EQ(control<QLineEdit>(u"E_EthConn_Pri_DNS_IP4"_s)->text(), u"8"_s);
+}
+
+TEST_F(ParGenWindow, LengthLimits)
+{
+    open();
+    const struct {
+        QString name;
+        int limit;
+    } limits[] = {{u"E_EthConn_Device_Name"_s, 31},
+                  {u"E_WebServer_Username"_s, 7},
+                  {u"E_WebServer_Password"_s, 7}};
+    for (const auto& l : limits) {
+        type(l.name, QString(40, u'x'));
+        EXPECT_EQ(control<QLineEdit>(l.name)->text().size(), l.limit) << l.name.toStdString();
+    }
+    type(u"E_MQTT_Client_ID"_s, QString(100, u'x'));
+    EXPECT_EQ(control<QLineEdit>(u"E_MQTT_Client_ID"_s)->text().size(), 100);
+}
+
+TEST_F(ParGenWindow, CableDhcpGreysTheFieldsButOkStillChecksThem)
+{
+    open();
+    tick(u"CB_EthConn_En_DHCP_Cable"_s);
+    for (const QString& name :
+         {u"E_Ethernet_IP1"_s, u"E_Ethernet_SM4"_s, u"E_Ethernet_GAT2"_s, u"CB_Ethernet_En_GAT"_s})
+        EXPECT_FALSE(control(name)->isEnabled()) << name.toStdString();
+    EXPECT_EQ(control<QLineEdit>(u"E_Ethernet_IP1"_s)->text(), u"192"_s) << "values are kept";
+
+    control<QLineEdit>(u"E_Ethernet_IP3"_s)->clear();
+    control<QLineEdit>(u"E_NTP_Poll_Time"_s)->setText(u"60"_s);
+    click(u"Btn_OK"_s);
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList{state.text(860)});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(state.File_ParGen));
+
+    tick(u"CB_EthConn_En_DHCP_Cable"_s);
+    EXPECT_TRUE(control(u"E_Ethernet_IP3"_s)->isEnabled());
+}
+
+TEST_F(ParGenWindow, OkSavesOnlyAfterTheCheckPasses)
+{
+    open();
+    click(u"Btn_OK"_s);
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList{state.text(998)});
+    EXPECT_FALSE(QFileInfo::exists(state.File_ParGen));
+    EXPECT_TRUE(window->isVisible());
+
+    MessageBox::clearShown();
+    type(u"E_NTP_Poll_Time"_s, u"60"_s);
+    type(u"E_MQTT_Server"_s, u"broker.local"_s);
+    tick(u"CB_MQTT_WillFlag"_s);
+    choose(u"CB_MQTT_Will_QoS"_s, 2);
+    choose(u"CB_IOLink_SelectDevice"_s, 3);
+    click(u"Btn_OK"_s);
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+
+    const ParameterSet saved = ParGenFile::read(state.File_ParGen);
+    EXPECT_EQ(saved.value(Key::NTP_Poll_Time), u"60"_s);
+    EXPECT_EQ(saved.value(Key::MQTT_Server_URL), u"broker.local"_s);
+    EXPECT_TRUE(saved.isOn(Key::MQTT_WillFlag));
+    EXPECT_EQ(saved.value(Key::MQTT_Will_QoS), u"2"_s);
+    EXPECT_EQ(saved.value(Key::IOLink_SelectDevice), u"GW40512-A1-2B"_s);
+    EXPECT_EQ(saved.value(Key::WiFi_Channel), u"1"_s);
+    const QByteArray bytes = TestSupport::readFile(state.File_ParGen);
+    EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port>10001</Ethernet_TCP_Port>"));
+}
+
+TEST_F(ParGenWindow, CancelLeavesTheFileUntouched)
+{
+    ParameterSet stored;
+    stored.setValue(Key::NTP_Poll_Time, u"60"_s);
+    stored.setValue(Key::MQTT_Will_QoS, u"1"_s);
+    ParGenFile::write(stored, state.File_ParGen);
+    const QByteArray before = TestSupport::readFile(state.File_ParGen);
+
+    open();
+    EXPECT_EQ(control<QComboBox>(u"CB_MQTT_Will_QoS"_s)->currentIndex(), 1);
+    type(u"E_NTP_Poll_Time"_s, u"99"_s);
+    click(u"Btn_Cancel"_s);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(TestSupport::readFile(state.File_ParGen), before);
+
+    open();
+    EXPECT_EQ(control<QLineEdit>(u"E_NTP_Poll_Time"_s)->text(), u"60"_s) << "edits were discarded";
+}
+
+TEST_F(ParGenWindow, StoredValuesOutsideTheListsAreSavedAsNoChoice)
+{
+    TestSupport::writeFile(state.File_ParGen,
+                           "<Par_Gen><MQTT_Will_QoS>5</MQTT_Will_QoS><NTP_Poll_Time>1"
+                           "</NTP_Poll_Time><Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>"
+                           "<Ethernet_TCP_Port>7</Ethernet_TCP_Port></Par_Gen>");
+    open();
+    EXPECT_EQ(control<QComboBox>(u"CB_MQTT_Will_QoS"_s)->currentIndex(), -1);
+    click(u"Btn_OK"_s);
+    const QByteArray bytes = TestSupport::readFile(state.File_ParGen);
+    EXPECT_TRUE(bytes.contains("<MQTT_Will_QoS>-1</MQTT_Will_QoS>"));
+    EXPECT_TRUE(bytes.contains("<Eth_Conn_DHCP_WiFi>0</Eth_Conn_DHCP_WiFi>"));
+    EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port></Ethernet_TCP_Port>") ||
+                bytes.contains("<Ethernet_TCP_Port />"))
+        << "the hidden field was never filled in this run";
+}
+
+TEST_F(ParGenWindow, HiddenPortsKeepTheirContentAcrossOpenings)
+{
+    open(); // no file: the hidden fields take 10001
+    window->hide();
+    TestSupport::writeFile(state.File_ParGen, "<Par_Gen><NTP_Poll_Time>1</NTP_Poll_Time>"
+                                              "<Ethernet_UDP_Port>7</Ethernet_UDP_Port></Par_Gen>");
+    open();
+    click(u"Btn_OK"_s);
+    const QByteArray bytes = TestSupport::readFile(state.File_ParGen);
+    EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port>10001</Ethernet_TCP_Port>"));
+    EXPECT_TRUE(bytes.contains("<Ethernet_UDP_Port>10001</Ethernet_UDP_Port>"));
+}
+
+TEST_F(ParGenWindow, FileThatIsNotWellFormedIsReportedAndTheWindowStaysClosed)
+{
+    TestSupport::writeFile(state.File_ParGen, "<Par_Gen><NTP_Poll_Time>60</Par_Gen>");
+    const QByteArray before = TestSupport::readFile(state.File_ParGen);
+    EXPECT_EQ(window->exec(), QDialog::Rejected);
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::lastText().contains(u"ParGen.xml"_s));
+    EXPECT_EQ(TestSupport::readFile(state.File_ParGen), before);
+}
+
+TEST_F(ParGenWindow, WidthStays460WhileTheHeightFollowsTheUser)
+{
+    open();
+    window->resize(800, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(460, 500));
+}
+
+} // namespace
