@@ -54,6 +54,16 @@ std::optional<int> readWholeNumber(QStringView text)
     return int(value);
 }
 
+QString upperCase(QStringView text)
+{
+    QString upper = text.toString();
+    for (QChar& c : upper) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return upper;
+}
+
 bool sameTextIgnoringCase(QStringView a, QStringView b)
 {
     if (a.size() != b.size())

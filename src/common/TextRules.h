@@ -17,6 +17,9 @@ QStringView trimmed(QStringView text);
 // Leading zeros are allowed; a value outside the int range gives nothing.
 std::optional<int> readWholeNumber(QStringView text);
 
+// The text with the letters a to z in capitals; every other character as it is.
+QString upperCase(QStringView text);
+
 // Equality that ignores the case of the letters a to z only.
 bool sameTextIgnoringCase(QStringView a, QStringView b);
 

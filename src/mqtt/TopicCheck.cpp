@@ -1,0 +1,107 @@
+#include "mqtt/TopicCheck.h"
+
+#include "common/TextRules.h"
+#include "mqtt/TopicList.h"
+#include "texts/TextTable.h"
+
+#include <optional>
+#include <tuple>
+
+namespace {
+namespace Col = TopicColumns;
+
+// The entries of one list's faults.
+struct Faults {
+    int dataType;
+    int intDimension;
+    int floatDimension;
+    int otherDimension;
+    int position;
+    int templateText;
+    int time; // 0: the list has no timer
+};
+
+constexpr Faults publishFaults{3352, 3353, 3354, 3355, 3356, 3378, 3389};
+constexpr Faults subscribeFaults{3357, 3358, 3359, 3360, 3361, 3380, 0};
+
+int number(const QString& text)
+{
+    return TextRules::readWholeNumber(text).value_or(-1);
+}
+
+QString normalised(const QString& text)
+{
+    return TextRules::upperCase(TextRules::trimmed(text));
+}
+
+// The first fault of a row: the entry, and for a position fault the largest allowed position.
+struct Fault {
+    int entry;
+    std::optional<int> largest;
+};
+
+std::optional<Fault> rowFault(const TopicList& list, int row, const Faults& faults, int areaSize)
+{
+    const QString dataType = normalised(list.cell(row, Col::DataType));
+    if (dataType.isEmpty())
+        return Fault{faults.dataType, {}};
+
+    const int dimension = number(list.cell(row, Col::Dimension));
+    if (dataType == u"INT") {
+        if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
+            return Fault{faults.intDimension, {}};
+    } else if (dataType == u"FLOAT") {
+        if (dimension != 4 && dimension != 8)
+            return Fault{faults.floatDimension, {}};
+    } else if (dimension < 1) {
+        return Fault{faults.otherDimension, {}};
+    }
+
+    const int position = number(list.cell(row, Col::Position));
+    if (position < 0 || position >= areaSize)
+        return Fault{faults.position, areaSize - 1};
+
+    const QString templateText =
+        TextRules::trimmed(list.cell(row, Col::templateColumn(list.kind()))).toString();
+    if (Error_In_Topic_Template(templateText))
+        return Fault{faults.templateText, {}};
+
+    if (faults.time != 0 && normalised(list.cell(row, Col::PublishOnTimer)) == u"Y") {
+        const int time = number(list.cell(row, Col::PublishTime));
+        if (time < 1 || time >= 1000000000)
+            return Fault{faults.time, {}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Message> listFault(const TopicList& list, const Faults& faults, int areaSize,
+                                 const TextTable& texts)
+{
+    const int used = list.usedRows();
+    for (int row = 0; row < used; ++row) {
+        if (const std::optional<Fault> fault = rowFault(list, row, faults, areaSize)) {
+            QString text = texts.text(3351) + QString::number(row + 1) + texts.text(fault->entry);
+            if (fault->largest)
+                text += QString::number(*fault->largest);
+            return Message::error(text);
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+bool Error_In_Topic_Template(const QString& text)
+{
+    return text.count(u'$') % 2 != 0;
+}
+
+CheckResult Controllo_dati(const TopicList& publish, const TopicList& subscribe, int byteIn,
+                           int byteOut, const TextTable& texts)
+{
+    for (const auto& [list, faults, area] : {std::tuple{&publish, publishFaults, byteIn},
+                                             std::tuple{&subscribe, subscribeFaults, byteOut}}) {
+        if (const std::optional<Message> fault = listFault(*list, faults, area, texts))
+            return {false, {*fault}};
+    }
+    return {};
+}

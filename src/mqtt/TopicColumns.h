@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+// The columns of the publish and subscribe lists: column 0 holds the row number, the others the
+// cells of a topic record, some of them hidden in this product but kept and stored all the same.
+enum class TopicListKind { Publish, Subscribe };
+
+struct TopicColumn {
+    enum class Editor { RowNumber, Text, CheckBox, List, TemplateList };
+    // How the reader treats a missing attribute.
+    enum class Attribute { NotStored, Required, Optional, OptionalNo };
+
+    const char* attribute; // XML attribute name; nullptr when not stored
+    Attribute rule;
+    int headerEntry;
+    int hintEntry; // -1: none
+    Editor editor;
+    bool shown;
+    QStringList items; // choices of List and TemplateList editors
+};
+
+namespace TopicColumns {
+
+const QList<TopicColumn>& columns(TopicListKind kind);
+
+constexpr int Topic = 1;
+constexpr int DataType = 4;
+constexpr int Dimension = 5;
+constexpr int Position = 6;
+constexpr int PublishTemplate = 9;
+constexpr int PublishOnTimer = 12;
+constexpr int PublishTime = 13;
+constexpr int SubscribeTemplate = 11;
+
+inline int templateColumn(TopicListKind kind)
+{
+    return kind == TopicListKind::Publish ? PublishTemplate : SubscribeTemplate;
+}
+
+} // namespace TopicColumns

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "mqtt/TopicList.h"
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+// MQTT_Set_Topic.xml: the root MQTT_Set_Topic holding MQTT_Publish and MQTT_Subscribe, one
+// attribute-only `row` element per topic record.
+namespace TopicFile {
+
+struct Content {
+    TopicList publish{TopicListKind::Publish};
+    TopicList subscribe{TopicListKind::Subscribe};
+    // Set when reading stopped at a faulty row or a missing list: the rows read until then are
+    // kept, the rest of the file is not.
+    QString error;
+};
+
+// The lists stored at path; a missing file gives empty lists. Throws KtError when the file cannot
+// be read or is not well-formed.
+Content read(const QString& path);
+Content fromDocument(const pugi::xml_document& document, const QString& origin);
+
+// Replaces the file with the rows of both lists up to their first blank topic, atomically.
+void write(const TopicList& publish, const TopicList& subscribe, const QString& path);
+
+} // namespace TopicFile

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/GridRows.h"
+#include "mqtt/TopicColumns.h"
+
+// One of the two topic lists: 1024 rows of cell texts, column 0 holding the row number. The
+// list ends at its first row whose topic is empty or blank; rows after it are neither checked
+// nor saved.
+class TopicList final {
+public:
+    static constexpr int RowCount = 1024;
+
+    explicit TopicList(TopicListKind kind);
+
+    TopicListKind kind() const { return m_kind; }
+    const QList<TopicColumn>& columns() const { return TopicColumns::columns(m_kind); }
+
+    const TextRows& rows() const { return m_rows; }
+    TextRows& rows() { return m_rows; }
+    const QString& cell(int row, int column) const { return m_rows[row][column]; }
+    void setCell(int row, int column, const QString& text) { m_rows[row][column] = text; }
+
+    // The number of rows before the first one whose topic is empty or blank.
+    int usedRows() const;
+
+private:
+    TopicListKind m_kind;
+    TextRows m_rows;
+};
