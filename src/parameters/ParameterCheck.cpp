@@ -3,8 +3,6 @@
 #include "parameters/ParameterSet.h"
 #include "texts/TextTable.h"
 
-#include <optional>
-
 namespace {
 using Key = ParameterKey;
 
@@ -24,8 +22,8 @@ public:
     void range(Key key, int low, int high, int entry)
     {
         const int value = m_parameters.number(key);
-        if (!m_failedEntry && (value < low || value > high))
-            m_failedEntry = entry;
+        if (value < low || value > high)
+            fail(entry);
     }
 
     // Consecutive keys sharing a range, each with the entry that follows the previous one.
@@ -37,21 +35,21 @@ public:
 
     void fail(int entry)
     {
-        if (!m_failedEntry)
+        if (m_failedEntry == 0)
             m_failedEntry = entry;
     }
 
     CheckResult result() const
     {
-        if (!m_failedEntry)
+        if (m_failedEntry == 0)
             return {};
-        return {false, {Message::error(m_texts.text(*m_failedEntry))}};
+        return {false, {Message::error(m_texts.text(m_failedEntry))}};
     }
 
 private:
     const ParameterSet& m_parameters;
     const TextTable& m_texts;
-    std::optional<int> m_failedEntry;
+    int m_failedEntry = 0; // the entry of the first failure; 0 while none failed
 };
 } // namespace
 

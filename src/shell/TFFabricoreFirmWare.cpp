@@ -1,6 +1,8 @@
 #include "shell/TFFabricoreFirmWare.h"
 
 #include "common/KtError.h"
+#include "mqtt/TFMQTT_Set_Topic.h"
+#include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/MakerSite.h"
@@ -130,6 +132,9 @@ void TFFabricoreFirmWare::createWindows()
     m_newProject = new TFNew_Project(m_state, this);
     m_openConf = new TFOpenConf(m_state, this);
     m_parGen = new TFParGen(m_state, this);
+    m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
+    m_topicTemplate = new TFTopicTemplate(m_state, this);
+    m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
 }
 
 void TFFabricoreFirmWare::Set_Lang()
@@ -161,6 +166,8 @@ void TFFabricoreFirmWare::Change_Language()
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
     m_parGen->Set_Lang();
+    m_mqttSetTopic->Set_Lang();
+    m_topicTemplate->Set_Lang();
 }
 
 void TFFabricoreFirmWare::showConfigurationLabels()
@@ -189,8 +196,10 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
         MessageBox::error(this, m_state.text(18));
     } else if (button == Btn_Prm_Gen) {
         m_parGen->exec();
+    } else if (button == Btn_MQTT_Set_Topic) {
+        m_mqttSetTopic->exec();
     }
-    // The IO-Link and MQTT editors and the update join when they are built.
+    // The IO-Link editor and the update join when they are built.
 }
 
 void TFFabricoreFirmWare::Create_New_Project()

@@ -9,6 +9,8 @@ class QLabel;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFMQTT_Set_Topic;
+class TFTopicTemplate;
 
 // The main window: the five numbered steps, the open configuration in view, and the place from
 // which every other window is opened. Its creation starts the tool (folders, settings, texts),
@@ -65,4 +67,6 @@ private:
     TFNew_Project* m_newProject = nullptr;
     TFOpenConf* m_openConf = nullptr;
     TFParGen* m_parGen = nullptr;
+    TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
+    TFTopicTemplate* m_topicTemplate = nullptr;
 };

@@ -60,6 +60,14 @@ void WindowFrame::setClientSize(int width, int height, Sizing sizing)
     }
 }
 
+PictureButton* WindowFrame::addButton(const char* objectName, const QString& iconName)
+{
+    auto* button = new PictureButton(P_Button, objectName, iconName);
+    button->setMinimumWidth(96);
+    P_Button->layout()->addWidget(button);
+    return button;
+}
+
 void WindowFrame::Btn_OKClick()
 {
     accept();

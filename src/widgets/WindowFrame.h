@@ -26,6 +26,9 @@ protected:
 
     virtual void Btn_OKClick();
 
+    // A further button of the band, after those already there.
+    PictureButton* addButton(const char* objectName, const QString& iconName);
+
     QWidget* P_Title;
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

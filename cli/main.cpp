@@ -1,0 +1,29 @@
+// kt40512-cli: the headless companion of the configurator, sharing its core.
+
+#include "CliDispatcher.h"
+#include "IoddCommand.h"
+
+#include "common/NumericLocale.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    useCNumericLocale();
+
+    CliDispatcher dispatcher;
+    dispatcher.add(std::make_unique<IoddCommand>());
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const int status = dispatcher.run(arguments, QCoreApplication::applicationDirPath(), out, err);
+    out.flush();
+    err.flush();
+    return status;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The core of the IODD catalog: listing the folder and adding a file to it. The window asks the
+// user; this class decides nothing that needs a question.
+//
+// One object is kept for the life of the window: it remembers what every file gave, by path,
+// size and modification time, so that showing the window again does not read unchanged files
+// again. Nothing is written to disk for it.
+class IoddCatalog final {
+public:
+    struct Entry {
+        QString VendorName; // shown text: the vendor name looked up as a text id
+        QString DeviceName; // shown text of the device name's text id
+        QString FileName;   // without folder
+    };
+    struct Problem {
+        QString FileName;
+        QString Reason; // the reader's message, naming the file
+    };
+    struct Listing {
+        QList<Entry> Entries;
+        // Files that are not well-formed XML or not device descriptions (external language files
+        // among them): left out of Entries so that the rest of the catalog stays usable.
+        QList<Problem> Problems;
+        // Standard-definitions files some listed device needs and that IOLink_StaDef lacks, each
+        // named once: the standard variables and events of those devices cannot be shown.
+        QStringList MissingStandardDefinitions;
+    };
+
+    // Every ordinary file "*.xml" (letter case ignored) of the folder, read with Simple_Decode,
+    // in file-name order. A missing folder gives an empty listing.
+    Listing Read_Catalog(const QString& catalogFolder, const QString& standardDefFolder);
+
+    // Where Add_IODD_File would put the picked file; exists() on it is the caller's question.
+    static QString targetPath(const QString& catalogFolder, const QString& pickedFile);
+
+    enum class AddResult { Copied, KeptExisting };
+    // Copies the picked file into the catalog under its own name. An existing file of that name
+    // is replaced only when `overwrite` (the user said Yes). Throws KtError when the picked file
+    // cannot be read or the copy cannot be written; the old file then stays whole.
+    static AddResult Add_IODD_File(const QString& catalogFolder, const QString& pickedFile,
+                                   bool overwrite);
+
+private:
+    struct Cached {
+        qint64 size = 0;
+        QDateTime modified;
+        bool readable = false;
+        Entry entry;
+        QString reason;
+        QString standardDefinitions;
+    };
+    QHash<QString, Cached> m_cache;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "iodd/TDataType.h"
+#include "iodd/TEventData.h"
+#include "iodd/TMenu.h"
+#include "iodd/TProcessData.h"
+#include "iodd/TRecordItemInfo.h"
+#include "iodd/TSimpleDataType.h"
+#include "iodd/TVariable.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <memory>
+
+class TIODD;
+class TDeviceFunction;
+class TUserInterface;
+
+// Fills a fresh TIODD from an IODD and the standard definitions it relies on. One parse of each
+// file; every value is read on its own with its default, and what the tool does not use is
+// passed over.
+class IoddReader final {
+public:
+    explicit IoddReader(TIODD& target)
+        : m_iodd(target)
+    {}
+
+    // Throws KtError naming the file when it is not well-formed XML or not a device description
+    // (root other than IODevice), or when the standard-definitions file is not well-formed.
+    void decode(QByteArray bytes, const QString& origin, bool Simple_Decode);
+
+private:
+    void Read_DocumentInfo();
+    void Read_ProfileHeader();
+    void Read_StandardDef();
+    void Read_ProfileBody(bool Simple_Decode);
+    void Read_ExternalTextCollection();
+    void Read_CommNetworkProfile();
+
+    void Read_ProfileBody_DeviceIdentity(pugi::xml_node ProBody);
+    void Read_ProfileBody_DeviceFunction_Features(pugi::xml_node DevFun);
+    void Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_node DevFun);
+    void Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_node DevFun);
+    void Read_ProfileBody_DeviceFunction_ProcessDataCollection(pugi::xml_node DevFun);
+    void Read_ProfileBody_DeviceFunction_EventCollection(pugi::xml_node DevFun);
+    void Read_ProfileBody_DeviceFunction_UserInterface(pugi::xml_node DevFun);
+    void Read_ProfileBody_DeviceFunction_UserInterface_MenuCollection(pugi::xml_node UserInt);
+
+    static std::unique_ptr<TIODD> readStandardDefinitions(const QString& path);
+    void Read_SD_ExternalTextCollection(pugi::xml_node root);
+    void Read_SD_DatatypeCollection(pugi::xml_node root);
+    void Read_SD_VariableCollection(pugi::xml_node root);
+    void Read_SD_EventCollection(pugi::xml_node root);
+
+    // True only for a Datatype; a DatatypeRef only marks App_DT as a reference.
+    static bool Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT);
+    static void Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDataType DataType,
+                                      TSimpleDataType& app_SDT);
+    static void Read_SingleValueRange(pugi::xml_node XmlSVR, TSimpleDataType& app_SDT);
+    static bool Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>& App_Var,
+                              bool& VarRef);
+    static bool Read_RecordItemInfo(pugi::xml_node XmlRII, TRecordItemInfo& App_RII);
+    static bool Read_ProcessData(pugi::xml_node XmlPD, TProcessData& App_PD);
+    // An Event gives App_Event; a StdEventRef the standard event it names, in StdEvent.
+    bool Read_Event(pugi::xml_node XmlEVE, std::unique_ptr<TEventData>& App_Event,
+                    const TEventData*& StdEvent, bool& EventRef) const;
+    static bool Read_Menu(pugi::xml_node XmlMC, TMenu& App_Menu);
+
+    TIODD& m_iodd;
+    pugi::xml_node m_root;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <pugixml.hpp>
+
+#include <optional>
+
+// The IODD reader's way with pugixml: names are compared on the raw UTF-8 of the tree without
+// making a QString of every node, and namespaced attributes are found by the namespace their
+// prefix is bound to, whatever the prefix.
+namespace IoddXml {
+
+// The element name without its prefix: an IODD may bind its own namespace to a prefix.
+const char* localName(pugi::xml_node node);
+
+bool isNamed(pugi::xml_node node, const char* name);
+// `lowerName` is all lower case; letter case of the node's name is ignored (a-z only).
+bool isNamedAnyCase(pugi::xml_node node, const char* lowerName);
+
+// The first child element of that local name (exact comparison); null when absent.
+pugi::xml_node child(pugi::xml_node parent, const char* name);
+
+// The attribute of that name without namespace; null when missing.
+pugi::xml_attribute attribute(pugi::xml_node node, const char* name);
+// Attribute without namespace as text: "" when missing.
+QString text(pugi::xml_node node, const char* attribute);
+// The text of attribute `name` when present, else `fallback`.
+QString textOr(pugi::xml_node node, const char* attribute, const QString& fallback);
+// The textId of the child element `childName`; "" when either is missing.
+QString childTextId(pugi::xml_node parent, const char* childName);
+// "true" exactly; any other text and a missing attribute mean false.
+bool isTrue(pugi::xml_node node, const char* attribute);
+
+// Decimal whole numbers with an optional sign; blanks and control characters around them are
+// ignored. Nothing when missing, not a number or out of range.
+std::optional<qint64> wholeNumber64(pugi::xml_node node, const char* attribute);
+std::optional<int> wholeNumber(pugi::xml_node node, const char* attribute);
+int wholeNumberOr(pugi::xml_node node, const char* attribute, int fallback);
+float floatOr(pugi::xml_node node, const char* attribute, float fallback);
+
+std::optional<qint64> parseWholeNumber(const char* text);
+
+// The type attribute in the XML Schema instance namespace, and the lang attribute in the XML
+// namespace; null when the element has none.
+pugi::xml_attribute xsiType(pugi::xml_node node);
+pugi::xml_attribute xmlLang(pugi::xml_node node);
+
+// Blanks and control characters (up to U+0020) cut at both ends, compared ignoring the case of
+// a-z with `lowerName`.
+bool trimmedEqualsAnyCase(const char* text, const char* lowerName);
+
+} // namespace IoddXml

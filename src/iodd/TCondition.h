@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class TCondition final {
+public:
+    QString VariableId;
+    int SubIndex = 0;
+    int Value = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class TDeviceVariant final {
+public:
+    QString FProductId;
+    QString FDeviceSymbol;
+    QString FDeviceIcon;
+    QString FName;        // text id
+    QString FDescription; // text id
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class TDocumentInfo final {
+public:
+    QString FVersion;
+    QString FReleaseDate;
+    QString FCopyright;
+};

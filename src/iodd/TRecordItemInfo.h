@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class TRecordItemInfo final {
+public:
+    int Subindex = 0;
+    QString DefaultValue;
+    bool ModifiesOtherVariables = false;
+    bool ExcludedFromDataStorage = false;
+};

@@ -1,0 +1,306 @@
+#include "mqtt/TFMQTT_Set_Topic.h"
+
+#include "common/KtError.h"
+#include "mqtt/TFTopicTemplate.h"
+#include "mqtt/TopicCheck.h"
+#include "mqtt/TopicFile.h"
+#include "shell/AppState.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/TextGrid.h"
+#include "widgets/TextGridModel.h"
+#include "widgets/WindowLook.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+using Editor = TopicColumn::Editor;
+
+const QColor rowNumberGrey{236, 235, 228};
+
+TextGrid::Editor gridEditor(Editor editor)
+{
+    switch (editor) {
+    case Editor::RowNumber:
+        return TextGrid::Editor::ReadOnly;
+    case Editor::Text:
+        return TextGrid::Editor::Text;
+    case Editor::CheckBox:
+        return TextGrid::Editor::CheckBox;
+    case Editor::List:
+        return TextGrid::Editor::List;
+    case Editor::TemplateList:
+        return TextGrid::Editor::EditableList;
+    }
+    return TextGrid::Editor::Text;
+}
+
+int columnWidth(const TopicColumn& column)
+{
+    if (column.editor == Editor::RowNumber)
+        return 40;
+    const QByteArray name = column.attribute;
+    if (name == "Topic" || name == "Template" || name == "Mnemonic")
+        return 220;
+    if (name == "InputTemplate" || name == "IPAddress")
+        return 110;
+    return column.editor == Editor::Text ? 72 : 64;
+}
+} // namespace
+
+TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
+    : WindowFrame(parent, AppState::SW_Code)
+    , m_state(state)
+    , PageControl1(new QTabWidget(content()))
+    , TS_MQTT_Publish(new QWidget)
+    , TS_MQTT_Subscribe(new QWidget)
+    , ACG_Pub(makeGrid(TopicListKind::Publish, "ACG_Pub"))
+    , ACG_Sub(makeGrid(TopicListKind::Subscribe, "ACG_Sub"))
+    , Btn_DelRow(addButton("Btn_DelRow", QStringLiteral("row-delete")))
+    , Btn_InsRow(addButton("Btn_InsRow", QStringLiteral("row-insert")))
+    , Btn_CopyRow(addButton("Btn_CopyRow", QStringLiteral("row-copy")))
+    , Btn_PasteRow(addButton("Btn_PasteRow", QStringLiteral("row-paste")))
+{
+    setObjectName(QStringLiteral("FMQTT_Set_Topic"));
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TS_MQTT_Publish->setObjectName(QStringLiteral("TS_MQTT_Publish"));
+    TS_MQTT_Subscribe->setObjectName(QStringLiteral("TS_MQTT_Subscribe"));
+    for (auto [page, grid] : {std::pair{TS_MQTT_Publish, ACG_Pub}, std::pair{TS_MQTT_Subscribe, ACG_Sub}}) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(grid);
+        PageControl1->addTab(page, QString());
+    }
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(PageControl1);
+
+    connect(Btn_DelRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_InsRowClick);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
+
+    setClientSize(1100, 337, Sizing::Resizable);
+    Set_Lang();
+}
+
+TextGrid* TFMQTT_Set_Topic::makeGrid(TopicListKind kind, const char* name)
+{
+    auto* grid = new TextGrid;
+    grid->setObjectName(QString::fromLatin1(name));
+    QList<TextGrid::Column> columns;
+    for (const TopicColumn& column : TopicColumns::columns(kind)) {
+        TextGrid::Column c;
+        c.editor = gridEditor(column.editor);
+        c.items = column.items;
+        c.width = columnWidth(column);
+        c.hidden = !column.shown;
+        if (column.editor == Editor::RowNumber) {
+            c.colour = rowNumberGrey;
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+        columns.append(c);
+    }
+    grid->setColumns(columns);
+    grid->setRowCount(TopicList::RowCount);
+    connect(grid, &TextGrid::doubleClickedCell, this,
+            [this, grid](int row, int column) { ACG_MQTT_DblClickCell(grid, row, column); });
+    return grid;
+}
+
+void TFMQTT_Set_Topic::Set_Lang()
+{
+    setWindowTitle(m_state.text(3300));
+    WindowLook::setText(L_SW_Desc, m_state.text(3301));
+    const QList<PictureButton*> buttons{Btn_OK,     Btn_Cancel,  Btn_DelRow,
+                                        Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setText(m_state.text(3302 + i));
+        buttons[i]->setToolTip(m_state.text(3308 + i));
+    }
+    for (auto [grid, kind] : {std::pair{ACG_Pub, TopicListKind::Publish},
+                              std::pair{ACG_Sub, TopicListKind::Subscribe}}) {
+        const QList<TopicColumn>& columns = TopicColumns::columns(kind);
+        for (int c = 0; c < columns.size(); ++c) {
+            grid->setHeaderText(c, m_state.text(columns[c].headerEntry));
+            grid->setHeaderHint(c, columns[c].hintEntry >= 0 ? m_state.text(columns[c].hintEntry)
+                                                             : QString());
+        }
+    }
+    PageControl1->setTabText(0, m_state.text(3333));
+    PageControl1->setTabText(1, m_state.text(3334));
+}
+
+// --- Lists and grids -------------------------------------------------------------------------
+
+TextRows TFMQTT_Set_Topic::rowsOf(TextGrid* grid) const
+{
+    return grid->gridModel()->rows();
+}
+
+void TFMQTT_Set_Topic::setRows(TextGrid* grid, const TextRows& rows)
+{
+    grid->gridModel()->setRows(rows);
+}
+
+void TFMQTT_Set_Topic::fillGrid(TextGrid* grid, const TopicList& list)
+{
+    setRows(grid, list.rows());
+}
+
+TopicList TFMQTT_Set_Topic::listOf(TextGrid* grid, TopicListKind kind) const
+{
+    TopicList list(kind);
+    list.rows() = rowsOf(grid);
+    return list;
+}
+
+TextGrid* TFMQTT_Set_Topic::activeGrid() const
+{
+    return PageControl1->currentIndex() == 0 ? ACG_Pub : ACG_Sub;
+}
+
+TopicListKind TFMQTT_Set_Topic::activeKind() const
+{
+    return PageControl1->currentIndex() == 0 ? TopicListKind::Publish : TopicListKind::Subscribe;
+}
+
+bool TFMQTT_Set_Topic::FormShow()
+{
+    Working_Mode = 1;
+    Byte_IN = 1440;
+    Byte_OUT = 1440;
+    PageControl1->setCurrentIndex(0);
+    TopicFile::Content content;
+    try {
+        content = TopicFile::read(m_state.File_MQTT_Set_Topic);
+    } catch (const KtError& error) {
+        MessageBox::error(parentWidget(), error.text());
+        return false;
+    }
+    fillGrid(ACG_Pub, content.publish);
+    fillGrid(ACG_Sub, content.subscribe);
+    for (TextGrid* grid : {ACG_Pub, ACG_Sub}) {
+        grid->setEnterMovesToNextField(m_state.Enable_Jump_Field_Tables);
+        grid->setHeaderDoubleClickFitsColumn(m_state.Double_Click_Auto_Size);
+        grid->setCurrentCell(0, TopicColumns::Topic);
+    }
+    // The rows read before a faulty one stay; the user is told where reading stopped.
+    if (!content.error.isEmpty())
+        MessageBox::error(parentWidget(), content.error);
+    Do_Copy_Pub = false;
+    Do_Copy_Sub = false;
+    return true;
+}
+
+int TFMQTT_Set_Topic::exec()
+{
+    if (!FormShow())
+        return Rejected;
+    return WindowFrame::exec();
+}
+
+void TFMQTT_Set_Topic::Btn_OKClick()
+{
+    const TopicList publish = listOf(ACG_Pub, TopicListKind::Publish);
+    const TopicList subscribe = listOf(ACG_Sub, TopicListKind::Subscribe);
+    const CheckResult check = Controllo_dati(publish, subscribe, Byte_IN, Byte_OUT, m_state.Texts);
+    MessageBox::show(this, check.messages);
+    if (!check.passed)
+        return;
+    try {
+        TopicFile::write(publish, subscribe, m_state.File_MQTT_Set_Topic);
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return;
+    }
+    accept();
+}
+
+// --- Row operations --------------------------------------------------------------------------
+
+void TFMQTT_Set_Topic::Btn_DelRowClick()
+{
+    TextGrid* grid = activeGrid();
+    const int row = grid->currentRow();
+    if (row < 0 || !MessageBox::question(this, m_state.text(3323) + QString::number(row + 1)))
+        return;
+    TextRows rows = rowsOf(grid);
+    GridRows::Grid_Delete_Row(rows, row);
+    setRows(grid, rows);
+}
+
+void TFMQTT_Set_Topic::Btn_InsRowClick()
+{
+    TextGrid* grid = activeGrid();
+    const int row = grid->currentRow();
+    if (row < 0)
+        return;
+    TextRows rows = rowsOf(grid);
+    GridRows::Grid_Insert_Row(rows, row, false);
+    setRows(grid, rows);
+}
+
+void TFMQTT_Set_Topic::Btn_CopyRowClick()
+{
+    TextGrid* grid = activeGrid();
+    const int row = grid->currentRow();
+    if (row < 0)
+        return;
+    m_state.Row_Clipboard = GridRows::Grid_Copy_Row(rowsOf(grid), row);
+    // Each tab pastes only what was copied on it.
+    Do_Copy_Pub = activeKind() == TopicListKind::Publish;
+    Do_Copy_Sub = !Do_Copy_Pub;
+}
+
+void TFMQTT_Set_Topic::Btn_PasteRowClick()
+{
+    TextGrid* grid = activeGrid();
+    const int row = grid->currentRow();
+    if (row < 0)
+        return;
+    const bool copied = activeKind() == TopicListKind::Publish ? Do_Copy_Pub : Do_Copy_Sub;
+    QList<bool> checkBoxes;
+    for (const TopicColumn& column : TopicColumns::columns(activeKind()))
+        checkBoxes.append(column.editor == Editor::CheckBox);
+    TextRows rows = rowsOf(grid);
+    switch (GridRows::pasteStep(rows, row, copied, m_state.Row_Clipboard, checkBoxes)) {
+    case GridRows::PasteStep::NothingCopied:
+        MessageBox::error(this, m_state.text(1502));
+        return;
+    case GridRows::PasteStep::WrongColumns:
+        MessageBox::error(this, m_state.text(1501));
+        return;
+    case GridRows::PasteStep::AskOverwrite:
+        if (!MessageBox::question(this, m_state.text(1500)))
+            return;
+        break;
+    case GridRows::PasteStep::Paste:
+        break;
+    }
+    GridRows::pasteRow(rows, row, m_state.Row_Clipboard);
+    setRows(grid, rows);
+}
+
+// --- Templates -------------------------------------------------------------------------------
+
+void TFMQTT_Set_Topic::ACG_MQTT_DblClickCell(TextGrid* grid, int row, int column)
+{
+    const TopicListKind kind = grid == ACG_Pub ? TopicListKind::Publish : TopicListKind::Subscribe;
+    if (column == TopicColumns::templateColumn(kind))
+        Show_Form_Topic(grid, row, column);
+}
+
+void TFMQTT_Set_Topic::Show_Form_Topic(TextGrid* grid, int row, int column)
+{
+    if (!m_templateWindow)
+        return;
+    const TopicListKind kind = grid == ACG_Pub ? TopicListKind::Publish : TopicListKind::Subscribe;
+    m_templateWindow->TopicTemplate = column == TopicColumns::templateColumn(kind);
+    m_templateWindow->Working_Mode = Working_Mode;
+    m_templateWindow->Pub_Sub = kind == TopicListKind::Publish ? 0 : 1;
+    m_templateWindow->setTemplateText(grid->cell(row, column));
+    if (m_templateWindow->exec() == Accepted)
+        grid->setCell(row, column, m_templateWindow->templateText());
+}

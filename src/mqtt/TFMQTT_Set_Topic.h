@@ -1,0 +1,67 @@
+#pragma once
+
+#include "common/GridRows.h"
+#include "mqtt/TopicColumns.h"
+#include "widgets/WindowFrame.h"
+
+struct AppState;
+class QTabWidget;
+class TextGrid;
+class TFTopicTemplate;
+class TopicList;
+
+// The publish and subscribe lists of the open configuration, one tab each. Each opening reloads
+// MQTT_Set_Topic.xml (or empties the lists); OK checks and saves it, Cancel discards.
+class TFMQTT_Set_Topic final : public WindowFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFMQTT_Set_Topic)
+public:
+    TFMQTT_Set_Topic(AppState& state, QWidget* parent);
+
+    // The template window is created after this one; it edits the Template cells.
+    void setTemplateWindow(TFTopicTemplate* window) { m_templateWindow = window; }
+
+    void Set_Lang();
+
+    // Loads the lists into the grids. False, after telling the user, when the file cannot be read
+    // at all: the window must not open over it, or OK would overwrite it with empty lists.
+    bool FormShow();
+    int exec() override;
+
+    int Byte_IN = 1440;
+    int Byte_OUT = 1440;
+    int Working_Mode = 1;
+
+protected:
+    void Btn_OKClick() override;
+
+private:
+    TextGrid* makeGrid(TopicListKind kind, const char* name);
+    TextGrid* activeGrid() const;
+    TopicListKind activeKind() const;
+    void fillGrid(TextGrid* grid, const TopicList& list);
+    TopicList listOf(TextGrid* grid, TopicListKind kind) const;
+    TextRows rowsOf(TextGrid* grid) const;
+    void setRows(TextGrid* grid, const TextRows& rows);
+
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    void ACG_MQTT_DblClickCell(TextGrid* grid, int row, int column);
+    void Show_Form_Topic(TextGrid* grid, int row, int column);
+
+    AppState& m_state;
+    QTabWidget* PageControl1;
+    QWidget* TS_MQTT_Publish;
+    QWidget* TS_MQTT_Subscribe;
+    TextGrid* ACG_Pub;
+    TextGrid* ACG_Sub;
+    PictureButton* Btn_DelRow;
+    PictureButton* Btn_InsRow;
+    PictureButton* Btn_CopyRow;
+    PictureButton* Btn_PasteRow;
+    TFTopicTemplate* m_templateWindow = nullptr;
+    bool Do_Copy_Pub = false;
+    bool Do_Copy_Sub = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "widgets/WindowFrame.h"
+
+struct AppState;
+class QLabel;
+class QPlainTextEdit;
+class TextGrid;
+
+// Edits one template cell in a larger box, beside the legend of the keywords that apply to it.
+class TFTopicTemplate final : public WindowFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFTopicTemplate)
+public:
+    TFTopicTemplate(AppState& state, QWidget* parent);
+
+    void Set_Lang();
+
+    // Set by the topic window before each opening.
+    bool TopicTemplate = false;
+    int Working_Mode = 1;
+    int Pub_Sub = 0; // 0 publish, 1 subscribe
+
+    QString templateText() const;
+    void setTemplateText(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void Laod_Keywords();
+
+    AppState& m_state;
+    QPlainTextEdit* RE_TopicTemplate;
+    QLabel* L_List_Keywords;
+    TextGrid* ASG_Keywords;
+};

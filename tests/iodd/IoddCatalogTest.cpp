@@ -1,0 +1,146 @@
+// The catalog's listing and additions, in a temporary folder.
+
+#include "IoddTestSupport.h"
+
+#include "common/KtError.h"
+#include "iodd/IoddCatalog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace IoddTest;
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    return TestSupport::readFile(
+        TestSupport::dataPath(QStringLiteral("iodd/") + QString::fromUtf8(name)));
+}
+
+class IoddCatalogTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+    QString path(const char* name) const { return m_folder.filePath(QString::fromUtf8(name)); }
+    void put(const char* name, const QByteArray& bytes) const
+    {
+        TestSupport::writeFile(path(name), bytes);
+    }
+
+    QTemporaryDir m_folder;
+    IoddCatalog m_catalog;
+};
+
+TEST_F(IoddCatalogTest, ListsReadableDevicesAndReportsTheOthersApart)
+{
+    put("b-rules.xml", fixture("DeviceRules.xml"));
+    put("A-same-device.XML", fixture("DeviceRules.xml"));
+    put("c-old.xml", fixture("Revision10WithBaudrate.xml"));
+    put("language-de.xml", fixture("RootNotIODevice.xml"));
+    put("broken.xml", fixture("NotWellFormed.xml"));
+    put("notes.txt", "not listed");
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder.xml")));
+
+    const IoddCatalog::Listing listing =
+        m_catalog.Read_Catalog(m_folder.path(), fixtureStandardDefinitions());
+    ASSERT_EQ(listing.Entries.size(), 3);
+    // In file-name order, letter case ignored; the same device twice, each with its file.
+    EXPECT_EQ(listing.Entries[0].FileName, QStringLiteral("A-same-device.XML"));
+    EXPECT_EQ(listing.Entries[1].FileName, QStringLiteral("b-rules.xml"));
+    EXPECT_EQ(listing.Entries[1].VendorName, QStringLiteral("Rules Maker"));
+    EXPECT_EQ(listing.Entries[1].DeviceName, QStringLiteral("Rules Device"));
+    // A vendor name that is no text id, and a device name id without texts, as they stand.
+    EXPECT_EQ(listing.Entries[2].VendorName, QStringLiteral("Old Maker"));
+    EXPECT_EQ(listing.Entries[2].DeviceName, QString());
+
+    ASSERT_EQ(listing.Problems.size(), 2);
+    EXPECT_EQ(listing.Problems[0].FileName, QStringLiteral("broken.xml"));
+    EXPECT_TRUE(listing.Problems[0].Reason.contains(u"not well-formed"));
+    EXPECT_EQ(listing.Problems[1].FileName, QStringLiteral("language-de.xml"));
+    EXPECT_TRUE(listing.Problems[1].Reason.contains(u"not an IODD device description"));
+    EXPECT_TRUE(listing.MissingStandardDefinitions.isEmpty());
+}
+
+TEST_F(IoddCatalogTest, NamesAMissingStandardDefinitionsFileOnce)
+{
+    put("one.xml", fixture("DeviceRules.xml"));
+    put("two.xml", fixture("DeviceRules.xml"));
+    put("old.xml", fixture("Revision10WithBaudrate.xml"));
+    QTemporaryDir standard;
+    ASSERT_TRUE(standard.isValid());
+    QFile::copy(fixtureStandardDefinitions() + TIODD::StandardDefinitions101,
+                standard.filePath(TIODD::StandardDefinitions101));
+
+    IoddCatalog::Listing listing = m_catalog.Read_Catalog(m_folder.path(), standard.path() + u'/');
+    EXPECT_EQ(listing.Entries.size(), 3);
+    EXPECT_EQ(listing.MissingStandardDefinitions, QStringList{TIODD::StandardDefinitions11});
+
+    // Placed afterwards: the next listing sees it, although the devices come from memory.
+    QFile::copy(fixtureStandardDefinitions() + TIODD::StandardDefinitions11,
+                standard.filePath(TIODD::StandardDefinitions11));
+    listing = m_catalog.Read_Catalog(m_folder.path(), standard.path());
+    EXPECT_TRUE(listing.MissingStandardDefinitions.isEmpty());
+}
+
+TEST_F(IoddCatalogTest, ReadsAChangedFileAgainAndForgetsRemovedOnes)
+{
+    put("device.xml", fixture("DeviceRules.xml"));
+    put("gone.xml", fixture("DeviceRules.xml"));
+    EXPECT_EQ(m_catalog.Read_Catalog(m_folder.path(), QString()).Entries.size(), 2);
+
+    // Other size and time: read again, now not well-formed.
+    put("device.xml", fixture("NotWellFormed.xml"));
+    QFile(path("device.xml"))
+        .setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    ASSERT_TRUE(QFile::remove(path("gone.xml")));
+    const IoddCatalog::Listing listing = m_catalog.Read_Catalog(m_folder.path(), QString());
+    EXPECT_TRUE(listing.Entries.isEmpty());
+    ASSERT_EQ(listing.Problems.size(), 1);
+    EXPECT_EQ(listing.Problems[0].FileName, QStringLiteral("device.xml"));
+}
+
+TEST_F(IoddCatalogTest, MissingOrEmptyFolderGivesAnEmptyListing)
+{
+    for (const QString& folder : {m_folder.path(), m_folder.filePath(QStringLiteral("absent"))}) {
+        const IoddCatalog::Listing listing = m_catalog.Read_Catalog(folder, QString());
+        EXPECT_TRUE(listing.Entries.isEmpty());
+        EXPECT_TRUE(listing.Problems.isEmpty());
+    }
+}
+
+TEST_F(IoddCatalogTest, AddingOverwritesOnlyWhenTheCallerSaysSo)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    const QString picked = source.filePath(QStringLiteral("device.xml"));
+    TestSupport::writeFile(picked, fixture("DeviceRules.xml"));
+
+    EXPECT_EQ(IoddCatalog::targetPath(m_folder.path(), picked), path("device.xml"));
+    EXPECT_EQ(IoddCatalog::Add_IODD_File(m_folder.path(), picked, false),
+              IoddCatalog::AddResult::Copied);
+    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("DeviceRules.xml"));
+
+    TestSupport::writeFile(picked, fixture("Revision10WithBaudrate.xml"));
+    EXPECT_EQ(IoddCatalog::Add_IODD_File(m_folder.path(), picked, false),
+              IoddCatalog::AddResult::KeptExisting);
+    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("DeviceRules.xml"));
+    EXPECT_EQ(IoddCatalog::Add_IODD_File(m_folder.path(), picked, true),
+              IoddCatalog::AddResult::Copied);
+    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("Revision10WithBaudrate.xml"));
+
+    // Adding the catalog's own file over itself keeps it whole.
+    EXPECT_NO_THROW(IoddCatalog::Add_IODD_File(m_folder.path(), path("device.xml"), true));
+    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("Revision10WithBaudrate.xml"));
+
+    EXPECT_THROW(IoddCatalog::Add_IODD_File(m_folder.path(),
+                                            source.filePath(QStringLiteral("no.xml")), true),
+                 KtError);
+    EXPECT_THROW(
+        IoddCatalog::Add_IODD_File(m_folder.filePath(QStringLiteral("absent")), picked, true),
+        KtError);
+}
+
+} // namespace

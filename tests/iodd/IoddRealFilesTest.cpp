@@ -1,0 +1,199 @@
+// Every real IODD under ../shared/iodd is read in full; values checked here were read off the
+// files by hand.
+
+#include "IoddTestSupport.h"
+
+#include "common/KtError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+using namespace IoddTest;
+
+namespace {
+
+std::unique_ptr<TIODD> decodeShared(const QString& relativePath, bool simple = false)
+{
+    auto iodd = std::make_unique<TIODD>();
+    iodd->FStandardDef_Path = sharedStandardDefinitions();
+    iodd->Decode_IODD(TestSupport::sharedPath(relativePath), simple);
+    return iodd;
+}
+
+QFileInfoList sharedIodds(const char* folder)
+{
+    return QDir(TestSupport::sharedPath(QString::fromUtf8(folder)))
+        .entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+}
+
+TEST(IoddRealFiles, EveryDeviceReadsAndOnlyLanguageFilesFail)
+{
+    KT_REQUIRE_SHARED("iodd/iodd");
+    KT_REQUIRE_SHARED("iodd/more");
+    KT_REQUIRE_SHARED("iodd/std");
+    const QStringList languageFiles = {
+        QStringLiteral("CGI-PD30CTDR10BPxxIO-20210501-IODD1.1-DE.xml"),
+        QStringLiteral("IO-Link-04-ExternalLangDevice-20240824-IODD1.1-de.xml"),
+        QStringLiteral("IO-Link-04-ExternalLangDevice-20240824-IODD1.1-zh.xml")};
+    int devices = 0;
+    int refused = 0;
+    for (const char* folder : {"iodd/iodd", "iodd/more"}) {
+        for (const QFileInfo& file : sharedIodds(folder)) {
+            const std::string name = file.fileName().toStdString();
+            for (const bool simple : {false, true}) {
+                TIODD iodd;
+                iodd.FStandardDef_Path = sharedStandardDefinitions();
+                try {
+                    iodd.Decode_IODD(file.filePath(), simple);
+                } catch (const KtError& error) {
+                    EXPECT_TRUE(languageFiles.contains(file.fileName()))
+                        << name << ": " << error.text().toStdString();
+                    EXPECT_TRUE(error.text().contains(file.fileName()));
+                    EXPECT_TRUE(error.text().contains(u"not an IODD device description"));
+                    refused += simple ? 0 : 1;
+                    continue;
+                }
+                devices += simple ? 0 : 1;
+                EXPECT_FALSE(iodd.ProfileBody->DeviceIdentity->FVendorName.isEmpty()) << name;
+                EXPECT_FALSE(iodd.ExtTextCol->List_Ids.isEmpty()) << name;
+                EXPECT_FALSE(iodd.standardDefinitionsMissing()) << name;
+                if (simple)
+                    continue;
+                const TDeviceFunction& function = deviceFunction(iodd);
+                EXPECT_FALSE(function.ProcessDataCollection->ProcessData_List.empty()) << name;
+                EXPECT_GT(iodd.PhysicalLayer->Get_BitRate(), 0) << name;
+                EXPECT_GT(iodd.PhysicalLayer->Get_MinCycleTime(), 0) << name;
+                // Every standard-variable reference of a real file resolves.
+                for (const auto& reference : function.VariableCollection->StdVar_List)
+                    EXPECT_NE(reference->Get_Index_Var_Ref(iodd), nullptr)
+                        << name << " " << reference->Id.toStdString();
+            }
+        }
+    }
+    // 39 device descriptions and 3 language files in iodd/, 34 devices in more/.
+    EXPECT_EQ(devices, 39 + 34);
+    EXPECT_EQ(refused, 3);
+}
+
+struct DeviceCase {
+    const char* file;
+    const char* vendorName;
+    int bitRate;
+    int minCycleTime;
+    std::size_t processData;
+    const char* standardDefinitions;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class RealDevice : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(RealDevice, IdentityAndPhysicalLayer)
+{
+    KT_REQUIRE_SHARED("iodd/std");
+    const DeviceCase& c = GetParam();
+    const QString path = QStringLiteral("iodd/iodd/") + QString::fromUtf8(c.file);
+    if (TestSupport::sharedPath(path).isEmpty())
+        GTEST_SKIP() << "../shared/" << path.toStdString() << " is absent";
+    const auto iodd = decodeShared(path);
+    EXPECT_EQ(iodd->GetDesc_ExtTextCol(false, iodd->ProfileBody->DeviceIdentity->FVendorName),
+              QString::fromUtf8(c.vendorName));
+    EXPECT_EQ(iodd->PhysicalLayer->Get_BitRate(), c.bitRate);
+    EXPECT_EQ(iodd->PhysicalLayer->Get_MinCycleTime(), c.minCycleTime);
+    EXPECT_EQ(deviceFunction(*iodd).ProcessDataCollection->ProcessData_List.size(), c.processData);
+    EXPECT_EQ(iodd->standardDefinitionsFile(), QString::fromUtf8(c.standardDefinitions));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shared, RealDevice,
+    testing::Values(DeviceCase{"Balluff-BCM_R15E-002-DI00-20200327-IODD1.1.xml", "Balluff", 3,
+                               10000, 6, "IODD-StandardDefinitions1.1.xml"},
+                    DeviceCase{"IO-Link-17-ComplexProcessDataDevice-20240824-IODD1.1.xml",
+                               "IO-Link Community", 2, 2300, 1, "IODD-StandardDefinitions1.1.xml"},
+                    DeviceCase{"Banner-S15C-IU.xml", "Banner Engineering Corporation", 2, 3600, 2,
+                               "IODD-StandardDefinitions1.1.xml"},
+                    // IODD 1.0.1: the bit rate is stated as baudrate.
+                    DeviceCase{"Contrinex-LLR-C23PA-NMx-400-20160113-IODD1.0.1.xml", "Contrinex AG",
+                               2, 10000, 1, "IODD-StandardDefinitions1.0.1.xml"}));
+
+TEST(IoddRealFiles, RecordProcessDataItemsAndScaling)
+{
+    KT_REQUIRE_SHARED("iodd/iodd/IO-Link-17-ComplexProcessDataDevice-20240824-IODD1.1.xml");
+    KT_REQUIRE_SHARED("iodd/std");
+    const auto iodd = decodeShared(
+        QStringLiteral("iodd/iodd/IO-Link-17-ComplexProcessDataDevice-20240824-IODD1.1.xml"));
+    const TProcessDataInOut& in =
+        *deviceFunction(*iodd).ProcessDataCollection->ProcessData_List.at(0)->ProcessDataIn;
+    EXPECT_EQ(in.BitLength, 32);
+    const TDataType* type = iodd->resolveDataType(in.DataType.get(), false);
+    ASSERT_TRUE(type && type->ComplexDataType);
+    const auto& items = type->ComplexDataType->Arr_RecItem;
+    ASSERT_EQ(items.size(), 4u);
+    const int offsets[] = {16, 8, 0, 1};
+    const char* types[] = {"IntegerT", "IntegerT", "BooleanT", "BooleanT"};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = std::get<TRecordItem>(items[i]);
+        EXPECT_EQ(item.SubIndex, int(i) + 1);
+        EXPECT_EQ(item.BitOffset, offsets[i]);
+        EXPECT_EQ(item.SimpleTD->Get_ActualSimpleDataType(*iodd, false),
+                  QString::fromUtf8(types[i]));
+    }
+    EXPECT_EQ(in.Get_Gradient(*iodd, false, true, QStringLiteral("1")), QStringLiteral("0.01"));
+    EXPECT_EQ(in.Get_UnitCode(*iodd, false, true, QStringLiteral("1")), QStringLiteral("1010"));
+    EXPECT_EQ(in.Get_UnitCode(*iodd, false, true, QStringLiteral("2")), QStringLiteral("1001"));
+}
+
+TEST(IoddRealFiles, ConditionalRecordWithManyBooleans)
+{
+    KT_REQUIRE_SHARED("iodd/iodd/Balluff-BCM_R15E-002-DI00-20200327-IODD1.1.xml");
+    KT_REQUIRE_SHARED("iodd/std");
+    const auto iodd =
+        decodeShared(QStringLiteral("iodd/iodd/Balluff-BCM_R15E-002-DI00-20200327-IODD1.1.xml"));
+    const auto& list = deviceFunction(*iodd).ProcessDataCollection->ProcessData_List;
+    for (const auto& processData : list)
+        EXPECT_TRUE(processData->Condition) << processData->Id.toStdString();
+    const TProcessData& first = *list.at(0);
+    EXPECT_EQ(first.Condition->VariableId, QStringLiteral("V_Process_Data_Profile"));
+    EXPECT_EQ(first.Condition->Value, 1);
+    const TComplexDataType& record = *first.ProcessDataIn->DataType->ComplexDataType;
+    EXPECT_EQ(record.BitLength, 160);
+    ASSERT_EQ(record.Arr_RecItem.size(), 36u);
+    int booleans = 0;
+    for (const auto& entry : record.Arr_RecItem)
+        booleans += std::get<TRecordItem>(entry).SimpleTD->ActualSimpleDataType == asdtBooleanT;
+    EXPECT_EQ(booleans, 32);
+    EXPECT_EQ(std::get<TRecordItem>(record.Arr_RecItem.front()).BitOffset, 128);
+    EXPECT_EQ(std::get<TRecordItem>(record.Arr_RecItem.back()).BitOffset, 0);
+}
+
+TEST(IoddRealFiles, TheLastOfTwoScaledMenuReferencesWins)
+{
+    KT_REQUIRE_SHARED("iodd/iodd/Banner-S15C-IU.xml");
+    const auto iodd = decodeShared(QStringLiteral("iodd/iodd/Banner-S15C-IU.xml"));
+    const TProcessDataInOut& in =
+        *deviceFunction(*iodd).ProcessDataCollection->ProcessData_List.at(0)->ProcessDataIn;
+    // Menus ME_ProcessDataVoltage (0.001, 1240), then ME_ProcessDataCurrent (0.000001, 1209).
+    EXPECT_EQ(in.Get_Gradient(*iodd, false, true, QStringLiteral("1")), QStringLiteral("0.000001"));
+    EXPECT_EQ(in.Get_UnitCode(*iodd, false, true, QStringLiteral("1")), QStringLiteral("1209"));
+    EXPECT_EQ(in.Get_Offset(*iodd, false, true, QStringLiteral("1")), QString());
+}
+
+TEST(IoddRealFiles, ProcessDataWithoutInOrOut)
+{
+    KT_REQUIRE_SHARED("iodd/iodd/Contrinex-LLR-C23PA-NMx-400-20160113-IODD1.0.1.xml");
+    const auto iodd = decodeShared(
+        QStringLiteral("iodd/iodd/Contrinex-LLR-C23PA-NMx-400-20160113-IODD1.0.1.xml"));
+    const TProcessData& only = *deviceFunction(*iodd).ProcessDataCollection->ProcessData_List.at(0);
+    EXPECT_EQ(only.Id, QStringLiteral("NoProcessData"));
+    EXPECT_FALSE(only.ProcessDataIn);
+    EXPECT_FALSE(only.ProcessDataOut);
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+#include "mqtt/TFMQTT_Set_Topic.h"
+#include "mqtt/TFTopicTemplate.h"
+#include "mqtt/TopicFile.h"
+#include "shell/AppState.h"
+#include "shell/Configurations.h"
+#include "support/ModalDialog.h"
+#include "support/TestSupport.h"
+#include "widgets/MessageBox.h"
+#include "widgets/TextGrid.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Col = TopicColumns;
+
+class TopicWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageBox::clearShown();
+        state.setExeFolder(dir.path());
+        state.createFolders();
+        state.Texts.Fill_Default_Texts();
+        ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
+        window = std::make_unique<TFMQTT_Set_Topic>(state, nullptr);
+        templateWindow = std::make_unique<TFTopicTemplate>(state, window.get());
+        window->setTemplateWindow(templateWindow.get());
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(MessageBox::pendingAnswers(), 0);
+        MessageBox::clearShown();
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(window->FormShow());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    TextGrid* grid(const char* name) const
+    {
+        return window->findChild<TextGrid*>(QString::fromLatin1(name));
+    }
+
+    void click(const char* name)
+    {
+        QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(name)),
+                          Qt::LeftButton);
+    }
+
+    // Types into a cell as a user does: select it, type, Enter.
+    void typeInto(TextGrid* g, int row, int column, const QString& text)
+    {
+        g->setCurrentCell(row, column);
+        g->scrollTo(g->model()->index(row, column));
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    void validPublishRow(int row)
+    {
+        TextGrid* pub = grid("ACG_Pub");
+        pub->setCell(row, Col::Topic, u"t%1"_s.arg(row));
+        pub->setCell(row, Col::DataType, u"Int"_s);
+        pub->setCell(row, Col::Dimension, u"2"_s);
+        pub->setCell(row, Col::Position, u"%1"_s.arg(row * 2));
+    }
+
+    void doubleClickCell(TextGrid* g, int row, int column)
+    {
+        g->scrollTo(g->model()->index(row, column));
+        const QPoint centre = g->visualRect(g->model()->index(row, column)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    std::unique_ptr<TFMQTT_Set_Topic> window;
+    std::unique_ptr<TFTopicTemplate> templateWindow;
+};
+
+TEST_F(TopicWindow, OpensWithNumberedEmptyListsAndItsColumns)
+{
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    TextGrid* sub = grid("ACG_Sub");
+    EXPECT_EQ(pub->rowCount(), 1024);
+    EXPECT_EQ(sub->rowCount(), 1024);
+    EXPECT_EQ(pub->cell(1023, 0), u"1024"_s);
+    EXPECT_EQ(pub->cell(0, Col::Topic), QString());
+    for (int hidden : {7, 8, 11, 14, 15, 16})
+        EXPECT_TRUE(pub->isColumnHidden(hidden)) << hidden;
+    for (int hidden : {2, 7, 8, 9, 10, 12, 13})
+        EXPECT_TRUE(sub->isColumnHidden(hidden)) << hidden;
+    EXPECT_FALSE(pub->isColumnHidden(Col::PublishTemplate));
+    EXPECT_EQ(pub->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"Topic"_s);
+    EXPECT_EQ(pub->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              u"Insert the MQTT Topic"_s);
+    EXPECT_EQ(window->findChild<QTabWidget*>(u"PageControl1"_s)->currentIndex(), 0);
+    EXPECT_EQ(window->windowTitle(), u"Set MQTT Topics"_s);
+}
+
+TEST_F(TopicWindow, TypedRowIsSavedOnlyAfterTheCheckPasses)
+{
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    typeInto(pub, 0, Col::Topic, u"plant/line4/temp"_s);
+    EXPECT_EQ(pub->cell(0, Col::Topic), u"plant/line4/temp"_s);
+
+    click("Btn_OK");
+    EXPECT_EQ(MessageBox::shownTexts(),
+              QStringList{u"Error row 1!! [MQTT Publish] Data Type must be selected"_s});
+    EXPECT_FALSE(QFileInfo::exists(state.File_MQTT_Set_Topic));
+    EXPECT_TRUE(window->isVisible());
+
+    MessageBox::clearShown();
+    pub->setCell(0, Col::DataType, u"Float"_s);
+    typeInto(pub, 0, Col::Dimension, u"4"_s);
+    typeInto(pub, 0, Col::Position, u"12"_s);
+    click("Btn_OK");
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    const TopicFile::Content saved = TopicFile::read(state.File_MQTT_Set_Topic);
+    EXPECT_EQ(saved.publish.usedRows(), 1);
+    EXPECT_EQ(saved.publish.cell(0, Col::Position), u"12"_s);
+}
+
+TEST_F(TopicWindow, CancelDiscardsTheEdits)
+{
+    open();
+    validPublishRow(0);
+    click("Btn_OK");
+    open();
+    grid("ACG_Pub")->setCell(0, Col::Topic, u"changed"_s);
+    const QByteArray before = TestSupport::readFile(state.File_MQTT_Set_Topic);
+    click("Btn_Cancel");
+    EXPECT_EQ(TestSupport::readFile(state.File_MQTT_Set_Topic), before);
+    open();
+    EXPECT_EQ(grid("ACG_Pub")->cell(0, Col::Topic), u"t0"_s);
+}
+
+TEST_F(TopicWindow, EnterJumpsToTheNextFieldWhenTheSettingIsOn)
+{
+    state.Enable_Jump_Field_Tables = true;
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    const int mnemonic = int(TopicColumns::columns(TopicListKind::Publish).size()) - 1;
+    pub->setCurrentCell(4, mnemonic);
+    pub->setFocus();
+    QTest::keyClick(pub, Qt::Key_Return);
+    EXPECT_EQ(pub->currentRow(), 5);
+    EXPECT_EQ(pub->currentColumn(), Col::Topic);
+
+    pub->setCurrentCell(1023, mnemonic);
+    QTest::keyClick(pub, Qt::Key_Return);
+    EXPECT_EQ(pub->currentRow(), 0);
+    EXPECT_EQ(pub->currentColumn(), Col::Topic);
+
+    // Skips the hidden columns: from Position to the Template, past IP address and input template.
+    pub->setCurrentCell(2, Col::Position);
+    QTest::keyClick(pub, Qt::Key_Return);
+    EXPECT_EQ(pub->currentColumn(), Col::PublishTemplate);
+}
+
+TEST_F(TopicWindow, TemplateWindowFromPublishAndSubscribeCells)
+{
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    pub->setCell(2, Col::PublishTemplate, u"{\"t\": $VALUE$}"_s);
+    QStringList legend;
+    whenModalOpens<TFTopicTemplate>([&legend](TFTopicTemplate* t) {
+        auto* keywords = t->findChild<TextGrid*>(u"ASG_Keywords"_s);
+        for (int row = 0; row < keywords->rowCount(); ++row)
+            legend.append(keywords->cell(row, 0));
+        EXPECT_EQ(t->findChild<QPlainTextEdit*>(u"RE_TopicTemplate"_s)->toPlainText(),
+                  u"{\"t\": $VALUE$}"_s);
+        EXPECT_EQ(t->windowTitle(), u"Set Template"_s);
+        t->findChild<QPlainTextEdit*>(u"RE_TopicTemplate"_s)->setPlainText(u"line 1\n$TIME$"_s);
+        QTest::mouseClick(t->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
+    });
+    doubleClickCell(pub, 2, Col::PublishTemplate);
+    EXPECT_EQ(legend, (QStringList{u"$VALUE$"_s, u"$DESC$"_s, u"$TIME$"_s}));
+    EXPECT_EQ(pub->cell(2, Col::PublishTemplate), u"line 1\n$TIME$"_s);
+
+    window->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(1);
+    TextGrid* sub = grid("ACG_Sub");
+    sub->setCell(0, Col::SubscribeTemplate, u"$VALUE$"_s);
+    legend.clear();
+    whenModalOpens<TFTopicTemplate>([&legend](TFTopicTemplate* t) {
+        auto* keywords = t->findChild<TextGrid*>(u"ASG_Keywords"_s);
+        for (int row = 0; row < keywords->rowCount(); ++row)
+            legend.append(keywords->cell(row, 0));
+        t->findChild<QPlainTextEdit*>(u"RE_TopicTemplate"_s)->setPlainText(u"changed"_s);
+        QTest::mouseClick(t->findChild<QPushButton*>(u"Btn_Cancel"_s), Qt::LeftButton);
+    });
+    doubleClickCell(sub, 0, Col::SubscribeTemplate);
+    EXPECT_EQ(legend, QStringList{u"$VALUE$"_s});
+    EXPECT_EQ(sub->cell(0, Col::SubscribeTemplate), u"$VALUE$"_s) << "Cancel keeps the cell";
+}
+
+TEST_F(TopicWindow, DoubleClickOnAnotherColumnOpensNoTemplateWindow)
+{
+    open();
+    doubleClickCell(grid("ACG_Pub"), 0, Col::Position);
+    EXPECT_FALSE(templateWindow->isVisible());
+}
+
+TEST_F(TopicWindow, RowButtons)
+{
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    validPublishRow(0);
+    validPublishRow(1);
+
+    pub->setCurrentCell(1, Col::Topic);
+    click("Btn_PasteRow");
+    EXPECT_EQ(MessageBox::lastText(), u"Error!!! Copy a valid row before Paste it"_s);
+
+    pub->setCurrentCell(0, Col::Topic);
+    click("Btn_CopyRow");
+    pub->setCurrentCell(5, Col::Topic);
+    click("Btn_PasteRow");
+    EXPECT_EQ(pub->cell(5, Col::Topic), u"t0"_s);
+
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    pub->setCurrentCell(1, Col::Topic);
+    click("Btn_PasteRow");
+    EXPECT_EQ(MessageBox::lastText(), u"Row Already used. Do you want to overwrite the values?"_s);
+    EXPECT_EQ(pub->cell(1, Col::Topic), u"t1"_s);
+
+    // A publish row cannot be pasted into the subscribe list.
+    window->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(1);
+    grid("ACG_Sub")->setCurrentCell(0, Col::Topic);
+    click("Btn_PasteRow");
+    EXPECT_EQ(MessageBox::lastText(), u"Error!!! Copy a valid row before Paste it"_s);
+    window->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(0);
+
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    pub->setCurrentCell(0, Col::Topic);
+    click("Btn_DelRow");
+    EXPECT_EQ(MessageBox::lastText(), u"Are you sure to delete the Row number 1"_s);
+    EXPECT_EQ(pub->cell(0, Col::Topic), u"t1"_s);
+    EXPECT_EQ(pub->cell(0, 0), u"1"_s);
+
+    pub->setCurrentCell(0, Col::Topic);
+    click("Btn_InsRow");
+    EXPECT_EQ(pub->cell(0, Col::Topic), QString());
+    EXPECT_EQ(pub->cell(1, Col::Topic), u"t1"_s);
+}
+
+TEST_F(TopicWindow, FaultyFileOpensWithTheRowsReadAndSaysWhere)
+{
+    TestSupport::writeFile(state.File_MQTT_Set_Topic,
+                           "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"Y\" QoS=\"1\" "
+                           "Mnemonic=\"m\"/><row Topic=\"b\"/></MQTT_Publish></MQTT_Set_Topic>");
+    open();
+    EXPECT_EQ(grid("ACG_Pub")->cell(0, Col::Topic), u"a"_s);
+    EXPECT_EQ(grid("ACG_Pub")->cell(1, Col::Topic), u"b"_s);
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::lastText().contains(u"Retained"_s));
+}
+
+TEST_F(TopicWindow, FileThatIsNotWellFormedKeepsTheWindowClosed)
+{
+    TestSupport::writeFile(state.File_MQTT_Set_Topic, "<MQTT_Set_Topic><MQTT_Publish>");
+    EXPECT_EQ(window->exec(), QDialog::Rejected);
+    EXPECT_TRUE(MessageBox::lastText().contains(u"MQTT_Set_Topic.xml"_s));
+}
+
+} // namespace
