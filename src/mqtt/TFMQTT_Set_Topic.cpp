@@ -66,7 +66,8 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TS_MQTT_Publish->setObjectName(QStringLiteral("TS_MQTT_Publish"));
     TS_MQTT_Subscribe->setObjectName(QStringLiteral("TS_MQTT_Subscribe"));
-    for (auto [page, grid] : {std::pair{TS_MQTT_Publish, ACG_Pub}, std::pair{TS_MQTT_Subscribe, ACG_Sub}}) {
+    for (auto [page, grid] :
+         {std::pair{TS_MQTT_Publish, ACG_Pub}, std::pair{TS_MQTT_Subscribe, ACG_Sub}}) {
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(grid);

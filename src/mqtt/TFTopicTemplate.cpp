@@ -96,6 +96,6 @@ void TFTopicTemplate::Laod_Keywords()
     ASG_Keywords->setRowCount(0);
     ASG_Keywords->setRowCount(qMax(1, int(keywords.size())));
     for (int row = 0; row < keywords.size(); ++row)
-        ASG_Keywords->setRowTexts(row, {keywords[row].keyword,
-                                        m_state.text(keywords[row].descriptionEntry)});
+        ASG_Keywords->setRowTexts(
+            row, {keywords[row].keyword, m_state.text(keywords[row].descriptionEntry)});
 }

@@ -1,6 +1,7 @@
 #include "shell/TFFabricoreFirmWare.h"
 
 #include "common/KtError.h"
+#include "iodd/TFIOLink_IODD_Catalog.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
@@ -132,6 +133,7 @@ void TFFabricoreFirmWare::createWindows()
     m_newProject = new TFNew_Project(m_state, this);
     m_openConf = new TFOpenConf(m_state, this);
     m_parGen = new TFParGen(m_state, this);
+    m_ioddCatalog = new TFIOLink_IODD_Catalog(m_state, this);
     m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
     m_topicTemplate = new TFTopicTemplate(m_state, this);
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
@@ -166,6 +168,7 @@ void TFFabricoreFirmWare::Change_Language()
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
     m_parGen->Set_Lang();
+    m_ioddCatalog->Set_Lang();
     m_mqttSetTopic->Set_Lang();
     m_topicTemplate->Set_Lang();
 }

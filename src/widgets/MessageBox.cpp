@@ -16,6 +16,8 @@ QMessageBox::StandardButton toButton(MessageBox::Answer answer)
         return QMessageBox::Yes;
     case MessageBox::Answer::No:
         return QMessageBox::No;
+    case MessageBox::Answer::Cancel:
+        return QMessageBox::Cancel;
     case MessageBox::Answer::Ok:
         break;
     }
@@ -53,6 +55,13 @@ bool MessageBox::question(QWidget* parent, const QString& text)
 {
     return ask(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBox::questionWithCancel(QWidget* parent, const QString& text)
+{
+    return ask(parent, QMessageBox::Question, text,
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+               QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 void MessageBox::show(QWidget* parent, const QList<Message>& messages)

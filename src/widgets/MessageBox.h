@@ -14,11 +14,13 @@ class QWidget;
 // answers No).
 class MessageBox final {
 public:
-    enum class Answer { Ok, Yes, No };
+    enum class Answer { Ok, Yes, No, Cancel };
 
     static void error(QWidget* parent, const QString& text);
     static void warning(QWidget* parent, const QString& text);
     static bool question(QWidget* parent, const QString& text); // true for Yes
+    // The same with a Cancel button beside Yes and No; only Yes gives true.
+    static bool questionWithCancel(QWidget* parent, const QString& text);
 
     // A check's messages in order, each with its icon.
     static void show(QWidget* parent, const QList<Message>& messages);

@@ -270,9 +270,10 @@ TEST_F(TopicWindow, RowButtons)
 
 TEST_F(TopicWindow, FaultyFileOpensWithTheRowsReadAndSaysWhere)
 {
-    TestSupport::writeFile(state.File_MQTT_Set_Topic,
-                           "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"Y\" QoS=\"1\" "
-                           "Mnemonic=\"m\"/><row Topic=\"b\"/></MQTT_Publish></MQTT_Set_Topic>");
+    TestSupport::writeFile(
+        state.File_MQTT_Set_Topic,
+        "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"Y\" QoS=\"1\" "
+        "Mnemonic=\"m\"/><row Topic=\"b\"/></MQTT_Publish></MQTT_Set_Topic>");
     open();
     EXPECT_EQ(grid("ACG_Pub")->cell(0, Col::Topic), u"a"_s);
     EXPECT_EQ(grid("ACG_Pub")->cell(1, Col::Topic), u"b"_s);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "iodd/IoddCatalog.h"
+#include "widgets/WindowFrame.h"
+
+struct AppState;
+class QLabel;
+class TextGrid;
+
+// The IODD catalog: lists the device descriptions of the catalog folder, adds files to it, and
+// lets the user choose one for a channel.
+class TFIOLink_IODD_Catalog final : public WindowFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFIOLink_IODD_Catalog)
+public:
+    TFIOLink_IODD_Catalog(AppState& state, QWidget* parent);
+
+    void Set_Lang();
+
+    // The file name of the chosen row after OK; empty when the row is empty.
+    QString chosenFileName() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void Btn_OKClick() override;
+
+private:
+    void FormShow();
+    void Read_Catalog();
+    void Btn_Add_IODDClick();
+    void showNotice(const IoddCatalog::Listing& listing);
+
+    AppState& m_state;
+    IoddCatalog m_catalog;
+    TextGrid* ASG_IODD_Cat;
+    QLabel* L_Catalog_Notice;
+    PictureButton* Btn_Add_IODD;
+};
