@@ -2,6 +2,9 @@
 // platform with the machine's real fonts. The windows run on a fresh application folder with one
 // configuration, so they show what a user sees after creating it.
 #include "common/NumericLocale.h"
+#include "mqtt/TFMQTT_Set_Topic.h"
+#include "mqtt/TFTopicTemplate.h"
+#include "mqtt/TopicFile.h"
 #include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
@@ -47,6 +50,37 @@ int main(int argc, char** argv)
     Configurations::createConfiguration(state, QStringLiteral("Line 7 - Palletizer"));
     mainWindow.Set_Lang();
     ok = save(&mainWindow, output, QStringLiteral("main-window-open")) && ok;
+
+    // Windows that show data: a few topics, a template of the publish list.
+    TopicList publish(TopicListKind::Publish);
+    const QStringList topics{QStringLiteral("plant/line7/palletizer/state"),
+                             QStringLiteral("plant/line7/palletizer/temperature"),
+                             QStringLiteral("plant/line7/palletizer/count")};
+    for (int row = 0; row < topics.size(); ++row) {
+        publish.rows()[row] = {QString::number(row + 1),
+                               topics[row],
+                               QStringLiteral("N"),
+                               QStringLiteral("1"),
+                               QStringLiteral("Int"),
+                               QStringLiteral("2"),
+                               QString::number(row * 2),
+                               {},
+                               {},
+                               QStringLiteral("{\"v\": $VALUE$, \"t\": \"$TIME$\"}"),
+                               QStringLiteral("Y"),
+                               {},
+                               QStringLiteral("N"),
+                               {},
+                               {},
+                               {},
+                               {},
+                               QStringLiteral("sensor %1").arg(row + 1)};
+    }
+    TopicFile::write(publish, TopicList(TopicListKind::Subscribe), state.File_MQTT_Set_Topic);
+    mainWindow.findChild<TFMQTT_Set_Topic*>()->FormShow();
+    auto* topicTemplate = mainWindow.findChild<TFTopicTemplate*>();
+    topicTemplate->TopicTemplate = true;
+    topicTemplate->setTemplateText(publish.cell(0, TopicColumns::PublishTemplate));
 
     for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
         if (!qobject_cast<TFParGen*>(dialog))

@@ -11,6 +11,7 @@
 #include "widgets/TextGridModel.h"
 #include "widgets/WindowLook.h"
 
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -193,6 +194,14 @@ bool TFMQTT_Set_Topic::FormShow()
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
     return true;
+}
+
+void TFMQTT_Set_Topic::showEvent(QShowEvent* event)
+{
+    WindowFrame::showEvent(event);
+    // The grids scroll to their current cell while still narrow, past the row numbers.
+    for (TextGrid* grid : {ACG_Pub, ACG_Sub})
+        grid->horizontalScrollBar()->setValue(0);
 }
 
 int TFMQTT_Set_Topic::exec()

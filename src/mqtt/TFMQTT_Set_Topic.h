@@ -34,6 +34,7 @@ public:
 
 protected:
     void Btn_OKClick() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TextGrid* makeGrid(TopicListKind kind, const char* name);

@@ -113,6 +113,9 @@ TEST_F(TopicWindow, OpensWithNumberedEmptyListsAndItsColumns)
     for (int hidden : {2, 7, 8, 9, 10, 12, 13})
         EXPECT_TRUE(sub->isColumnHidden(hidden)) << hidden;
     EXPECT_FALSE(pub->isColumnHidden(Col::PublishTemplate));
+    EXPECT_FALSE(pub->isColumnHidden(0)) << "the row numbers are in view";
+    EXPECT_GT(pub->columnWidth(0), 0);
+    EXPECT_EQ(pub->columnViewportPosition(0), 0);
     EXPECT_EQ(pub->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"Topic"_s);
     EXPECT_EQ(pub->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
               u"Insert the MQTT Topic"_s);
