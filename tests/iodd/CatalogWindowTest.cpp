@@ -1,6 +1,7 @@
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "shell/AppState.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestFixture.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
@@ -20,26 +21,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CatalogWindow : public testing::Test {
+class CatalogWindow : public WindowTestFixture {
 protected:
     void SetUp() override
     {
-        MessageBox::clearShown();
-        state.setExeFolder(dir.path());
-        state.createFolders();
-        state.Texts.Fill_Default_Texts();
+        WindowTestFixture::SetUp();
         // The fixture device needs the standard definitions: give it our cut-down copy.
         for (const QString& name :
              QDir(TestSupport::dataPath(u"iodd/stddef"_s)).entryList(QDir::Files))
             QFile::copy(TestSupport::dataPath(u"iodd/stddef/"_s + name),
                         state.IOLink_StaDef_Folder + name);
         window = std::make_unique<TFIOLink_IODD_Catalog>(state, nullptr);
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(MessageBox::pendingAnswers(), 0);
-        MessageBox::clearShown();
     }
 
     void addToCatalog(const QString& fixture, const QString& name)
@@ -68,8 +60,6 @@ protected:
         return names;
     }
 
-    QTemporaryDir dir;
-    AppState state;
     std::unique_ptr<TFIOLink_IODD_Catalog> window;
 };
 

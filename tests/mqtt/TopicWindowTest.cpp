@@ -5,6 +5,7 @@
 #include "shell/Configurations.h"
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestFixture.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
 
@@ -25,24 +26,15 @@ namespace {
 
 namespace Col = TopicColumns;
 
-class TopicWindow : public testing::Test {
+class TopicWindow : public WindowTestFixture {
 protected:
     void SetUp() override
     {
-        MessageBox::clearShown();
-        state.setExeFolder(dir.path());
-        state.createFolders();
-        state.Texts.Fill_Default_Texts();
+        WindowTestFixture::SetUp();
         ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
         window = std::make_unique<TFMQTT_Set_Topic>(state, nullptr);
         templateWindow = std::make_unique<TFTopicTemplate>(state, window.get());
         window->setTemplateWindow(templateWindow.get());
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(MessageBox::pendingAnswers(), 0);
-        MessageBox::clearShown();
     }
 
     void open()
@@ -93,8 +85,6 @@ protected:
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
     }
 
-    QTemporaryDir dir;
-    AppState state;
     std::unique_ptr<TFMQTT_Set_Topic> window;
     std::unique_ptr<TFTopicTemplate> templateWindow;
 };

@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestFixture.h"
 #include "widgets/CategoryPanel.h"
 #include "widgets/MessageBox.h"
 
@@ -26,14 +27,11 @@ namespace {
 
 using Key = ParameterKey;
 
-class ParGenWindow : public testing::Test {
+class ParGenWindow : public WindowTestFixture {
 protected:
     void SetUp() override
     {
-        MessageBox::clearShown();
-        state.setExeFolder(dir.path());
-        state.createFolders();
-        state.Texts.Fill_Default_Texts();
+        WindowTestFixture::SetUp();
         ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
         window = std::make_unique<TFParGen>(state, nullptr);
     }
@@ -86,8 +84,6 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     }
 
-    QTemporaryDir dir;
-    AppState state;
     std::unique_ptr<TFParGen> window;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/AppState.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
+#include "support/WindowTestFixture.h"
 #include "widgets/MessageBox.h"
 
 #include <QDir>
@@ -16,16 +17,8 @@
 
 namespace {
 
-class ConfigurationDialogs : public testing::Test {
+class ConfigurationDialogs : public WindowTestFixture {
 protected:
-    void SetUp() override
-    {
-        MessageBox::clearShown();
-        state.setExeFolder(dir.path());
-        state.createFolders();
-        state.Texts.Fill_Default_Texts();
-    }
-
     void makeConfiguration(const char* name)
     {
         QDir(state.Projects_Folder).mkdir(QString::fromUtf8(name));
@@ -57,9 +50,6 @@ protected:
             }
         }
     }
-
-    QTemporaryDir dir;
-    AppState state;
 };
 
 TEST_F(ConfigurationDialogs, NewDialogTextsAndSize)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/AppState.h"
+#include "widgets/MessageBox.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The ground of a window test: an application folder of its own with its folders and the default
+// texts, and message boxes that start with nothing shown and must have used every prepared
+// answer by the end.
+class WindowTestFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageBox::clearShown();
+        ASSERT_TRUE(dir.isValid());
+        state.setExeFolder(dir.path());
+        state.createFolders();
+        state.Texts.Fill_Default_Texts();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(MessageBox::pendingAnswers(), 0) << "a prepared answer was not asked for";
+        MessageBox::clearShown();
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+};
