@@ -1,6 +1,8 @@
 // kt40512-cli: the headless companion of the configurator, sharing its core.
 
 #include "CliDispatcher.h"
+#include "CompileCommand.h"
+#include "DumpBankCommand.h"
 #include "IoddCommand.h"
 
 #include "common/NumericLocale.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
 
     CliDispatcher dispatcher;
     dispatcher.add(std::make_unique<IoddCommand>());
+    dispatcher.add(std::make_unique<CompileCommand>());
+    dispatcher.add(std::make_unique<DumpBankCommand>());
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,6 +1,7 @@
 #include "shell/TFFabricoreFirmWare.h"
 
 #include "common/KtError.h"
+#include "compiler/BankCompiler.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
@@ -201,8 +202,10 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
         m_parGen->exec();
     } else if (button == Btn_MQTT_Set_Topic) {
         m_mqttSetTopic->exec();
+    } else if (button == Btn_CreateBin) {
+        Update_Device();
     }
-    // The IO-Link editor and the update join when they are built.
+    // The IO-Link editor joins when it is built.
 }
 
 void TFFabricoreFirmWare::Create_New_Project()
@@ -217,6 +220,19 @@ void TFFabricoreFirmWare::Open_Project()
         return;
     m_state.openConfiguration(m_openConf->chosenConfiguration());
     showConfigurationLabels();
+}
+
+void TFFabricoreFirmWare::Update_Device()
+{
+    // The banks are written without a question; a failure is shown and nothing goes further,
+    // so no update can start on banks that do not match the configuration.
+    try {
+        BankCompiler::compileAndSave(m_state);
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return;
+    }
+    // The update window joins here when it is built.
 }
 
 void TFFabricoreFirmWare::Save_Setting()

@@ -42,6 +42,7 @@ private:
     void Btn_Click(QAbstractButton* button);
     void Create_New_Project();
     void Open_Project();
+    void Update_Device();
     void showConfigurationLabels();
     void L_VelmarClick();
 

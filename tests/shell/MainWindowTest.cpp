@@ -341,6 +341,28 @@ TEST_F(MainWindow, FailedSaveOnCloseIsShownWithTheFileName)
     EXPECT_FALSE(window->isVisible()) << "the tool still ends";
 }
 
+TEST_F(MainWindow, UpdateDeviceWritesTheBanksWithoutAsking)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Line 4"));
+    writeSettings("<Conf_Settings><lastproj><projectname>Line 4</projectname></lastproj>"
+                  "</Conf_Settings>");
+    start();
+    click("Btn_CreateBin");
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    const QString bin = dir.filePath(QStringLiteral("PROJECTS/Line 4/bin/"));
+    EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank1.bin")).size(), 2048);
+    EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank2.bin")).size(), 0);
+    EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank3.bin")).size(), 213);
+
+    // A configuration file that cannot be read stops the update with its message.
+    TestSupport::writeFile(dir.filePath(QStringLiteral("PROJECTS/Line 4/ParGen.xml")), "<Par_Gen>");
+    const QByteArray before = TestSupport::readFile(bin + QStringLiteral("bank1.bin"));
+    click("Btn_CreateBin");
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::lastText().contains(QStringLiteral("ParGen.xml")));
+    EXPECT_EQ(TestSupport::readFile(bin + QStringLiteral("bank1.bin")), before);
+}
+
 TEST_F(MainWindow, MakersAddressOpensTheProductPage)
 {
     start();

@@ -1,0 +1,53 @@
+#include "DumpBankCommand.h"
+
+#include "compiler/BankDump.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+int DumpBankCommand::run(const QStringList& arguments, Context& context) const
+{
+    bool json = false;
+    QString path;
+    for (const QString& argument : arguments) {
+        if (argument == u"--json") {
+            json = true;
+        } else if (path.isEmpty() && !argument.startsWith(u"--")) {
+            path = argument;
+        } else {
+            context.err << "kt40512-cli dump-bank: unexpected argument \"" << argument << "\"\n"
+                        << "usage: kt40512-cli dump-bank " << usage() << '\n';
+            return BadUsageOrInput;
+        }
+    }
+    if (path.isEmpty()) {
+        context.err << "usage: kt40512-cli dump-bank " << usage() << '\n';
+        return BadUsageOrInput;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        context.err << "kt40512-cli dump-bank: the file \"" << QDir::toNativeSeparators(path)
+                    << "\" could not be read: " << file.errorString() << '\n';
+        return BadUsageOrInput;
+    }
+    const QByteArray bytes = file.readAll();
+    const int bank = BankDump::bankOf(path, bytes);
+    if (bank == 0) {
+        context.err << "kt40512-cli dump-bank: \"" << QDir::toNativeSeparators(path)
+                    << "\" is not named bank1.bin, bank2.bin or bank3.bin, and its content does "
+                       "not tell which bank it is\n";
+        return BadUsageOrInput;
+    }
+    const BankDump dump = BankDump::decode(bank, bytes);
+    if (json)
+        context.out << QJsonDocument(dump.json()).toJson(QJsonDocument::Indented);
+    else
+        context.out << dump.text();
+    if (!dump.verified()) {
+        for (const QString& problem : dump.problems())
+            context.err << "kt40512-cli dump-bank: " << problem << '\n';
+        return Refused;
+    }
+    return Success;
+}

@@ -1,0 +1,233 @@
+#include "compiler/BankCompiler.h"
+
+#include "common/KtError.h"
+#include "common/SafeFile.h"
+#include "common/Xml.h"
+#include "compiler/BankLayout.h"
+#include "compiler/CompileSources.h"
+#include "shell/AppState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// Null when the file does not exist.
+pugi::xml_node loadRoot(pugi::xml_document& document, const std::optional<QByteArray>& bytes,
+                        const QString& origin)
+{
+    if (!bytes)
+        return {};
+    Xml::loadBuffer(document, *bytes, origin);
+    return Xml::firstElement(document);
+}
+
+struct PreviousFile {
+    bool existed = false;
+    QByteArray bytes;
+};
+
+// What an earlier update left, so that a save failing half-way can put it back.
+PreviousFile previousFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return {true, file.readAll()};
+}
+
+} // namespace
+
+void BankCompiler::Compile_Banks(const CompileSources& sources)
+{
+    clearBanks();
+    m_refused = false;
+    try {
+        compile(sources);
+    } catch (...) {
+        clearBanks();
+        throw;
+    }
+    m_compiled = true;
+}
+
+void BankCompiler::compile(const CompileSources& sources)
+{
+    m_block.Reset_Parameter_Block();
+    m_mqtt.Reset_Broker_Record();
+    m_ioLink.Reset_Channel_Table();
+
+    {
+        pugi::xml_document document;
+        if (const pugi::xml_node root = loadRoot(document, sources.parGen, sources.parGenOrigin)) {
+            m_block.Read_Parameters(root);
+            m_mqtt.Read_Parameters(root);
+        }
+    }
+    {
+        pugi::xml_document document;
+        m_mqtt.Read_Topics(loadRoot(document, sources.mqttSetTopic, sources.mqttSetTopicOrigin),
+                           sources.mqttSetTopicOrigin);
+    }
+    m_block.putU32(ParameterBlock::Bank3_Pointer, BankLayout::Bank3_Address);
+    {
+        pugi::xml_document document;
+        m_ioLink.Read_Channels(
+            loadRoot(document, sources.ioLinkSetAccess, sources.ioLinkSetAccessOrigin),
+            sources.ioLinkSetAccessOrigin, sources.devices);
+    }
+
+    clearBanks();
+    m_block.putU32(ParameterBlock::Channel_Count, 0);
+    m_block.putU32(ParameterBlock::Bank2_Pointer, BankLayout::Bank2_Address);
+    m_block.putU32(ParameterBlock::Web_Image_Pointer, BankLayout::Web_Image_Address);
+
+    // Refused before anything is written: a larger bank would overwrite the next region.
+    refuseLongLists();
+    for (const auto& [number, size, region] :
+         {std::tuple{2, m_ioLink.length(), BankLayout::Bank2_Region},
+          std::tuple{3, m_mqtt.length(), BankLayout::Bank3_Region}}) {
+        if (size > region) {
+            refuse(QStringLiteral("Bank %1 cannot be written: it would take %2 bytes, but the "
+                                  "converter has room for %3 bytes; reduce the configuration")
+                       .arg(number)
+                       .arg(size)
+                       .arg(region));
+        }
+    }
+
+    ByteWriter bank1;
+    ByteWriter bank2;
+    ByteWriter bank3;
+    bank3.reserve(m_mqtt.length());
+    m_mqtt.Write_Bank3(BankLayout::Bank3_Address, bank3);
+    bank2.reserve(m_ioLink.length());
+    m_ioLink.Write_Bank2(BankLayout::Bank2_Address, bank2, m_block);
+    // Last: the block's checksum covers the channel count that bank 2 has just stored.
+    m_block.Write_Bank1(bank1);
+    m_banks = {bank1.bytes(), bank2.bytes(), bank3.bytes()};
+}
+
+// The counts of a channel entry are single bytes, while the lists are written whole: a longer
+// list would be read by the converter as a different one.
+void BankCompiler::refuseLongLists()
+{
+    for (int channel = 0; channel < BankLayout::Channel_Count; ++channel) {
+        const TIO_Link_List_Param_ProcessData& lists = m_ioLink.lists(channel);
+        for (const auto& [what, count] :
+             {std::pair{"parameters", lists.List_Param.size()},
+              std::pair{"process-data-in items", lists.List_ProDataIn.size()},
+              std::pair{"process-data-out items", lists.List_ProDataOut.size()}}) {
+            if (count > std::size_t(BankLayout::Max_List_Count)) {
+                refuse(QStringLiteral("Channel %1 cannot be compiled: it has %2 %3, but at most "
+                                      "%4 fit in the converter's channel entry")
+                           .arg(channel + 1)
+                           .arg(count)
+                           .arg(QString::fromUtf8(what))
+                           .arg(BankLayout::Max_List_Count));
+            }
+        }
+    }
+}
+
+void BankCompiler::refuse(const QString& text)
+{
+    m_refused = true;
+    throw KtError(text);
+}
+
+void BankCompiler::clearBanks()
+{
+    for (QByteArray& bank : m_banks)
+        bank.clear();
+    m_compiled = false;
+}
+
+const QByteArray& BankCompiler::bank(int number) const
+{
+    Q_ASSERT(number >= 1 && number <= Bank_Count);
+    return m_banks[std::size_t(number - 1)];
+}
+
+QString BankCompiler::bankFileName(int number)
+{
+    return QStringLiteral("bank%1.bin").arg(number);
+}
+
+QString BankCompiler::bankPath(const QString& confFolder, int number)
+{
+    return confFolder + QStringLiteral("/bin/") + bankFileName(number);
+}
+
+BankCompiler::SavedBanks BankCompiler::Save_Banks(const QString& confFolder) const
+{
+    if (!m_compiled)
+        throw KtError(QStringLiteral("The banks were not compiled; nothing was written"));
+    const QString folder = confFolder + QStringLiteral("/bin");
+    if (!QDir().mkpath(folder)) {
+        throw KtError(QStringLiteral("The folder \"%1\" could not be created")
+                          .arg(QDir::toNativeSeparators(folder)));
+    }
+
+    SavedBanks saved;
+    std::array<std::unique_ptr<SafeFile>, Bank_Count> files;
+    std::array<PreviousFile, Bank_Count> previous;
+    // Every byte of all three goes to temporary files first, so a full disk or a missing right
+    // fails here, while the old banks are still whole.
+    for (int i = 0; i < Bank_Count; ++i) {
+        saved[std::size_t(i)] = {bankPath(confFolder, i + 1), m_banks[std::size_t(i)].size()};
+        previous[std::size_t(i)] = previousFile(saved[std::size_t(i)].path);
+        files[std::size_t(i)] = std::make_unique<SafeFile>(saved[std::size_t(i)].path);
+        files[std::size_t(i)]->write(m_banks[std::size_t(i)]);
+    }
+    // Three renames cannot be made one atomic step. Should a later commit fail after earlier ones
+    // renamed, the earlier files get their previous contents back (or are removed when there
+    // were none), so the folder never mixes banks of two compiles unless that repair fails too,
+    // which the message then says.
+    for (int i = 0; i < Bank_Count; ++i) {
+        try {
+            files[std::size_t(i)]->commit();
+        } catch (const KtError& error) {
+            QString repair;
+            for (int done = 0; done < i; ++done) {
+                const QString& path = saved[std::size_t(done)].path;
+                try {
+                    if (previous[std::size_t(done)].existed)
+                        SafeFile::writeAll(path, previous[std::size_t(done)].bytes);
+                    else if (!QFile::remove(path))
+                        throw KtError(QDir::toNativeSeparators(path));
+                } catch (const KtError&) {
+                    repair += QStringLiteral("\nThe file \"%1\" already holds the new bank and "
+                                             "could not be restored; do not update the device "
+                                             "with these files.")
+                                  .arg(QDir::toNativeSeparators(path));
+                }
+            }
+            throw KtError(error.text() + repair);
+        }
+    }
+    return saved;
+}
+
+BankCompiler::SavedBanks BankCompiler::compileAndSave(const QString& confFolder,
+                                                      const QString& standardDefinitionsFolder)
+{
+    BankCompiler compiler;
+    compiler.Compile_Banks(CompileSources::fromFolder(confFolder, standardDefinitionsFolder));
+    return compiler.Save_Banks(confFolder);
+}
+
+BankCompiler::SavedBanks BankCompiler::compileAndSave(const AppState& state)
+{
+    BankCompiler compiler;
+    compiler.Compile_Banks(CompileSources::fromFiles(state.File_ParGen, state.File_IOLink_SetAccess,
+                                                     state.File_MQTT_Set_Topic, state.Conf_Folder,
+                                                     state.IOLink_StaDef_Folder));
+    return compiler.Save_Banks(state.Conf_Folder);
+}

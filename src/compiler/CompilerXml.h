@@ -1,0 +1,45 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string_view>
+
+// The compiler reads values straight from the parsed UTF-8: a missing attribute or element is
+// told apart from an empty one, because some fields default differently for the two.
+namespace CompilerXml {
+
+inline std::string_view view(const char* text)
+{
+    return std::string_view(text);
+}
+
+inline std::string_view attribute(pugi::xml_node node, const char* name)
+{
+    return view(node.attribute(name).value());
+}
+
+inline bool hasAttribute(pugi::xml_node node, const char* name)
+{
+    return bool(node.attribute(name));
+}
+
+// The element text of the child `name`, "" when the child is missing.
+inline std::string_view childText(pugi::xml_node parent, const char* name)
+{
+    return view(parent.child(name).child_value());
+}
+
+inline bool hasChild(pugi::xml_node parent, const char* name)
+{
+    return bool(parent.child(name));
+}
+
+template <typename Visit> void forEachElement(pugi::xml_node parent, Visit visit)
+{
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element)
+            visit(node);
+    }
+}
+
+} // namespace CompilerXml

@@ -1,0 +1,306 @@
+#include "compiler/IoLinkBank.h"
+
+#include "common/KtError.h"
+#include "compiler/BankEncoders.h"
+#include "compiler/ByteWriter.h"
+#include "compiler/CompilerXml.h"
+#include "compiler/ParameterBlock.h"
+
+#include <QDir>
+
+using namespace BankEncoders;
+using CompilerXml::attribute;
+using CompilerXml::hasAttribute;
+
+namespace {
+
+int number(pugi::xml_node node, const char* name)
+{
+    return Text_To_Int(attribute(node, name), 0);
+}
+
+// Some fields default differently for a missing attribute and for one that is not a number.
+int number(pugi::xml_node node, const char* name, int whenMissing, int whenNotANumber)
+{
+    const pugi::xml_attribute value = node.attribute(name);
+    return value ? Text_To_Int(value.value(), whenNotANumber) : whenMissing;
+}
+
+quint8 isY(pugi::xml_node node, const char* name)
+{
+    return attribute(node, name) == "Y" ? 1 : 0;
+}
+
+bool isTrue(pugi::xml_node node, const char* name)
+{
+    return attribute(node, name) == "True";
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && name != u"." && name != u"..";
+}
+
+TIO_Link_Parameter readParameter(pugi::xml_node variable)
+{
+    TIO_Link_Parameter p;
+    p.index = quint16(number(variable, "Index"));
+    p.subindex = quint8(number(variable, "SubIndex"));
+    if (isTrue(variable, "On_Change"))
+        p.options |= TIO_Link_Parameter::Option_On_Change;
+    if (isTrue(variable, "On_CMD"))
+        p.options |= TIO_Link_Parameter::Option_On_CMD;
+    if (isTrue(variable, "On_Timer"))
+        p.options |= TIO_Link_Parameter::Option_On_Timer;
+    const std::string_view access = trimmed(attribute(variable, "Access"));
+    if (equalsUpperCased(access, "READ WRITE") || equalsUpperCased(access, "WRITE ONLY"))
+        p.options |= TIO_Link_Parameter::Option_Write;
+    p.value = quint32(number(variable, "Value"));
+    p.position_read = quint16(number(variable, "ReadPos"));
+    p.bit_address_read = quint8(number(variable, "ReadBit"));
+    p.bit_address_write = quint8(number(variable, "Bit"));
+    p.position_write = quint16(number(variable, "Position"));
+    p.bit_length = quint16(number(variable, "Length"));
+    p.time = quint32(number(variable, "Time", 0, 1000));
+    p.total_bit_length = quint32(number(variable, "Total_bit_length"));
+    p.subindexAccessSupported = quint8(number(variable, "SubindexAccessSupported"));
+    p.readtime = quint16(number(variable, "ReadTime"));
+    p.bit_offset = quint32(number(variable, "Bit_offset"));
+    return p;
+}
+
+TIO_Link_Process_Data readProcessData(pugi::xml_node record)
+{
+    TIO_Link_Process_Data d;
+    const pugi::xml_attribute gradient = record.attribute("Gradient");
+    d.gradient = gradient ? Text_To_Single(gradient.value()) : 0.0f;
+    d.unit_code = quint16(number(record, "UnitCode"));
+    d.BitOffset = quint32(number(record, "BitOffset"));
+    d.offset = qint32(number(record, "Offset"));
+    d.bit_length = quint32(number(record, "BitLength", 0, 1));
+    d.Position = quint16(number(record, "Position"));
+    d.Bit = quint16(number(record, "Bit"));
+    return d;
+}
+
+TIO_Link_Event readEvent(pugi::xml_node event)
+{
+    TIO_Link_Event e;
+    e.time = quint32(number(event, "TimeOut"));
+    e.code = quint16(number(event, "Code"));
+    e.position = quint16(number(event, "Position"));
+    e.bit_address = quint8(number(event, "Bit"));
+    return e;
+}
+
+void putPointer(ByteWriter& writer, qint64 address)
+{
+    writer.putU32(quint32(address));
+}
+
+} // namespace
+
+void IoLinkBank::Reset_Channel_Table()
+{
+    m_entries.fill(ChannelEntry{});
+    for (TIO_Link_List_Param_ProcessData& lists : m_lists)
+        lists = TIO_Link_List_Param_ProcessData{};
+}
+
+void IoLinkBank::Read_Channels(pugi::xml_node root, const QString& origin,
+                               const DevicePhysicalLayer::Source& devices)
+{
+    if (!root)
+        return;
+    for (ChannelEntry& entry : m_entries)
+        entry.channelNumber = -1;
+    const pugi::xml_node channels = root.child("IO-Link_Channels");
+    if (!channels) {
+        throw KtError(
+            QStringLiteral("The file \"%1\" cannot be compiled: it has no element IO-Link_Channels")
+                .arg(QDir::toNativeSeparators(origin)));
+    }
+    int channel = 0;
+    CompilerXml::forEachElement(channels, [&](pugi::xml_node element) {
+        // The converter has eight ports; further channel elements have no entry to fill.
+        if (channel < BankLayout::Channel_Count)
+            readChannel(channel, element, origin, devices);
+        ++channel;
+    });
+}
+
+void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString& origin,
+                             const DevicePhysicalLayer::Source& devices)
+{
+    const pugi::xml_node file = element.child("IODD_File");
+    if (!file)
+        return;
+    const std::optional<quint8> mode = Pin4_Mode_Code(attribute(file, "Pin4Mode"));
+    if (!mode)
+        return;
+
+    ChannelEntry& entry = m_entries[std::size_t(channel)];
+    entry.channelNumber = channel + 1;
+    entry.pin4Mode = *mode;
+    entry.pin4Pos = quint16(number(file, "Pin4Pos"));
+    entry.pin4Bit = quint16(number(file, "Pin4Bit"));
+    entry.pin2Pos = quint16(number(file, "Pin2Pos"));
+    entry.pin2Bit = quint16(number(file, "Pin2Bit"));
+    entry.pin4Inv = isY(file, "Pin4Inv");
+    entry.readPin2 = isY(file, "ReadPin2");
+    entry.pin2Inv = isY(file, "Pin2Inv");
+    const std::string_view inType = attribute(file, "Pin2InType");
+    if (inType == "PNP (Pull Down)")
+        entry.pin2InType = 1;
+    else if (inType == "NPN (Pull UP)")
+        entry.pin2InType = 2;
+
+    if (*mode != 0)
+        return;
+    entry.timeOut = quint16(number(file, "TimeOut"));
+    const QString fileName = QString::fromUtf8(attribute(file, "FileName"));
+    if (fileName.isEmpty())
+        return;
+    // A name from the file never leads out of the configuration's IODD folder.
+    if (!isPlainFileName(fileName)) {
+        throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: channel %2 names the "
+                                     "IODD \"%3\", which is not a plain file name")
+                          .arg(QDir::toNativeSeparators(origin))
+                          .arg(channel + 1)
+                          .arg(fileName));
+    }
+    const std::optional<DevicePhysicalLayer> device = devices(fileName);
+    if (!device)
+        return;
+    entry.bitRate = quint8(device->bitRateCode);
+    entry.minCycleTime = quint32(device->minCycleTime);
+
+    TIO_Link_List_Param_ProcessData& lists = m_lists[std::size_t(channel)];
+    if (const pugi::xml_node variables = element.child("Variables")) {
+        CompilerXml::forEachElement(variables, [&lists](pugi::xml_node variable) {
+            if (isTrue(variable, "Enable"))
+                lists.List_Param.push_back(readParameter(variable));
+        });
+    }
+    if (const pugi::xml_node processData = element.child("ProcessData")) {
+        CompilerXml::forEachElement(processData.child("ProcessDataIn"),
+                                    [&lists](pugi::xml_node record) {
+                                        lists.List_ProDataIn.push_back(readProcessData(record));
+                                    });
+        CompilerXml::forEachElement(processData.child("ProcessDataOut"),
+                                    [&lists](pugi::xml_node record) {
+                                        lists.List_ProDataOut.push_back(readProcessData(record));
+                                    });
+    }
+    if (const pugi::xml_node events = element.child("Events")) {
+        CompilerXml::forEachElement(events, [&lists](pugi::xml_node event) {
+            if (isTrue(event, "Enable"))
+                lists.List_Events.push_back(readEvent(event));
+        });
+    }
+}
+
+int IoLinkBank::activeChannels() const
+{
+    int active = 0;
+    for (const ChannelEntry& entry : m_entries)
+        active += entry.isActive() ? 1 : 0;
+    return active;
+}
+
+qint64 IoLinkBank::length() const
+{
+    qint64 length = qint64(BankLayout::Channel_Entry_Size) * activeChannels();
+    for (const TIO_Link_List_Param_ProcessData& lists : m_lists) {
+        length += qint64(BankLayout::Parameter_Size) * qint64(lists.List_Param.size()) +
+                  qint64(BankLayout::Process_Data_Size) *
+                      qint64(lists.List_ProDataIn.size() + lists.List_ProDataOut.size()) +
+                  qint64(BankLayout::Event_Size) * qint64(lists.List_Events.size());
+    }
+    return length;
+}
+
+qint64 IoLinkBank::Write_Bank2(quint32 base, ByteWriter& bank2, ParameterBlock& block) const
+{
+    const int active = activeChannels();
+    block.putU32(ParameterBlock::Channel_Count, quint32(active));
+    const qint64 start = bank2.position();
+
+    qint64 cursor = qint64(base) + qint64(BankLayout::Channel_Entry_Size) * active;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const ChannelEntry& entry = m_entries[i];
+        if (!entry.isActive())
+            continue;
+        const TIO_Link_List_Param_ProcessData& lists = m_lists[i];
+        bank2.putU8(entry.bitRate);
+        bank2.putU8(quint32(lists.List_Param.size()));
+        bank2.putU8(quint32(lists.List_ProDataIn.size()));
+        bank2.putU8(quint32(lists.List_ProDataOut.size()));
+        bank2.putU8(entry.pin2InType);
+        bank2.putZeros(9);
+        bank2.putU16(entry.timeOut);
+        bank2.putU32(entry.minCycleTime);
+        // A pointer to an empty list equals the next list's pointer; it is never 0.
+        putPointer(bank2, cursor);
+        cursor += qint64(BankLayout::Parameter_Size) * qint64(lists.List_Param.size());
+        putPointer(bank2, cursor);
+        cursor += qint64(BankLayout::Process_Data_Size) * qint64(lists.List_ProDataIn.size());
+        putPointer(bank2, cursor);
+        cursor += qint64(BankLayout::Process_Data_Size) * qint64(lists.List_ProDataOut.size());
+        bank2.putI32(entry.channelNumber);
+        bank2.putU8(entry.readPin2);
+        bank2.putU8(entry.pin4Mode);
+        bank2.putU16(entry.pin2Pos);
+        bank2.putU16(entry.pin4Pos);
+        bank2.putU16(entry.pin2Bit);
+        bank2.putU16(entry.pin4Bit);
+        bank2.putU8(entry.pin2Inv);
+        bank2.putU8(entry.pin4Inv);
+        bank2.putU32(quint32(lists.List_Events.size()));
+        putPointer(bank2, cursor);
+        cursor += qint64(BankLayout::Event_Size) * qint64(lists.List_Events.size());
+    }
+
+    for (const TIO_Link_List_Param_ProcessData& lists : m_lists) {
+        for (const TIO_Link_Parameter& p : lists.List_Param) {
+            bank2.putU16(p.index);
+            bank2.putU8(p.subindex);
+            bank2.putU8(p.options);
+            bank2.putU32(p.value);
+            bank2.putU16(p.position_read);
+            bank2.putU8(p.bit_address_read);
+            bank2.putU8(p.bit_address_write);
+            bank2.putU16(p.position_write);
+            bank2.putU16(p.bit_length);
+            bank2.putU32(p.time);
+            bank2.putU32(p.counter);
+            bank2.putU32(p.total_bit_length);
+            bank2.putU8(p.subindexAccessSupported);
+            bank2.putU8(p.spare);
+            bank2.putU16(p.readtime);
+            bank2.putU32(p.bit_offset);
+        }
+        for (const auto* list : {&lists.List_ProDataIn, &lists.List_ProDataOut}) {
+            for (const TIO_Link_Process_Data& d : *list) {
+                bank2.putF32(d.gradient);
+                bank2.putU16(d.unit_code);
+                bank2.putU16(d.options);
+                bank2.putU32(d.BitOffset);
+                bank2.putI32(d.offset);
+                bank2.putU32(d.bit_length);
+                bank2.putU16(d.Position);
+                bank2.putU16(d.Bit);
+            }
+        }
+        for (const TIO_Link_Event& e : lists.List_Events) {
+            bank2.putU32(e.time);
+            bank2.putU16(e.code);
+            bank2.putU16(e.position);
+            bank2.putU8(e.bit_address);
+            bank2.putZeros(3);
+        }
+    }
+    const qint64 length = bank2.position() - start;
+    Q_ASSERT(cursor - qint64(base) == length); // every pointer lands on its list
+    return length;
+}

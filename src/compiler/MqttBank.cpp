@@ -1,0 +1,371 @@
+#include "compiler/MqttBank.h"
+
+#include "common/KtError.h"
+#include "compiler/BankEncoders.h"
+#include "compiler/BankLayout.h"
+#include "compiler/ByteWriter.h"
+#include "compiler/CompilerXml.h"
+
+#include <QDir>
+
+using namespace BankEncoders;
+using CompilerXml::attribute;
+using CompilerXml::hasAttribute;
+
+namespace {
+
+constexpr quint32 emptyText = BankLayout::MQTT_Empty_String_Offset;
+
+QByteArray elementText(pugi::xml_node root, const char* name)
+{
+    return bankText(CompilerXml::childText(root, name));
+}
+
+int elementNumber(pugi::xml_node root, const char* name, int fallback)
+{
+    const pugi::xml_node element = root.child(name);
+    return element ? Text_To_Int(element.child_value(), fallback) : fallback;
+}
+
+quint8 elementFlag(pugi::xml_node root, const char* name)
+{
+    return CompilerXml::childText(root, name) == "1" ? 1 : 0;
+}
+
+QByteArray attributeText(pugi::xml_node row, const char* name)
+{
+    return bankText(attribute(row, name));
+}
+
+bool isYes(std::string_view flag)
+{
+    return equalsUpperCased(flag, "Y");
+}
+
+int attributeNumber(pugi::xml_node row, const char* name, int fallback)
+{
+    return Text_To_Int(attribute(row, name), fallback);
+}
+
+// QoS has no default: a row without a usable one stops the compile.
+qint32 requiredQoS(pugi::xml_node row, const char* list, int rowNumber, const QString& origin)
+{
+    const pugi::xml_attribute qos = row.attribute("QoS");
+    if (const std::optional<int> value = readInt(qos.value()); qos && value)
+        return *value;
+    const QString file = QDir::toNativeSeparators(origin);
+    if (!qos) {
+        throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: row %2 of %3 has no QoS")
+                          .arg(file)
+                          .arg(rowNumber)
+                          .arg(QString::fromUtf8(list)));
+    }
+    throw KtError(
+        QStringLiteral("The file \"%1\" cannot be compiled: the QoS \"%2\" of row %3 of %4 is "
+                       "not a whole number")
+            .arg(file, QString::fromUtf8(qos.value()))
+            .arg(rowNumber)
+            .arg(QString::fromUtf8(list)));
+}
+
+pugi::xml_node requiredList(pugi::xml_node root, const char* name, const QString& origin)
+{
+    const pugi::xml_node list = root.child(name);
+    if (!list) {
+        throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: it has no element %2")
+                          .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(name)));
+    }
+    return list;
+}
+
+void putPointer(ByteWriter& writer, quint32 base, quint32 offset)
+{
+    writer.putU32(base + offset);
+}
+
+} // namespace
+
+void MqttBank::Reset_Broker_Record()
+{
+    m_record = TMQTT{};
+    m_length = 0;
+}
+
+void MqttBank::Read_Parameters(pugi::xml_node root)
+{
+    TMQTT& r = m_record;
+    TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    r.Mode = 2;
+    r.Time_Poll = quint32(elementNumber(root, "MQTT_ASync_Send_Time", 10));
+    r.Server_Address = elementText(root, "MQTT_Server_URL");
+    r.Server_Port = quint16(elementNumber(root, "MQTT_Server_Port", 1883));
+    connect.ClientID.CString = elementText(root, "MQTT_Client_ID");
+    connect.KeepAliveInterval = quint16(elementNumber(root, "MQTT_Keep_Alive", 0));
+    connect.CleanSession = elementFlag(root, "MQTT_Clean_Session");
+    connect.WillFlag = elementFlag(root, "MQTT_WillFlag");
+    connect.Will.TopicName.CString = elementText(root, "MQTT_Will_Topic_Name");
+    connect.Will.WillMessage.CString = elementText(root, "MQTT_Will_Message");
+    connect.Will.Retained = elementFlag(root, "MQTT_Will_Retained");
+    connect.Will.QoS = quint8(elementNumber(root, "MQTT_Will_QoS", 0));
+    connect.Username.CString = elementText(root, "MQTT_Username");
+    connect.Password.CString = elementText(root, "MQTT_Password");
+
+    r.TLS_Flag = elementFlag(root, "TLS_Enable");
+    r.TLS_Server_Authentication = elementFlag(root, "TLS_En_Server_Auth");
+    r.TLS_Server_Cert = elementText(root, "TLS_Server_Auth_Certificate");
+    r.TLS_Client_Authentication = elementFlag(root, "TLS_En_Client_Auth");
+    r.TLS_Client_Cert = elementText(root, "TLS_Client_Auth_Certificate");
+    r.TLS_Client_Key = elementText(root, "TLS_Client_Auth_Key");
+    r.TLS_Client_Key_Pass = elementText(root, "TLS_Client_Auth_Key_Password");
+
+    r.NTP_Server_Address = elementText(root, "NTP_Server_URL");
+    r.NTP_Server_Poll = quint32(elementNumber(root, "NTP_Poll_Time", 1000));
+
+    r.onconnectFlag = elementFlag(root, "MQTT_PublishTopicConnection");
+    r.onconnect.topicName.CString = elementText(root, "MQTT_Connection_Topic_Name");
+    r.onconnect.conn_message.CString = elementText(root, "MQTT_Connection_Message");
+    r.onconnect.reteined = elementFlag(root, "MQTT_Connection_Retained");
+}
+
+void MqttBank::Read_Topics(pugi::xml_node root, const QString& origin)
+{
+    if (root) {
+        // Both lists are looked up first: a file without either cannot be compiled at all.
+        const pugi::xml_node publish = requiredList(root, "MQTT_Publish", origin);
+        const pugi::xml_node subscribe = requiredList(root, "MQTT_Subscribe", origin);
+        readPublications(publish, origin);
+        readSubscriptions(subscribe, origin);
+    }
+    layout();
+}
+
+void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
+{
+    int rowNumber = 0;
+    CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
+        ++rowNumber;
+        TMQTT_Publish_Data data;
+        data.Publish_Topic.CString = Remove_Line_Breaks(attributeText(row, "Topic"));
+        data.Retained = isYes(attribute(row, "Retained")) ? 1 : 0;
+        data.QoS = requiredQoS(row, "MQTT_Publish", rowNumber, origin);
+        if (isYes(attribute(row, "OnChange")))
+            data.Options |= TMQTT_Publish_Data::Option_OnChange;
+        if (isYes(attribute(row, "OnTimer")))
+            data.Options |= TMQTT_Publish_Data::Option_OnTimer;
+        if (data.Options & TMQTT_Publish_Data::Option_OnTimer)
+            data.Timer = quint32(Text_To_Int(trimmed(attribute(row, "Time")), 0));
+        data.Type_Data = quint16(Data_Type_Code(attribute(row, "DataType")));
+        data.Length = quint16(attributeNumber(row, "Dimension", 4));
+        data.Position = quint32(attributeNumber(row, "Position", 0));
+        data.Output_Template = Remove_Line_Breaks(attributeText(row, "Template"));
+        data.Description = attributeText(row, "Mnemonic");
+        m_record.Publish_Data.push_back(std::move(data));
+    });
+}
+
+void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
+{
+    int rowNumber = 0;
+    CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
+        ++rowNumber;
+        TMQTTString filter;
+        filter.CString = Remove_Line_Breaks(attributeText(row, "Topic"));
+        m_record.Topic_Filters.push_back(std::move(filter));
+        m_record.Topic_Filter_QoS.push_back(requiredQoS(row, "MQTT_Subscribe", rowNumber, origin));
+        TMQTT_Subscribe_Data data;
+        data.Type_SubData = Data_Type_Code(attribute(row, "DataType"));
+        data.Length = quint32(attributeNumber(row, "Dimension", 4));
+        data.Position = quint32(attributeNumber(row, "Position", 0));
+        data.Input_Template = attributeText(row, "Template");
+        m_record.Subscribe_Data.push_back(std::move(data));
+    });
+}
+
+void MqttBank::layout()
+{
+    qint64 next = BankLayout::MQTT_Header_Size + 1;
+    const auto plain = [&next](const QByteArray& text, quint32& offset) {
+        if (text.isEmpty()) {
+            offset = emptyText;
+        } else {
+            offset = quint32(next);
+            next += text.size() + 1;
+        }
+    };
+    const auto plainWithLength = [&plain](const QByteArray& text, quint32& offset,
+                                          quint32& length) {
+        plain(text, offset);
+        length = quint32(text.size());
+    };
+    const auto descriptor = [&next](TMQTTString& text) {
+        if (text.CString.isEmpty()) {
+            text.Address = 0;
+            text.Len = 0;
+        } else {
+            text.Address = quint32(next);
+            text.Len = qint32(text.CString.size());
+            next += text.CString.size() + 1;
+        }
+    };
+
+    TMQTT& r = m_record;
+    TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    plain(r.Server_Address, r.Server_Address_Add);
+    descriptor(connect.ClientID);
+    descriptor(connect.Will.TopicName);
+    descriptor(connect.Will.WillMessage);
+    descriptor(connect.Username);
+    descriptor(connect.Password);
+    plainWithLength(r.TLS_Server_Cert, r.TLS_Server_Cert_Add, r.TLS_Server_Cert_Len);
+    plainWithLength(r.TLS_Client_Cert, r.TLS_Client_Cert_Add, r.TLS_Client_Cert_Len);
+    plainWithLength(r.TLS_Client_Key, r.TLS_Client_Key_Add, r.TLS_Client_Key_Len);
+    plain(r.TLS_Client_Key_Pass, r.TLS_Client_Key_Pass_Add);
+    plain(r.NTP_Server_Address, r.NTP_Server_Address_Add);
+    descriptor(r.onconnect.topicName);
+    descriptor(r.onconnect.conn_message);
+    r.topic_answer_dali = TMQTTString{};
+
+    const qint64 subscriptions = qint64(r.Subscribe_Data.size());
+    r.Topic_Filter_Count = quint32(subscriptions);
+    r.Topic_Filters_Add = r.Topic_Filter_QoS_Add = r.Subscribe_Data_Add = 0;
+    if (subscriptions > 0) {
+        r.Topic_Filters_Add = quint32(next);
+        next += BankLayout::MQTT_String_Size * subscriptions;
+        for (TMQTTString& filter : r.Topic_Filters)
+            descriptor(filter);
+        r.Topic_Filter_QoS_Add = quint32(next);
+        r.Subscribe_Data_Add = quint32(next + 4 * subscriptions);
+        next += (4 + BankLayout::MQTT_Subscribe_Size) * subscriptions;
+        for (TMQTT_Subscribe_Data& data : r.Subscribe_Data) {
+            plain(data.Input_Template, data.Input_Template_Add);
+            plain(data.Output_Template, data.Output_Template_Add);
+        }
+    }
+
+    const qint64 publications = qint64(r.Publish_Data.size());
+    r.Publish_Topic_Count = quint32(publications);
+    r.Publish_Data_Add = 0;
+    if (publications > 0) {
+        r.Publish_Data_Add = quint32(next);
+        next += BankLayout::MQTT_Publish_Size * publications;
+        for (TMQTT_Publish_Data& data : r.Publish_Data) {
+            plain(data.Description, data.Description_Add);
+            descriptor(data.Publish_Topic);
+            plain(data.Input_Template, data.Input_Template_Add);
+            plain(data.Output_Template, data.Output_Template_Add);
+        }
+    }
+    m_length = next;
+}
+
+qint64 MqttBank::Write_Bank3(quint32 base, ByteWriter& bank3) const
+{
+    const TMQTT& r = m_record;
+    const TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    const qint64 start = bank3.position();
+
+    bank3.putU32(r.Mode);
+    bank3.putU32(r.Time_Poll);
+    putPointer(bank3, base, r.Server_Address_Add);
+    bank3.putU16(r.Server_Port);
+    bank3.putBytes(QByteArrayView(connect.Struct_ID.data(), 4));
+    bank3.putI32(connect.Struct_Version);
+    bank3.putU8(connect.MQTTVersion);
+    Put_MQTTString(bank3, connect.ClientID, base);
+    bank3.putU16(connect.KeepAliveInterval);
+    bank3.putU8(connect.CleanSession);
+    bank3.putU8(connect.WillFlag);
+    bank3.putBytes(QByteArrayView(connect.Will.Struct_ID.data(), 4));
+    bank3.putI32(connect.Will.Struct_Version);
+    Put_MQTTString(bank3, connect.Will.TopicName, base);
+    Put_MQTTString(bank3, connect.Will.WillMessage, base);
+    bank3.putU8(connect.Will.Retained);
+    bank3.putU8(connect.Will.QoS);
+    Put_MQTTString(bank3, connect.Username, base);
+    Put_MQTTString(bank3, connect.Password, base);
+    bank3.putU32(r.Topic_Filter_Count);
+    putPointer(bank3, base, r.Topic_Filters_Add);
+    putPointer(bank3, base, r.Topic_Filter_QoS_Add);
+    putPointer(bank3, base, r.Subscribe_Data_Add);
+    bank3.putU32(r.Publish_Topic_Count);
+    putPointer(bank3, base, r.Publish_Data_Add);
+    bank3.putU32(r.TLS_Flag);
+    bank3.putU32(r.TLS_Server_Authentication);
+    putPointer(bank3, base, r.TLS_Server_Cert_Add);
+    bank3.putU32(r.TLS_Server_Cert_Len);
+    bank3.putU32(r.TLS_Client_Authentication);
+    putPointer(bank3, base, r.TLS_Client_Cert_Add);
+    bank3.putU32(r.TLS_Client_Cert_Len);
+    putPointer(bank3, base, r.TLS_Client_Key_Add);
+    bank3.putU32(r.TLS_Client_Key_Len);
+    bank3.putU32(r.TLS_Client_Key_Password);
+    putPointer(bank3, base, r.TLS_Client_Key_Pass_Add);
+    putPointer(bank3, base, r.NTP_Server_Address_Add);
+    bank3.putU32(r.NTP_Server_Poll);
+    bank3.putU8(r.onconnectFlag);
+    Put_MQTTString(bank3, r.onconnect.topicName, base);
+    Put_MQTTString(bank3, r.onconnect.conn_message, base);
+    bank3.putU8(r.onconnect.reteined);
+    bank3.putU8(r.onconnect.qos);
+    Put_MQTTString(bank3, r.topic_answer_dali, base);
+    Q_ASSERT(bank3.position() - start == BankLayout::MQTT_Header_Size);
+    bank3.putU8(0); // the shared empty string
+
+    for (const QByteArray* text :
+         {&r.Server_Address, &connect.ClientID.CString, &connect.Will.TopicName.CString,
+          &connect.Will.WillMessage.CString, &connect.Username.CString, &connect.Password.CString,
+          &r.TLS_Server_Cert, &r.TLS_Client_Cert, &r.TLS_Client_Key, &r.TLS_Client_Key_Pass,
+          &r.NTP_Server_Address, &r.onconnect.topicName.CString, &r.onconnect.conn_message.CString,
+          &r.topic_answer_dali.CString}) {
+        Put_UTF8_String(bank3, *text);
+    }
+
+    if (!r.Subscribe_Data.empty()) {
+        for (const TMQTTString& filter : r.Topic_Filters)
+            Put_MQTTString(bank3, filter, base);
+        for (const TMQTTString& filter : r.Topic_Filters)
+            Put_UTF8_String(bank3, filter.CString);
+        for (const qint32 qos : r.Topic_Filter_QoS)
+            bank3.putI32(qos);
+        for (const TMQTT_Subscribe_Data& data : r.Subscribe_Data) {
+            bank3.putU32(data.Position);
+            bank3.putU32(data.Length);
+            bank3.putU32(data.Type_SubData);
+            putPointer(bank3, base, data.Input_Template_Add);
+            putPointer(bank3, base, data.Output_Template_Add);
+            bank3.putU32(data.IP_Address);
+            bank3.putU16(data.Port);
+            bank3.putU8(data.Proto);
+        }
+        for (const TMQTT_Subscribe_Data& data : r.Subscribe_Data) {
+            Put_UTF8_String(bank3, data.Input_Template);
+            Put_UTF8_String(bank3, data.Output_Template);
+        }
+    }
+
+    if (!r.Publish_Data.empty()) {
+        for (const TMQTT_Publish_Data& data : r.Publish_Data) {
+            putPointer(bank3, base, data.Description_Add);
+            Put_MQTTString(bank3, data.Publish_Topic, base);
+            bank3.putU8(data.Retained);
+            bank3.putI32(data.QoS);
+            putPointer(bank3, base, data.Input_Template_Add);
+            putPointer(bank3, base, data.Output_Template_Add);
+            bank3.putU32(data.Source_IP_Address);
+            bank3.putU32(data.Position);
+            bank3.putU16(data.Length);
+            bank3.putU16(data.Type_Data);
+            bank3.putU32(data.Timer);
+            bank3.putU32(data.Options);
+        }
+        for (const TMQTT_Publish_Data& data : r.Publish_Data) {
+            Put_UTF8_String(bank3, data.Description);
+            Put_UTF8_String(bank3, data.Publish_Topic.CString);
+            Put_UTF8_String(bank3, data.Input_Template);
+            Put_UTF8_String(bank3, data.Output_Template);
+        }
+    }
+    const qint64 length = bank3.position() - start;
+    Q_ASSERT(length == m_length); // every pointer the layout gave lands on its target
+    return length;
+}
