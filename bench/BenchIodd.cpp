@@ -1,5 +1,9 @@
 // The IODD reader and the catalog listing against their floor: a bare pugixml parse of the same
 // bytes, measured in the same run. Each ratio is printed as a counter.
+//
+// The ratios compare processor time of this thread, not elapsed time: on a machine shared with
+// other work, time spent waiting for the processor belongs to neither side. With repetitions, a
+// ratio is taken against the median of the floor's repetitions so far.
 
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
@@ -14,14 +18,29 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+#if defined(__GLIBC__)
+// The allocator keeps freed memory instead of giving it back to the system after every
+// iteration: otherwise the floor, which frees its whole document each time, pays page faults
+// that the reader (whose heap stays in use) does not, and the floor looks slower than a parse.
+const bool steadyAllocator = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+}();
+#endif
 
 struct RealFile {
     QString path;
@@ -75,22 +94,43 @@ std::vector<const RealFile*> devices()
     return result;
 }
 
-std::map<std::string, double> g_floorNanoseconds;
+// Every repetition of each floor, in nanoseconds per iteration.
+std::map<std::string, std::vector<double>> g_floorNanoseconds;
 
-double nanosecondsPerIteration(std::chrono::steady_clock::time_point start,
-                               const benchmark::State& state)
+double threadNanoseconds()
 {
-    const std::chrono::duration<double, std::nano> elapsed =
-        std::chrono::steady_clock::now() - start;
-    return elapsed.count() / double(state.iterations());
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+double nanosecondsPerIteration(double start, const benchmark::State& state)
+{
+    return (threadNanoseconds() - start) / double(state.iterations());
+}
+
+void recordFloor(const std::string& floor, double nanoseconds)
+{
+    g_floorNanoseconds[floor].push_back(nanoseconds);
+}
+
+double floorNanoseconds(const std::string& floor)
+{
+    const auto found = g_floorNanoseconds.find(floor);
+    if (found == g_floorNanoseconds.end() || found->second.empty())
+        return 0;
+    std::vector<double> values = found->second;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void reportRatio(benchmark::State& state, const std::string& floor, double nanoseconds,
                  const char* counter)
 {
-    const auto found = g_floorNanoseconds.find(floor);
-    if (found != g_floorNanoseconds.end() && found->second > 0)
-        state.counters[counter] = nanoseconds / found->second;
+    const double floorTime = floorNanoseconds(floor);
+    if (floorTime > 0)
+        state.counters[counter] = nanoseconds / floorTime;
 }
 
 void parse(const QByteArray& bytes)
@@ -102,14 +142,31 @@ void parse(const QByteArray& bytes)
     benchmark::DoNotOptimize(document.first_child());
 }
 
+// Read as the listing reads a file (one read of its size) and parsed in place, as the reader
+// parses it.
+void readAndParse(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    const qint64 size = file.size();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (file.read(bytes.data(), size) != size)
+        std::abort();
+    pugi::xml_document document;
+    const pugi::xml_parse_result result =
+        document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), pugi::parse_default);
+    benchmark::DoNotOptimize(result.status);
+    benchmark::DoNotOptimize(document.first_child());
+}
+
 void BM_ParseLargest(benchmark::State& state)
 {
     const RealFile& file = *devices().at(std::size_t(state.range(0)));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state)
         parse(file.bytes);
-    g_floorNanoseconds["largest" + std::to_string(state.range(0))] =
-        nanosecondsPerIteration(start, state);
+    recordFloor("largest" + std::to_string(state.range(0)), nanosecondsPerIteration(start, state));
     state.SetLabel(QFileInfo(file.path).fileName().toStdString());
     state.SetBytesProcessed(qint64(state.iterations()) * file.bytes.size());
 }
@@ -117,7 +174,7 @@ void BM_ParseLargest(benchmark::State& state)
 void BM_DecodeLargest(benchmark::State& state)
 {
     const RealFile& file = *devices().at(std::size_t(state.range(0)));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state) {
         TIODD iodd;
         iodd.FStandardDef_Path = standardDefinitions;
@@ -132,19 +189,19 @@ void BM_DecodeLargest(benchmark::State& state)
 void BM_ParseAll(benchmark::State& state)
 {
     const auto files = devices();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state) {
         for (const RealFile* file : files)
             parse(file->bytes);
     }
-    g_floorNanoseconds["all"] = nanosecondsPerIteration(start, state);
+    recordFloor("all", nanosecondsPerIteration(start, state));
     state.counters["files"] = double(files.size());
 }
 
 void BM_DecodeAll(benchmark::State& state)
 {
     const auto files = devices();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state) {
         for (const RealFile* file : files) {
             TIODD iodd;
@@ -192,16 +249,12 @@ const CatalogFolder& catalogFolder()
 void BM_CatalogReadAndParse(benchmark::State& state)
 {
     const CatalogFolder& folder = catalogFolder();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state) {
-        for (const QString& path : folder.paths) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                std::abort();
-            parse(file.readAll());
-        }
+        for (const QString& path : folder.paths)
+            readAndParse(path);
     }
-    g_floorNanoseconds["catalog_read_parse"] = nanosecondsPerIteration(start, state);
+    recordFloor("catalog_read_parse", nanosecondsPerIteration(start, state));
     state.counters["files"] = catalogSize;
 }
 
@@ -214,21 +267,19 @@ void BM_CatalogParseInMemory(benchmark::State& state)
             std::abort();
         contents.push_back(file.readAll());
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state) {
         for (const QByteArray& bytes : contents)
             parse(bytes);
     }
-    g_floorNanoseconds["catalog_parse"] = nanosecondsPerIteration(start, state);
+    recordFloor("catalog_parse", nanosecondsPerIteration(start, state));
     state.counters["files"] = catalogSize;
 }
-
-double g_firstListingNanoseconds = 0;
 
 void BM_CatalogFirstListing(benchmark::State& state)
 {
     const CatalogFolder& folder = catalogFolder();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state) {
         IoddCatalog catalog; // nothing remembered: every file is read
         const IoddCatalog::Listing listing =
@@ -237,9 +288,10 @@ void BM_CatalogFirstListing(benchmark::State& state)
         if (listing.Entries.size() + listing.Problems.size() != catalogSize)
             std::abort();
     }
-    g_firstListingNanoseconds = nanosecondsPerIteration(start, state);
-    reportRatio(state, "catalog_read_parse", g_firstListingNanoseconds, "ratio_to_read_and_parse");
-    reportRatio(state, "catalog_parse", g_firstListingNanoseconds, "ratio_to_parse");
+    const double nanoseconds = nanosecondsPerIteration(start, state);
+    recordFloor("catalog_first_listing", nanoseconds);
+    reportRatio(state, "catalog_read_parse", nanoseconds, "ratio_to_read_and_parse");
+    reportRatio(state, "catalog_parse", nanoseconds, "ratio_to_parse");
 }
 
 void BM_CatalogListingAgain(benchmark::State& state)
@@ -247,15 +299,14 @@ void BM_CatalogListingAgain(benchmark::State& state)
     const CatalogFolder& folder = catalogFolder();
     IoddCatalog catalog;
     catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadNanoseconds();
     for (auto _ : state) {
         const IoddCatalog::Listing listing =
             catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
         benchmark::DoNotOptimize(listing.Entries.size());
     }
-    const double nanoseconds = nanosecondsPerIteration(start, state);
-    if (g_firstListingNanoseconds > 0)
-        state.counters["ratio_to_first_listing"] = nanoseconds / g_firstListingNanoseconds;
+    reportRatio(state, "catalog_first_listing", nanosecondsPerIteration(start, state),
+                "ratio_to_first_listing");
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "common/KtError.h"
 #include "common/SafeFile.h"
-#include "iodd/TIODD.h"
+#include "iodd/IoddReader.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace {
 IoddCatalog::AddResult copyInto(const QString& pickedFile, const QString& target)
@@ -30,61 +33,102 @@ IoddCatalog::AddResult copyInto(const QString& pickedFile, const QString& target
 IoddCatalog::Listing IoddCatalog::Read_Catalog(const QString& catalogFolder,
                                                const QString& standardDefFolder)
 {
-    Listing listing;
-    const QDir folder(catalogFolder);
-    const QFileInfoList files =
-        folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System,
-                             QDir::Name | QDir::IgnoreCase);
-    QHash<QString, Cached> seen;
-    seen.reserve(files.size());
-    QStringList needed;
-    for (const QFileInfo& info : files) {
-        const QString path = info.absoluteFilePath();
-        const qint64 size = info.size();
-        const QDateTime modified = info.lastModified();
-        auto cached = m_cache.constFind(path);
-        Cached result;
-        if (cached != m_cache.cend() && cached->size == size && cached->modified == modified) {
-            result = *cached;
-        } else {
-            result.size = size;
-            result.modified = modified;
-            result.entry.FileName = info.fileName();
-            try {
-                TIODD iodd;
-                iodd.FStandardDef_Path = standardDefFolder;
-                iodd.Decode_IODD(path, true);
-                const TDeviceIdentity& identity = *iodd.ProfileBody->DeviceIdentity;
-                result.entry.VendorName = iodd.GetDesc_ExtTextCol(false, identity.FVendorName);
-                result.entry.DeviceName = iodd.GetDesc_ExtTextCol(false, identity.FDeviceName);
-                result.standardDefinitions = iodd.standardDefinitionsFile();
-                result.readable = true;
-            } catch (const KtError& error) {
-                result.reason = error.text();
+    const QString folder = QDir(catalogFolder).absolutePath();
+    if (!unchangedSinceLastListing(folder)) {
+        const QFileInfoList files =
+            QDir(catalogFolder)
+                .entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden | QDir::System,
+                               QDir::Name | QDir::IgnoreCase);
+        const bool sameFolder = folder == m_folder;
+        QHash<QString, Cached> seen;
+        seen.reserve(files.size());
+        Listing listing;
+        QStringList needed;
+        for (const QFileInfo& info : files) {
+            const QString name = info.fileName();
+            const qint64 size = info.size();
+            const QDateTime modified = info.lastModified();
+            const auto cached = sameFolder ? m_cache.constFind(name) : m_cache.cend();
+            Cached result;
+            if (cached != m_cache.cend() && cached->size == size && cached->modified == modified) {
+                result = *cached;
+            } else {
+                result = readFile(info);
+                result.size = size;
+                result.modified = modified;
             }
+            if (result.readable) {
+                listing.Entries.append(result.entry);
+                if (!result.standardDefinitions.isEmpty() &&
+                    !needed.contains(result.standardDefinitions))
+                    needed.append(result.standardDefinitions);
+            } else {
+                listing.Problems.append({result.entry.FileName, result.reason});
+            }
+            seen.insert(name, std::move(result));
         }
-        if (result.readable) {
-            listing.Entries.append(result.entry);
-            if (!result.standardDefinitions.isEmpty() &&
-                !needed.contains(result.standardDefinitions))
-                needed.append(result.standardDefinitions);
-        } else {
-            listing.Problems.append({result.entry.FileName, result.reason});
-        }
-        seen.insert(path, std::move(result));
+        // Files that left the folder leave the memory too.
+        m_cache = std::move(seen);
+        m_folder = folder;
+        m_listing = std::move(listing);
+        m_needed = std::move(needed);
     }
-    // Files that left the folder leave the memory too.
-    m_cache = std::move(seen);
 
+    Listing listing;
+    listing.Entries = m_listing.Entries;
+    listing.Problems = m_listing.Problems;
     // Checked on every listing: the user may have placed the file since.
     QString stdFolder = standardDefFolder;
     if (!stdFolder.isEmpty() && !stdFolder.endsWith(u'/') && !stdFolder.endsWith(u'\\'))
         stdFolder += u'/';
-    for (const QString& name : std::as_const(needed)) {
+    for (const QString& name : std::as_const(m_needed)) {
         if (!QFileInfo(stdFolder + name).isFile())
             listing.MissingStandardDefinitions.append(name);
     }
     return listing;
+}
+
+bool IoddCatalog::unchangedSinceLastListing(const QString& folder) const
+{
+    if (m_cache.isEmpty() || folder != m_folder)
+        return false;
+    // One walk over the folder, in the order the system gives: size and time come with the
+    // walk, and the order of the last listing still holds when the same files are there.
+    QDirIterator files(folder, {QStringLiteral("*.xml")},
+                       QDir::Files | QDir::Hidden | QDir::System);
+    qsizetype count = 0;
+    while (files.hasNext()) {
+        const QFileInfo info = files.nextFileInfo();
+        const auto cached = m_cache.constFind(info.fileName());
+        if (cached == m_cache.cend() || cached->size != info.size() ||
+            cached->modified != info.lastModified())
+            return false;
+        ++count;
+    }
+    return count == m_cache.size();
+}
+
+IoddCatalog::Cached IoddCatalog::readFile(const QFileInfo& info)
+{
+    Cached result;
+    result.entry.FileName = info.fileName();
+    // What Decode_IODD makes of a path that is not an ordinary file: a device without anything.
+    if (!info.isFile()) {
+        result.readable = true;
+        return result;
+    }
+    const QString path = info.absoluteFilePath();
+    try {
+        IoddReader::ListingEntry entry =
+            IoddReader::readListingEntry(IoddReader::readFile(path), path);
+        result.entry.VendorName = std::move(entry.VendorName);
+        result.entry.DeviceName = std::move(entry.DeviceName);
+        result.standardDefinitions = std::move(entry.StandardDefinitions);
+        result.readable = true;
+    } catch (const KtError& error) {
+        result.reason = error.text();
+    }
+    return result;
 }
 
 QString IoddCatalog::targetPath(const QString& catalogFolder, const QString& pickedFile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -56,5 +57,14 @@ private:
         QString reason;
         QString standardDefinitions;
     };
-    QHash<QString, Cached> m_cache;
+    // Whether the folder holds exactly the files of the last listing, each with its size and
+    // time: then that listing stands as it was.
+    bool unchangedSinceLastListing(const QString& folder) const;
+    // A file as Simple_Decode reads it, reduced to what the listing shows.
+    static Cached readFile(const QFileInfo& info);
+
+    QString m_folder;               // absolute; the cache and the last listing are of it
+    QHash<QString, Cached> m_cache; // by file name
+    Listing m_listing;              // without MissingStandardDefinitions
+    QStringList m_needed;           // standard-definitions files the listed devices rely on
 };

@@ -1,6 +1,7 @@
 #include "iodd/IoddReader.h"
 
 #include "common/KtError.h"
+#include "common/TextRules.h"
 #include "common/Xml.h"
 #include "iodd/IoddXml.h"
 #include "iodd/StandardDefinitionsCache.h"
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <variant>
 
 using namespace IoddXml;
 
@@ -50,12 +53,6 @@ std::optional<TActualSimpleDataType> simpleTypeOf(const char* xsiType)
     return std::nullopt;
 }
 
-QString elementText(pugi::xml_node parent, const char* name, const QString& fallback)
-{
-    const pugi::xml_node node = child(parent, name);
-    return node ? QString::fromUtf8(node.child_value()) : fallback;
-}
-
 template <typename Read> void forEachElement(pugi::xml_node parent, Read read)
 {
     for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
@@ -71,137 +68,98 @@ TProfileRevision revisionOf(pugi::xml_node root)
 }
 
 // The length in octets as bits; a length whose bits do not fit counts as unreadable.
-int fixedLengthInBits(pugi::xml_node node)
+int fixedLengthInBits(const char* fixedLength)
 {
-    const qint64 bits = qint64(wholeNumberOr(node, "fixedLength", 0)) * 8;
+    const qint64 bits = qint64(valueWholeNumberOr(fixedLength, 0)) * 8;
     if (bits > std::numeric_limits<int>::max() || bits < std::numeric_limits<int>::min())
         return 0;
     return int(bits);
 }
 
-// Deep copies of the standard definitions for one TIODD; texts are shared by Qt's implicit
-// sharing, so a copy costs the objects, not the strings.
-std::unique_ptr<TSimpleDataType> copyOf(const TSimpleDataType& type)
+// The first element of the parsed bytes, checked to be a device description.
+pugi::xml_node parseDevice(pugi::xml_document& document, QByteArray& bytes, const QString& origin)
 {
-    return std::make_unique<TSimpleDataType>(type);
-}
-
-TRecordItem copyOf(const TRecordItem& item)
-{
-    TRecordItem copy;
-    copy.SubIndex = item.SubIndex;
-    copy.BitOffset = item.BitOffset;
-    copy.AccessRightRestriction = item.AccessRightRestriction;
-    copy.AccessRightResPresent = item.AccessRightResPresent;
-    copy.Name = item.Name;
-    copy.Description = item.Description;
-    if (item.SimpleTD)
-        copy.SimpleTD = copyOf(*item.SimpleTD);
-    return copy;
-}
-
-std::unique_ptr<TDataType> copyOf(const TDataType& type)
-{
-    auto copy = std::make_unique<TDataType>();
-    copy->IsSimpleDataType = type.IsSimpleDataType;
-    copy->IsDataTypeRef = type.IsDataTypeRef;
-    copy->Ref_DataTypeId = type.Ref_DataTypeId;
-    if (type.SimpleDataType)
-        copy->SimpleDataType = copyOf(*type.SimpleDataType);
-    if (const TComplexDataType* complex = type.ComplexDataType.get()) {
-        copy->ComplexDataType = std::make_unique<TComplexDataType>();
-        TComplexDataType& target = *copy->ComplexDataType;
-        target.ActualComplexDataType = complex->ActualComplexDataType;
-        target.Id = complex->Id;
-        target.SubIndexAccessSupPresent = complex->SubIndexAccessSupPresent;
-        target.SubIndexAccessSup = complex->SubIndexAccessSup;
-        target.Count = complex->Count;
-        target.BitLength = complex->BitLength;
-        target.Arr_RecItem.reserve(complex->Arr_RecItem.size());
-        for (const auto& entry : complex->Arr_RecItem) {
-            if (const auto* item = std::get_if<TRecordItem>(&entry))
-                target.Arr_RecItem.emplace_back(copyOf(*item));
-            else
-                target.Arr_RecItem.emplace_back(std::get<TSimpleDataType>(entry));
-        }
+    parse(document, bytes, origin);
+    const pugi::xml_node root = Xml::firstElement(document);
+    if (!isNamed(root, "IODevice")) {
+        throw KtError(QStringLiteral("The file \"%1\" is not an IODD device description: its root "
+                                     "element is <%2>, not <IODevice>.")
+                          .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(root.name())));
     }
-    return copy;
+    return root;
 }
 
-std::unique_ptr<TVariable> copyOf(const TVariable& variable)
+const QString& standardDefinitionsName(TProfileRevision revision)
 {
-    auto copy = std::make_unique<TVariable>();
-    copy->VarType = variable.VarType;
-    copy->Id = variable.Id;
-    copy->AccessRights = variable.AccessRights;
-    copy->Dynamic_V = variable.Dynamic_V;
-    copy->ModifiesOtherVariables = variable.ModifiesOtherVariables;
-    copy->ExcludedFromDataStorage = variable.ExcludedFromDataStorage;
-    copy->Index = variable.Index;
-    copy->DefaultValue = variable.DefaultValue;
-    if (variable.DataType)
-        copy->DataType = copyOf(*variable.DataType);
-    for (const auto& info : variable.RecordItemInfoList)
-        copy->RecordItemInfoList.push_back(std::make_unique<TRecordItemInfo>(*info));
-    copy->Name = variable.Name;
-    copy->Description = variable.Description;
-    copy->FixedLengthRestriction = variable.FixedLengthRestriction;
-    copy->SingleValueRangeList = variable.SingleValueRangeList;
-    return copy;
+    return revision == prPR11 ? TIODD::StandardDefinitions11 : TIODD::StandardDefinitions101;
 }
 
-std::unique_ptr<TExtTextCol> copyOf(const TExtTextCol& texts)
+// The text ids as TExtTextCol::Find_ID compares them once read (a-z ignoring case, UTF-16 code
+// units), on the raw UTF-8 without making QStrings: the listing compares two ids with every text
+// of the file. A byte above 0x7F always gives a unit above 0x7F (a malformed sequence gives
+// U+FFFD), so an ASCII id never equals one that is not.
+bool sameTextIdIgnoringCase(const char* a, const char* b)
 {
-    auto copy = std::make_unique<TExtTextCol>();
-    copy->FLang_Code_Primary = texts.FLang_Code_Primary;
-    copy->List_Ids = texts.List_Ids;
-    copy->PriLang_Values = texts.PriLang_Values;
-    return copy;
+    const char* x = a;
+    const char* y = b;
+    bool ascii = true;
+    for (; *x && *y; ++x, ++y) {
+        const auto cx = static_cast<unsigned char>(*x);
+        const auto cy = static_cast<unsigned char>(*y);
+        if (cx >= 0x80 || cy >= 0x80) {
+            ascii = false;
+            break;
+        }
+        const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+        if (lower(cx) != lower(cy))
+            return false;
+    }
+    if (ascii)
+        return *x == *y;
+    if (std::strcmp(x, y) == 0)
+        return true;
+    const auto isAscii = [](const char* text) {
+        for (; *text; ++text) {
+            if (static_cast<unsigned char>(*text) >= 0x80)
+                return false;
+        }
+        return true;
+    };
+    if (isAscii(x) || isAscii(y))
+        return false;
+    return TextRules::sameTextIgnoringCase(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
-std::unique_ptr<TDataTypeCollection> copyOf(const TDataTypeCollection& types)
+// A reference kind of one menu entry, filled where it stands in the menu's list.
+template <typename Reference> Reference& appendReference(TMenu& menu)
 {
-    auto copy = std::make_unique<TDataTypeCollection>();
-    copy->ListDataType.reserve(types.ListDataType.size());
-    for (const auto& type : types.ListDataType)
-        copy->ListDataType.push_back(copyOf(*type));
-    return copy;
-}
-
-std::unique_ptr<TVariableCollection> copyOf(const TVariableCollection& variables)
-{
-    auto copy = std::make_unique<TVariableCollection>();
-    copy->Var_List.reserve(variables.Var_List.size());
-    for (const auto& variable : variables.Var_List)
-        copy->Var_List.push_back(copyOf(*variable));
-    copy->StdVar_List.reserve(variables.StdVar_List.size());
-    for (const auto& variable : variables.StdVar_List)
-        copy->StdVar_List.push_back(copyOf(*variable));
-    return copy;
-}
-
-// Only owned events: references are resolved against the copy while the IODD is read.
-std::unique_ptr<TEventCollection> copyOf(const TEventCollection& events)
-{
-    auto copy = std::make_unique<TEventCollection>();
-    copy->Event_List.reserve(events.Event_List.size());
-    for (const auto& event : events.Event_List)
-        copy->Event_List.push_back(std::make_unique<TEventData>(*event));
-    return copy;
+    return std::get<Reference>(
+        menu.MenuVariableRef_List.emplace_back(std::in_place_type<Reference>));
 }
 
 } // namespace
 
+QByteArray IoddReader::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    // Sized up front: readAll would grow its buffer step by step.
+    const qint64 size = file.size();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (file.read(bytes.data(), size) != size) {
+        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    return bytes;
+}
+
 void IoddReader::decode(QByteArray bytes, const QString& origin, bool Simple_Decode)
 {
     pugi::xml_document Xml1;
-    parse(Xml1, bytes, origin);
-    m_root = Xml::firstElement(Xml1);
-    if (!isNamed(m_root, "IODevice")) {
-        throw KtError(QStringLiteral("The file \"%1\" is not an IODD device description: its root "
-                                     "element is <%2>, not <IODevice>.")
-                          .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(m_root.name())));
-    }
+    m_root = parseDevice(Xml1, bytes, origin);
 
     if (!Simple_Decode) {
         Read_DocumentInfo();
@@ -210,9 +168,7 @@ void IoddReader::decode(QByteArray bytes, const QString& origin, bool Simple_Dec
         Read_StandardDef();
     } else {
         // Not read, but the catalog tells the user when the file the device needs is missing.
-        m_iodd.m_standardDefinitionsFile = revisionOf(m_root) == prPR11
-                                               ? TIODD::StandardDefinitions11
-                                               : TIODD::StandardDefinitions101;
+        m_iodd.m_standardDefinitionsFile = standardDefinitionsName(revisionOf(m_root));
         QString folder = m_iodd.FStandardDef_Path;
         if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
             folder += u'/';
@@ -225,13 +181,49 @@ void IoddReader::decode(QByteArray bytes, const QString& origin, bool Simple_Dec
         Read_CommNetworkProfile();
 }
 
+IoddReader::ListingEntry IoddReader::readListingEntry(QByteArray bytes, const QString& origin)
+{
+    pugi::xml_document document;
+    const pugi::xml_node root = parseDevice(document, bytes, origin);
+    ListingEntry entry;
+    entry.StandardDefinitions = standardDefinitionsName(revisionOf(root));
+
+    // The two ids as Simple_Decode keeps them: a missing one is empty.
+    const pugi::xml_node identity = child(child(root, "ProfileBody"), "DeviceIdentity");
+    const pugi::xml_attribute vendorAttribute = attribute(identity, "vendorName");
+    const char* vendor = vendorAttribute ? vendorAttribute.value() : nullptr;
+    const pugi::xml_attribute deviceAttribute = attribute(child(identity, "DeviceName"), "textId");
+    const char* device = deviceAttribute ? deviceAttribute.value() : nullptr;
+
+    // Each shown as GetDesc_ExtTextCol does: the value of the first text with that id, else the
+    // id itself.
+    const pugi::xml_node primary = child(child(root, "ExternalTextCollection"), "PrimaryLanguage");
+    pugi::xml_node vendorText;
+    pugi::xml_node deviceText;
+    for (pugi::xml_node text = primary.first_child(); text && !(vendorText && deviceText);
+         text = text.next_sibling()) {
+        if (text.type() != pugi::node_element)
+            continue;
+        const char* id = attribute(text, "id").value();
+        if (!vendorText && sameTextIdIgnoringCase(id, vendor ? vendor : ""))
+            vendorText = text;
+        if (!deviceText && sameTextIdIgnoringCase(id, device ? device : ""))
+            deviceText = text;
+    }
+    entry.VendorName = vendorText ? IoddXml::text(vendorText, "value") : valueText(vendor);
+    entry.DeviceName = deviceText ? IoddXml::text(deviceText, "value") : valueText(device);
+    return entry;
+}
+
 void IoddReader::Read_DocumentInfo()
 {
     const pugi::xml_node info = child(m_root, "DocumentInfo");
     TDocumentInfo& target = *m_iodd.DocumentInfo;
-    target.FVersion = textOr(info, "version", target.FVersion);
-    target.FReleaseDate = textOr(info, "releaseDate", target.FReleaseDate);
-    target.FCopyright = textOr(info, "copyright", target.FCopyright);
+    const auto [version, releaseDate, copyright] =
+        attributeValues(info, {"version", "releaseDate", "copyright"});
+    target.FVersion = valueTextOr(version, target.FVersion);
+    target.FReleaseDate = valueTextOr(releaseDate, target.FReleaseDate);
+    target.FCopyright = valueTextOr(copyright, target.FCopyright);
 }
 
 void IoddReader::Read_ProfileHeader()
@@ -240,43 +232,52 @@ void IoddReader::Read_ProfileHeader()
     if (!header)
         return;
     TProfileHeader& target = *m_iodd.ProfileHeader;
-    target.FProfileIdentification =
-        elementText(header, "ProfileIdentification", target.FProfileIdentification);
-    if (const pugi::xml_node revision = child(header, "ProfileRevision"))
+    const auto [identification, revision, name, source, classId, reference] =
+        childElements(header, {"ProfileIdentification", "ProfileRevision", "ProfileName",
+                               "ProfileSource", "ProfileClassID", "ISO15745Reference"});
+    const auto textOf = [](pugi::xml_node node, const QString& fallback) {
+        return node ? QString::fromUtf8(node.child_value()) : fallback;
+    };
+    target.FProfileIdentification = textOf(identification, target.FProfileIdentification);
+    if (revision)
         target.FProfileRevision = std::strcmp(revision.child_value(), "1.1") == 0 ? prPR11 : prPR10;
-    target.FProfileName = elementText(header, "ProfileName", target.FProfileName);
-    target.FProfileSource = elementText(header, "ProfileSource", target.FProfileSource);
-    target.FProfileClassID = elementText(header, "ProfileClassID", target.FProfileClassID);
-    if (const pugi::xml_node reference = child(header, "ISO15745Reference")) {
-        target.FISO15745Part = elementText(reference, "ISO15745Part", target.FISO15745Part);
-        target.FISO15745Edition =
-            elementText(reference, "ISO15745Edition", target.FISO15745Edition);
-        target.FProfileTechnology =
-            elementText(reference, "ProfileTechnology", target.FProfileTechnology);
+    target.FProfileName = textOf(name, target.FProfileName);
+    target.FProfileSource = textOf(source, target.FProfileSource);
+    target.FProfileClassID = textOf(classId, target.FProfileClassID);
+    if (reference) {
+        const auto [part, edition, technology] =
+            childElements(reference, {"ISO15745Part", "ISO15745Edition", "ProfileTechnology"});
+        target.FISO15745Part = textOf(part, target.FISO15745Part);
+        target.FISO15745Edition = textOf(edition, target.FISO15745Edition);
+        target.FProfileTechnology = textOf(technology, target.FProfileTechnology);
     }
 }
 
 void IoddReader::Read_StandardDef()
 {
-    const QString name = m_iodd.ProfileHeader->FProfileRevision == prPR11
-                             ? TIODD::StandardDefinitions11
-                             : TIODD::StandardDefinitions101;
+    const QString& name = standardDefinitionsName(m_iodd.ProfileHeader->FProfileRevision);
     m_iodd.m_standardDefinitionsFile = name;
     QString folder = m_iodd.FStandardDef_Path;
     if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
         folder += u'/';
-    const QString path = folder + name;
-    if (!QFileInfo(path).isFile()) {
+    // One look at the file serves both questions: whether it is there and whether it changed.
+    const QFileInfo file(folder + name);
+    if (!file.isFile()) {
         // The device is still usable; its standard variables and events are not.
         m_iodd.m_standardDefinitionsMissing = true;
         return;
     }
     const std::shared_ptr<const TIODD> definitions =
-        StandardDefinitionsCache::get(path, &IoddReader::readStandardDefinitions);
-    m_iodd.SD_ExtTextCol = copyOf(*definitions->SD_ExtTextCol);
-    m_iodd.SD_DataTypeCollection = copyOf(*definitions->SD_DataTypeCollection);
-    m_iodd.SD_VariableCollection = copyOf(*definitions->SD_VariableCollection);
-    m_iodd.SD_EventCollection = copyOf(*definitions->SD_EventCollection);
+        StandardDefinitionsCache::get(file, &IoddReader::readStandardDefinitions);
+    // The texts are copied (their strings are shared anyway); the rest is shared, as it is never
+    // modified.
+    TExtTextCol& texts = *m_iodd.SD_ExtTextCol;
+    texts.FLang_Code_Primary = definitions->SD_ExtTextCol->FLang_Code_Primary;
+    texts.List_Ids = definitions->SD_ExtTextCol->List_Ids;
+    texts.PriLang_Values = definitions->SD_ExtTextCol->PriLang_Values;
+    m_iodd.SD_DataTypeCollection = definitions->SD_DataTypeCollection;
+    m_iodd.SD_VariableCollection = definitions->SD_VariableCollection;
+    m_iodd.SD_EventCollection = definitions->SD_EventCollection;
 }
 
 std::unique_ptr<TIODD> IoddReader::readStandardDefinitions(const QString& path)
@@ -311,47 +312,52 @@ void IoddReader::Read_SD_ExternalTextCollection(pugi::xml_node root)
     forEachElement(primary, [&](pugi::xml_node text) {
         if (!isNamed(text, "Text"))
             return;
-        texts.List_Ids.append(IoddXml::text(text, "id"));
-        texts.PriLang_Values.append(IoddXml::text(text, "value"));
+        const auto [id, value] = attributeValues(text, {"id", "value"});
+        texts.List_Ids.append(valueText(id));
+        texts.PriLang_Values.append(valueText(value));
     });
 }
 
+// The collections are built complete and only then shared.
 void IoddReader::Read_SD_DatatypeCollection(pugi::xml_node root)
 {
     const pugi::xml_node collection = child(root, "DatatypeCollection");
     if (!collection)
         return;
-    auto& list = m_iodd.SD_DataTypeCollection->ListDataType;
-    list.clear();
+    auto types = std::make_shared<TDataTypeCollection>();
     forEachElement(collection, [&](pugi::xml_node node) {
         auto type = std::make_unique<TDataType>();
         if (Read_DataType(node, *type))
-            list.push_back(std::move(type));
+            types->ListDataType.push_back(std::move(type));
     });
+    m_iodd.SD_DataTypeCollection = std::move(types);
 }
 
 void IoddReader::Read_SD_VariableCollection(pugi::xml_node root)
 {
-    TVariableCollection& variables = *m_iodd.SD_VariableCollection;
+    auto variables = std::make_shared<TVariableCollection>();
     forEachElement(child(root, "VariableCollection"), [&](pugi::xml_node node) {
         std::unique_ptr<TVariable> variable;
         bool VarRef = false;
         if (!Read_Variable(node, variable, VarRef))
             return;
-        (VarRef ? variables.StdVar_List : variables.Var_List).push_back(std::move(variable));
+        (VarRef ? variables->StdVar_List : variables->Var_List).push_back(std::move(variable));
     });
+    m_iodd.SD_VariableCollection = std::move(variables);
 }
 
 void IoddReader::Read_SD_EventCollection(pugi::xml_node root)
 {
-    auto& events = m_iodd.SD_EventCollection->Event_List;
+    // References among the standard events themselves are not kept.
+    auto events = std::make_shared<TEventCollection>();
     forEachElement(child(root, "EventCollection"), [&](pugi::xml_node node) {
         std::unique_ptr<TEventData> event;
         const TEventData* standard = nullptr;
         bool EventRef = false;
         if (Read_Event(node, event, standard, EventRef) && !EventRef)
-            events.push_back(std::move(event));
+            events->Event_List.push_back(std::move(event));
     });
+    m_iodd.SD_EventCollection = std::move(events);
 }
 
 void IoddReader::Read_ProfileBody(bool Simple_Decode)
@@ -365,12 +371,15 @@ void IoddReader::Read_ProfileBody(bool Simple_Decode)
     const pugi::xml_node function = child(body, "DeviceFunction");
     if (!function)
         return;
-    Read_ProfileBody_DeviceFunction_Features(function);
-    Read_ProfileBody_DeviceFunction_DataTypeCollection(function);
-    Read_ProfileBody_DeviceFunction_VariableCollection(function);
-    Read_ProfileBody_DeviceFunction_ProcessDataCollection(function);
-    Read_ProfileBody_DeviceFunction_EventCollection(function);
-    Read_ProfileBody_DeviceFunction_UserInterface(function);
+    const auto [features, dataTypes, variables, processData, events, userInterface] =
+        childElements(function, {"Features", "DatatypeCollection", "VariableCollection",
+                                 "ProcessDataCollection", "EventCollection", "UserInterface"});
+    Read_ProfileBody_DeviceFunction_Features(features);
+    Read_ProfileBody_DeviceFunction_DataTypeCollection(dataTypes);
+    Read_ProfileBody_DeviceFunction_VariableCollection(variables);
+    Read_ProfileBody_DeviceFunction_ProcessDataCollection(processData);
+    Read_ProfileBody_DeviceFunction_EventCollection(events);
+    Read_ProfileBody_DeviceFunction_UserInterface(userInterface);
 }
 
 void IoddReader::Read_ProfileBody_DeviceIdentity(pugi::xml_node ProBody)
@@ -379,56 +388,68 @@ void IoddReader::Read_ProfileBody_DeviceIdentity(pugi::xml_node ProBody)
     if (!identity)
         return;
     TDeviceIdentity& target = *m_iodd.ProfileBody->DeviceIdentity;
-    target.FVendorId = textOr(identity, "vendorId", target.FVendorId);
-    target.FVendorName = textOr(identity, "vendorName", target.FVendorName);
-    target.FDeviceId = textOr(identity, "deviceId", target.FDeviceId);
-    target.FVendorText = childTextId(identity, "VendorText");
-    target.FVendorUrl = childTextId(identity, "VendorUrl");
-    target.FVendorLogo = text(child(identity, "VendorLogo"), "name");
-    target.FDeviceName = childTextId(identity, "DeviceName");
-    target.FDeviceFamily = childTextId(identity, "DeviceFamily");
-    forEachElement(child(identity, "DeviceVariantCollection"), [&](pugi::xml_node node) {
+    const auto [vendorId, vendorName, deviceId] =
+        attributeValues(identity, {"vendorId", "vendorName", "deviceId"});
+    target.FVendorId = valueTextOr(vendorId, target.FVendorId);
+    target.FVendorName = valueTextOr(vendorName, target.FVendorName);
+    target.FDeviceId = valueTextOr(deviceId, target.FDeviceId);
+    const auto [vendorText, vendorUrl, vendorLogo, deviceName, deviceFamily, variants] =
+        childElements(identity, {"VendorText", "VendorUrl", "VendorLogo", "DeviceName",
+                                 "DeviceFamily", "DeviceVariantCollection"});
+    target.FVendorText = text(vendorText, "textId");
+    target.FVendorUrl = text(vendorUrl, "textId");
+    target.FVendorLogo = text(vendorLogo, "name");
+    target.FDeviceName = text(deviceName, "textId");
+    target.FDeviceFamily = text(deviceFamily, "textId");
+    forEachElement(variants, [&](pugi::xml_node node) {
         if (!isNamed(node, "DeviceVariant"))
             return;
         auto variant = std::make_unique<TDeviceVariant>();
-        variant->FProductId = text(node, "productId");
-        variant->FDeviceSymbol = text(node, "deviceSymbol");
-        variant->FDeviceIcon = text(node, "deviceIcon");
-        variant->FName = childTextId(node, "Name");
-        variant->FDescription = childTextId(node, "Description");
+        const auto [productId, deviceSymbol, deviceIcon] =
+            attributeValues(node, {"productId", "deviceSymbol", "deviceIcon"});
+        variant->FProductId = valueText(productId);
+        variant->FDeviceSymbol = valueText(deviceSymbol);
+        variant->FDeviceIcon = valueText(deviceIcon);
+        const auto [name, description] = childElements(node, {"Name", "Description"});
+        variant->FName = text(name, "textId");
+        variant->FDescription = text(description, "textId");
         target.DeviceVariant_List.push_back(std::move(variant));
     });
 }
 
-void IoddReader::Read_ProfileBody_DeviceFunction_Features(pugi::xml_node DevFun)
+void IoddReader::Read_ProfileBody_DeviceFunction_Features(pugi::xml_node features)
 {
-    const pugi::xml_node features = child(DevFun, "Features");
     if (!features)
         return;
     TFeatures& target = *m_iodd.ProfileBody->DeviceFunction->Features;
-    target.FBlockParameter = isTrue(features, "blockParameter");
-    target.FDataStorage = isTrue(features, "dataStorage");
-    const pugi::xml_node locks = child(features, "SupportedAccessLocks");
-    target.FSAL_LocalUserInterface = isTrue(locks, "localUserInterface");
-    target.FSAL_DataStorage = isTrue(locks, "dataStorage");
-    target.FSAL_Parameter = isTrue(locks, "parameter");
-    target.FSAL_LocalParameterization = isTrue(locks, "localParameterization");
+    const auto [blockParameter, dataStorage] =
+        attributeValues(features, {"blockParameter", "dataStorage"});
+    target.FBlockParameter = valueIsTrue(blockParameter);
+    target.FDataStorage = valueIsTrue(dataStorage);
+    const auto [localUserInterface, lockedDataStorage, parameter, localParameterization] =
+        attributeValues(
+            child(features, "SupportedAccessLocks"),
+            {"localUserInterface", "dataStorage", "parameter", "localParameterization"});
+    target.FSAL_LocalUserInterface = valueIsTrue(localUserInterface);
+    target.FSAL_DataStorage = valueIsTrue(lockedDataStorage);
+    target.FSAL_Parameter = valueIsTrue(parameter);
+    target.FSAL_LocalParameterization = valueIsTrue(localParameterization);
 }
 
-void IoddReader::Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_node DevFun)
+void IoddReader::Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_node collection)
 {
     auto& list = m_iodd.ProfileBody->DeviceFunction->DataTypeCollection->ListDataType;
-    forEachElement(child(DevFun, "DatatypeCollection"), [&](pugi::xml_node node) {
+    forEachElement(collection, [&](pugi::xml_node node) {
         auto type = std::make_unique<TDataType>();
         if (Read_DataType(node, *type))
             list.push_back(std::move(type));
     });
 }
 
-void IoddReader::Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_node DevFun)
+void IoddReader::Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_node collection)
 {
     TVariableCollection& variables = *m_iodd.ProfileBody->DeviceFunction->VariableCollection;
-    forEachElement(child(DevFun, "VariableCollection"), [&](pugi::xml_node node) {
+    forEachElement(collection, [&](pugi::xml_node node) {
         std::unique_ptr<TVariable> variable;
         bool VarRef = false;
         if (!Read_Variable(node, variable, VarRef))
@@ -437,20 +458,20 @@ void IoddReader::Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_no
     });
 }
 
-void IoddReader::Read_ProfileBody_DeviceFunction_ProcessDataCollection(pugi::xml_node DevFun)
+void IoddReader::Read_ProfileBody_DeviceFunction_ProcessDataCollection(pugi::xml_node collection)
 {
     auto& list = m_iodd.ProfileBody->DeviceFunction->ProcessDataCollection->ProcessData_List;
-    forEachElement(child(DevFun, "ProcessDataCollection"), [&](pugi::xml_node node) {
+    forEachElement(collection, [&](pugi::xml_node node) {
         auto processData = std::make_unique<TProcessData>();
         if (Read_ProcessData(node, *processData))
             list.push_back(std::move(processData));
     });
 }
 
-void IoddReader::Read_ProfileBody_DeviceFunction_EventCollection(pugi::xml_node DevFun)
+void IoddReader::Read_ProfileBody_DeviceFunction_EventCollection(pugi::xml_node collection)
 {
     TEventCollection& events = *m_iodd.ProfileBody->DeviceFunction->EventCollection;
-    forEachElement(child(DevFun, "EventCollection"), [&](pugi::xml_node node) {
+    forEachElement(collection, [&](pugi::xml_node node) {
         std::unique_ptr<TEventData> event;
         const TEventData* standard = nullptr;
         bool EventRef = false;
@@ -463,9 +484,9 @@ void IoddReader::Read_ProfileBody_DeviceFunction_EventCollection(pugi::xml_node 
     });
 }
 
-void IoddReader::Read_ProfileBody_DeviceFunction_UserInterface(pugi::xml_node DevFun)
+void IoddReader::Read_ProfileBody_DeviceFunction_UserInterface(pugi::xml_node UserInt)
 {
-    Read_ProfileBody_DeviceFunction_UserInterface_MenuCollection(child(DevFun, "UserInterface"));
+    Read_ProfileBody_DeviceFunction_UserInterface_MenuCollection(UserInt);
 }
 
 void IoddReader::Read_ProfileBody_DeviceFunction_UserInterface_MenuCollection(
@@ -500,47 +521,54 @@ bool IoddReader::Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT)
 
     App_DT.IsSimpleDataType = false;
     auto complex = std::make_unique<TComplexDataType>();
-    complex->Id = text(XmlDT, "id");
-    if (isTrue(XmlDT, "subindexAccessSupported")) {
+    const auto [id, subindexAccessSupported, count, bitLength] =
+        attributeValues(XmlDT, {"id", "subindexAccessSupported", "count", "bitLength"});
+    complex->Id = valueText(id);
+    if (valueIsTrue(subindexAccessSupported)) {
         complex->SubIndexAccessSupPresent = true;
         complex->SubIndexAccessSup = true;
     }
     if (trimmedEqualsAnyCase(type, "arrayt")) {
         complex->ActualComplexDataType = acdtArrayT;
-        complex->Count = wholeNumberOr(XmlDT, "count", 0);
+        complex->Count = valueWholeNumberOr(count, 0);
         if (XmlDT.first_child()) {
             complex->Arr_RecItem.clear();
             const pugi::xml_node element = child(XmlDT, "SimpleDatatype");
             if (const auto simple = simpleTypeOf(xsiType(element).value())) {
-                TSimpleDataType elementType;
-                Decode_SimpleDataType(element, *simple, elementType);
-                complex->Arr_RecItem.emplace_back(std::move(elementType));
+                Decode_SimpleDataType(element, *simple,
+                                      std::get<TSimpleDataType>(complex->Arr_RecItem.emplace_back(
+                                          std::in_place_type<TSimpleDataType>)));
             }
         }
     } else if (trimmedEqualsAnyCase(type, "recordt")) {
         complex->ActualComplexDataType = acdtRecordT;
-        complex->BitLength = wholeNumberOr(XmlDT, "bitLength", 0);
+        complex->BitLength = valueWholeNumberOr(bitLength, 0);
         complex->Arr_RecItem.clear();
         forEachElement(XmlDT, [&](pugi::xml_node node) {
-            TRecordItem item;
-            item.SubIndex = wholeNumberOr(node, "subindex", 1);
-            item.BitOffset = wholeNumberOr(node, "bitOffset", 0);
-            if (const pugi::xml_node simpleNode = child(node, "SimpleDatatype")) {
+            const auto [simpleNode, reference, name, description] =
+                childElements(node, {"SimpleDatatype", "DatatypeRef", "Name", "Description"});
+            std::unique_ptr<TSimpleDataType> itemType;
+            if (simpleNode) {
                 const auto simple = simpleTypeOf(xsiType(simpleNode).value());
                 if (!simple)
                     return;
-                item.SimpleTD = std::make_unique<TSimpleDataType>();
-                Decode_SimpleDataType(simpleNode, *simple, *item.SimpleTD);
-            } else if (const pugi::xml_node reference = child(node, "DatatypeRef")) {
-                item.SimpleTD = std::make_unique<TSimpleDataType>();
-                item.SimpleTD->IsSimpleDataRef = true;
-                item.SimpleTD->DataTypeId = text(reference, "datatypeId");
+                itemType = std::make_unique<TSimpleDataType>();
+                Decode_SimpleDataType(simpleNode, *simple, *itemType);
+            } else if (reference) {
+                itemType = std::make_unique<TSimpleDataType>();
+                itemType->IsSimpleDataRef = true;
+                itemType->DataTypeId = text(reference, "datatypeId");
             } else {
                 return;
             }
-            item.Name = childTextId(node, "Name");
-            item.Description = childTextId(node, "Description");
-            complex->Arr_RecItem.emplace_back(std::move(item));
+            auto& item = std::get<TRecordItem>(
+                complex->Arr_RecItem.emplace_back(std::in_place_type<TRecordItem>));
+            const auto [subindex, bitOffset] = attributeValues(node, {"subindex", "bitOffset"});
+            item.SubIndex = valueWholeNumberOr(subindex, 1);
+            item.BitOffset = valueWholeNumberOr(bitOffset, 0);
+            item.SimpleTD = std::move(itemType);
+            item.Name = text(name, "textId");
+            item.Description = text(description, "textId");
         });
     }
     App_DT.ComplexDataType = std::move(complex);
@@ -550,7 +578,9 @@ bool IoddReader::Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT)
 void IoddReader::Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDataType DataType,
                                        TSimpleDataType& app_SDT)
 {
-    app_SDT.Id = text(main_xml, "id");
+    const auto [id, bitLength, fixedLength, encoding] =
+        attributeValues(main_xml, {"id", "bitLength", "fixedLength", "encoding"});
+    app_SDT.Id = valueText(id);
     app_SDT.ActualSimpleDataType = DataType;
     bool readValues = false;
     switch (DataType) {
@@ -560,15 +590,15 @@ void IoddReader::Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDat
         break;
     case asdtUIntegerT:
     case asdtIntegerT:
-        app_SDT.BitLength = wholeNumberOr(main_xml, "bitLength", 0);
+        app_SDT.BitLength = valueWholeNumberOr(bitLength, 0);
         readValues = true;
         break;
     case asdtStringT:
-        app_SDT.FixedLength = fixedLengthInBits(main_xml);
-        app_SDT.Encodig = text(main_xml, "encoding");
+        app_SDT.FixedLength = fixedLengthInBits(fixedLength);
+        app_SDT.Encodig = valueText(encoding);
         break;
     case asdtOctetStringT:
-        app_SDT.FixedLength = fixedLengthInBits(main_xml);
+        app_SDT.FixedLength = fixedLengthInBits(fixedLength);
         break;
     case asdtTimeT:
     case asdtTimeSpanT:
@@ -585,38 +615,41 @@ void IoddReader::Read_SingleValueRange(pugi::xml_node XmlSVR, TSimpleDataType& a
 {
     const TActualSimpleDataType type = app_SDT.ActualSimpleDataType;
     const bool isInteger = type == asdtUIntegerT || type == asdtIntegerT;
+    auto& values = app_SDT.SingleValueRange;
     if (isNamedAnyCase(XmlSVR, "singlevalue")) {
         if (type == asdtBooleanT) {
-            TBooleanValueT value;
+            auto& value =
+                std::get<TBooleanValueT>(values.emplace_back(std::in_place_type<TBooleanValueT>));
             value.Value = isTrue(XmlSVR, "value");
             value.Name = childTextId(XmlSVR, "Name");
-            app_SDT.SingleValueRange.emplace_back(std::move(value));
         } else if (isInteger) {
-            TIntegerValueRangeT value;
+            auto& value = std::get<TIntegerValueRangeT>(
+                values.emplace_back(std::in_place_type<TIntegerValueRangeT>));
             value.ValueType = true;
             value.Value = wholeNumberOr(XmlSVR, "value", 0);
             value.Name = childTextId(XmlSVR, "Name");
-            app_SDT.SingleValueRange.emplace_back(std::move(value));
         } else if (type == asdtFloat32T) {
-            TFloat32ValueRangeT value;
+            auto& value = std::get<TFloat32ValueRangeT>(
+                values.emplace_back(std::in_place_type<TFloat32ValueRangeT>));
             value.ValueType = true;
             value.Value = floatOr(XmlSVR, "value", 0);
             value.Name = childTextId(XmlSVR, "Name");
-            app_SDT.SingleValueRange.emplace_back(std::move(value));
         }
     } else if (isNamedAnyCase(XmlSVR, "valuerange")) {
         if (isInteger) {
-            TIntegerValueRangeT value;
-            value.LowerValue = wholeNumber64(XmlSVR, "lowerValue").value_or(0);
-            value.UpperValue = wholeNumber64(XmlSVR, "upperValue").value_or(0);
+            const auto [lower, upper] = attributeValues(XmlSVR, {"lowerValue", "upperValue"});
+            auto& value = std::get<TIntegerValueRangeT>(
+                values.emplace_back(std::in_place_type<TIntegerValueRangeT>));
+            value.LowerValue = valueWholeNumber64(lower).value_or(0);
+            value.UpperValue = valueWholeNumber64(upper).value_or(0);
             value.Name = childTextId(XmlSVR, "Name");
-            app_SDT.SingleValueRange.emplace_back(std::move(value));
         } else if (type == asdtFloat32T) {
-            TFloat32ValueRangeT value;
-            value.LowerValue = floatOr(XmlSVR, "lowerValue", 0);
-            value.UpperValue = floatOr(XmlSVR, "upperValue", 0);
+            const auto [lower, upper] = attributeValues(XmlSVR, {"lowerValue", "upperValue"});
+            auto& value = std::get<TFloat32ValueRangeT>(
+                values.emplace_back(std::in_place_type<TFloat32ValueRangeT>));
+            value.LowerValue = valueFloatOr(lower, 0);
+            value.UpperValue = valueFloatOr(upper, 0);
             value.Name = childTextId(XmlSVR, "Name");
-            app_SDT.SingleValueRange.emplace_back(std::move(value));
         }
     }
 }
@@ -627,33 +660,49 @@ bool IoddReader::Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>
     if (isNamedAnyCase(XmlVar, "variable")) {
         auto variable = std::make_unique<TVariable>();
         variable->VarType = vtVariable;
-        variable->Id = text(XmlVar, "id");
-        const char* rights = attribute(XmlVar, "accessRights").value();
-        variable->AccessRights = std::strcmp(rights, "rw") == 0   ? arRW
-                                 : std::strcmp(rights, "ro") == 0 ? arRO
-                                                                  : arWO;
-        variable->Dynamic_V = isTrue(XmlVar, "dynamic");
-        variable->ModifiesOtherVariables = isTrue(XmlVar, "modifiesOtherVariables");
-        variable->ExcludedFromDataStorage = isTrue(XmlVar, "excludedFromDataStorage");
-        variable->Index = wholeNumberOr(XmlVar, "index", 1);
-        variable->DefaultValue = text(XmlVar, "defaultValue");
-        variable->Name = childTextId(XmlVar, "Name");
-        variable->Description = childTextId(XmlVar, "Description");
-        if (const pugi::xml_node type = child(XmlVar, "Datatype")) {
+        const auto [id, rights, dynamic, modifies, excluded, index, defaultValue] =
+            attributeValues(XmlVar, {"id", "accessRights", "dynamic", "modifiesOtherVariables",
+                                     "excludedFromDataStorage", "index", "defaultValue"});
+        variable->Id = valueText(id);
+        const char* accessRights = rights ? rights : "";
+        variable->AccessRights = std::strcmp(accessRights, "rw") == 0   ? arRW
+                                 : std::strcmp(accessRights, "ro") == 0 ? arRO
+                                                                        : arWO;
+        variable->Dynamic_V = valueIsTrue(dynamic);
+        variable->ModifiesOtherVariables = valueIsTrue(modifies);
+        variable->ExcludedFromDataStorage = valueIsTrue(excluded);
+        variable->Index = valueWholeNumberOr(index, 1);
+        variable->DefaultValue = valueText(defaultValue);
+        // One walk over the children; the record item infos are kept in document order.
+        pugi::xml_node name, description, type, reference;
+        for (pugi::xml_node node = XmlVar.first_child(); node; node = node.next_sibling()) {
+            if (node.type() != pugi::node_element)
+                continue;
+            const char* local = localName(node);
+            if (std::strcmp(local, "RecordItemInfo") == 0) {
+                auto info = std::make_unique<TRecordItemInfo>();
+                if (Read_RecordItemInfo(node, *info))
+                    variable->RecordItemInfoList.push_back(std::move(info));
+            } else if (!name && std::strcmp(local, "Name") == 0) {
+                name = node;
+            } else if (!description && std::strcmp(local, "Description") == 0) {
+                description = node;
+            } else if (!type && std::strcmp(local, "Datatype") == 0) {
+                type = node;
+            } else if (!reference && std::strcmp(local, "DatatypeRef") == 0) {
+                reference = node;
+            }
+        }
+        variable->Name = text(name, "textId");
+        variable->Description = text(description, "textId");
+        if (type) {
             variable->DataType = std::make_unique<TDataType>();
             Read_DataType(type, *variable->DataType);
         }
-        if (const pugi::xml_node reference = child(XmlVar, "DatatypeRef")) {
+        if (reference) {
             variable->DataType = std::make_unique<TDataType>();
             Read_DataType(reference, *variable->DataType);
         }
-        forEachElement(XmlVar, [&](pugi::xml_node node) {
-            if (!isNamed(node, "RecordItemInfo"))
-                return;
-            auto info = std::make_unique<TRecordItemInfo>();
-            if (Read_RecordItemInfo(node, *info))
-                variable->RecordItemInfoList.push_back(std::move(info));
-        });
         App_Var = std::move(variable);
         VarRef = false;
         return true;
@@ -661,10 +710,12 @@ bool IoddReader::Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>
     if (isNamedAnyCase(XmlVar, "stdvariableref")) {
         auto variable = std::make_unique<TVariable>();
         variable->VarType = vtStdVarRef;
-        variable->Id = text(XmlVar, "id");
-        variable->DefaultValue = text(XmlVar, "defaultValue");
-        variable->FixedLengthRestriction = wholeNumberOr(XmlVar, "fixedLengthRestriction", 1);
-        variable->ExcludedFromDataStorage = isTrue(XmlVar, "excludedFromDataStorage");
+        const auto [id, defaultValue, fixedLengthRestriction, excluded] = attributeValues(
+            XmlVar, {"id", "defaultValue", "fixedLengthRestriction", "excludedFromDataStorage"});
+        variable->Id = valueText(id);
+        variable->DefaultValue = valueText(defaultValue);
+        variable->FixedLengthRestriction = valueWholeNumberOr(fixedLengthRestriction, 1);
+        variable->ExcludedFromDataStorage = valueIsTrue(excluded);
         App_Var = std::move(variable);
         VarRef = true;
         return true;
@@ -674,36 +725,46 @@ bool IoddReader::Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>
 
 bool IoddReader::Read_RecordItemInfo(pugi::xml_node XmlRII, TRecordItemInfo& App_RII)
 {
-    App_RII.Subindex = wholeNumberOr(XmlRII, "subindex", App_RII.Subindex);
-    App_RII.DefaultValue = text(XmlRII, "defaultValue");
-    App_RII.ModifiesOtherVariables = isTrue(XmlRII, "modifiesOtherVariables");
-    App_RII.ExcludedFromDataStorage = isTrue(XmlRII, "excludedFromDataStorage");
+    const auto [subindex, defaultValue, modifies, excluded] = attributeValues(
+        XmlRII, {"subindex", "defaultValue", "modifiesOtherVariables", "excludedFromDataStorage"});
+    App_RII.Subindex = valueWholeNumberOr(subindex, App_RII.Subindex);
+    App_RII.DefaultValue = valueText(defaultValue);
+    App_RII.ModifiesOtherVariables = valueIsTrue(modifies);
+    App_RII.ExcludedFromDataStorage = valueIsTrue(excluded);
     return true;
 }
 
 bool IoddReader::Read_ProcessData(pugi::xml_node XmlPD, TProcessData& App_PD)
 {
     App_PD.Id = text(XmlPD, "id");
-    if (const pugi::xml_node condition = child(XmlPD, "Condition")) {
+    const auto [condition, in, out] =
+        childElements(XmlPD, {"Condition", "ProcessDataIn", "ProcessDataOut"});
+    if (condition) {
         App_PD.Condition = std::make_unique<TCondition>();
-        App_PD.Condition->VariableId = text(condition, "variableId");
-        App_PD.Condition->SubIndex = wholeNumberOr(condition, "subindex", 0);
-        App_PD.Condition->Value = wholeNumberOr(condition, "value", 0);
+        const auto [variableId, subindex, value] =
+            attributeValues(condition, {"variableId", "subindex", "value"});
+        App_PD.Condition->VariableId = valueText(variableId);
+        App_PD.Condition->SubIndex = valueWholeNumberOr(subindex, 0);
+        App_PD.Condition->Value = valueWholeNumberOr(value, 0);
     }
     const auto readInOut = [](pugi::xml_node node) {
         auto inOut = std::make_unique<TProcessDataInOut>();
-        inOut->Id = text(node, "id");
-        inOut->BitLength = wholeNumberOr(node, "bitLength", 0);
-        inOut->Name = childTextId(node, "Name");
-        if (const pugi::xml_node type = child(node, "Datatype"))
+        const auto [id, bitLength] = attributeValues(node, {"id", "bitLength"});
+        inOut->Id = valueText(id);
+        inOut->BitLength = valueWholeNumberOr(bitLength, 0);
+        const auto [name, type, reference] =
+            childElements(node, {"Name", "Datatype", "DatatypeRef"});
+        inOut->Name = text(name, "textId");
+        // Both into the same object, in this order: a reference next to a type keeps the type.
+        if (type)
             Read_DataType(type, *inOut->DataType);
-        if (const pugi::xml_node reference = child(node, "DatatypeRef"))
+        if (reference)
             Read_DataType(reference, *inOut->DataType);
         return inOut;
     };
-    if (const pugi::xml_node in = child(XmlPD, "ProcessDataIn"))
+    if (in)
         App_PD.ProcessDataIn = readInOut(in);
-    if (const pugi::xml_node out = child(XmlPD, "ProcessDataOut"))
+    if (out)
         App_PD.ProcessDataOut = readInOut(out);
     return true;
 }
@@ -713,14 +774,16 @@ bool IoddReader::Read_Event(pugi::xml_node XmlEVE, std::unique_ptr<TEventData>& 
 {
     if (isNamedAnyCase(XmlEVE, "event")) {
         EventRef = false;
-        const int code = wholeNumber(XmlEVE, "code").value_or(-1);
+        const auto [codeText, type] = attributeValues(XmlEVE, {"code", "type"});
+        const int code = valueWholeNumber(codeText).value_or(-1);
         if (code < 0)
             return false;
         App_Event = std::make_unique<TEventData>();
         App_Event->Code = code;
-        App_Event->EventType = text(XmlEVE, "type");
-        App_Event->Name = childTextId(XmlEVE, "Name");
-        App_Event->Description = childTextId(XmlEVE, "Description");
+        App_Event->EventType = valueText(type);
+        const auto [name, description] = childElements(XmlEVE, {"Name", "Description"});
+        App_Event->Name = text(name, "textId");
+        App_Event->Description = text(description, "textId");
         return true;
     }
     if (isNamedAnyCase(XmlEVE, "stdeventref")) {
@@ -737,30 +800,38 @@ bool IoddReader::Read_Event(pugi::xml_node XmlEVE, std::unique_ptr<TEventData>& 
 bool IoddReader::Read_Menu(pugi::xml_node XmlMC, TMenu& App_Menu)
 {
     App_Menu.Id = text(XmlMC, "id");
-    forEachElement(XmlMC, [&](pugi::xml_node node) {
-        if (isNamed(node, "Name")) {
+    for (pugi::xml_node node = XmlMC.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        const char* local = localName(node);
+        if (std::strcmp(local, "Name") == 0) {
             App_Menu.Name = text(node, "textId");
-        } else if (isNamed(node, "VariableRef")) {
-            TMenuVariableRef reference;
-            reference.VariableId = text(node, "variableId");
-            reference.Gradient = text(node, "gradient");
-            reference.Offset = text(node, "offset");
-            reference.UnitCode = text(node, "unitCode");
-            reference.AccessRightRestriction = text(node, "accessRightRestriction");
-            reference.DisplayFormat = text(node, "displayFormat");
-            App_Menu.MenuVariableRef_List.emplace_back(std::move(reference));
-        } else if (isNamed(node, "RecordItemRef")) {
-            TMenuRecordItemRef reference;
-            reference.VariableId = text(node, "variableId");
-            reference.SubIndex = text(node, "subindex");
-            reference.Gradient = text(node, "gradient");
-            reference.Offset = text(node, "offset");
-            reference.UnitCode = text(node, "unitCode");
-            reference.AccessRightRestriction = text(node, "accessRightRestriction");
-            reference.DisplayFormat = text(node, "displayFormat");
-            App_Menu.MenuVariableRef_List.emplace_back(std::move(reference));
+        } else if (std::strcmp(local, "VariableRef") == 0) {
+            const auto [variableId, gradient, offset, unitCode, restriction, displayFormat] =
+                attributeValues(node, {"variableId", "gradient", "offset", "unitCode",
+                                       "accessRightRestriction", "displayFormat"});
+            auto& reference = appendReference<TMenuVariableRef>(App_Menu);
+            reference.VariableId = valueText(variableId);
+            reference.Gradient = valueText(gradient);
+            reference.Offset = valueText(offset);
+            reference.UnitCode = valueText(unitCode);
+            reference.AccessRightRestriction = valueText(restriction);
+            reference.DisplayFormat = valueText(displayFormat);
+        } else if (std::strcmp(local, "RecordItemRef") == 0) {
+            const auto [variableId, subindex, gradient, offset, unitCode, restriction,
+                        displayFormat] =
+                attributeValues(node, {"variableId", "subindex", "gradient", "offset", "unitCode",
+                                       "accessRightRestriction", "displayFormat"});
+            auto& reference = appendReference<TMenuRecordItemRef>(App_Menu);
+            reference.VariableId = valueText(variableId);
+            reference.SubIndex = valueText(subindex);
+            reference.Gradient = valueText(gradient);
+            reference.Offset = valueText(offset);
+            reference.UnitCode = valueText(unitCode);
+            reference.AccessRightRestriction = valueText(restriction);
+            reference.DisplayFormat = valueText(displayFormat);
         }
-    });
+    }
     return true;
 }
 
@@ -779,8 +850,9 @@ void IoddReader::Read_ExternalTextCollection()
     texts.List_Ids.reserve(count);
     texts.PriLang_Values.reserve(count);
     forEachElement(primary, [&](pugi::xml_node text) {
-        texts.List_Ids.append(IoddXml::text(text, "id"));
-        texts.PriLang_Values.append(IoddXml::text(text, "value"));
+        const auto [id, value] = attributeValues(text, {"id", "value"});
+        texts.List_Ids.append(valueText(id));
+        texts.PriLang_Values.append(valueText(value));
     });
 }
 
@@ -791,11 +863,12 @@ void IoddReader::Read_CommNetworkProfile()
     if (!layer)
         return;
     TPhysicalLayer& target = *m_iodd.PhysicalLayer;
-    target.fBitRate = textOr(layer, "bitrate", target.fBitRate);
+    const auto [bitrate, baudrate, minCycleTime, sio, mSequenceCapability] = attributeValues(
+        layer, {"bitrate", "baudrate", "minCycleTime", "sioSupported", "mSequenceCapability"});
     // IODD 1.0.1 names it baudrate; when a file has both, baudrate wins.
-    target.fBitRate = textOr(layer, "baudrate", target.fBitRate);
-    target.fMinCycleTime = textOr(layer, "minCycleTime", target.fMinCycleTime);
-    if (const pugi::xml_attribute sio = attribute(layer, "sioSupported"))
-        target.fSIOSupported = trimmedEqualsAnyCase(sio.value(), "true");
-    target.fMSequenceCapability = textOr(layer, "mSequenceCapability", target.fMSequenceCapability);
+    target.fBitRate = valueTextOr(baudrate, valueTextOr(bitrate, target.fBitRate));
+    target.fMinCycleTime = valueTextOr(minCycleTime, target.fMinCycleTime);
+    if (sio)
+        target.fSIOSupported = trimmedEqualsAnyCase(sio, "true");
+    target.fMSequenceCapability = valueTextOr(mSequenceCapability, target.fMSequenceCapability);
 }

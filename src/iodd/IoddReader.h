@@ -32,6 +32,19 @@ public:
     // (root other than IODevice), or when the standard-definitions file is not well-formed.
     void decode(QByteArray bytes, const QString& origin, bool Simple_Decode);
 
+    // The whole file; throws KtError naming it when it cannot be read.
+    static QByteArray readFile(const QString& path);
+
+    // What the catalog shows of a device, exactly as a Simple_Decode followed by
+    // GetDesc_ExtTextCol would give it, without making a string of every text of the file.
+    struct ListingEntry {
+        QString VendorName;
+        QString DeviceName;
+        QString StandardDefinitions; // the file the device relies on, as standardDefinitionsFile()
+    };
+    // Throws KtError as decode does.
+    static ListingEntry readListingEntry(QByteArray bytes, const QString& origin);
+
 private:
     void Read_DocumentInfo();
     void Read_ProfileHeader();
@@ -41,12 +54,14 @@ private:
     void Read_CommNetworkProfile();
 
     void Read_ProfileBody_DeviceIdentity(pugi::xml_node ProBody);
-    void Read_ProfileBody_DeviceFunction_Features(pugi::xml_node DevFun);
-    void Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_node DevFun);
-    void Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_node DevFun);
-    void Read_ProfileBody_DeviceFunction_ProcessDataCollection(pugi::xml_node DevFun);
-    void Read_ProfileBody_DeviceFunction_EventCollection(pugi::xml_node DevFun);
-    void Read_ProfileBody_DeviceFunction_UserInterface(pugi::xml_node DevFun);
+    // Each given its own element of DeviceFunction (null when absent): the children are found
+    // in one walk.
+    void Read_ProfileBody_DeviceFunction_Features(pugi::xml_node features);
+    void Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_node collection);
+    void Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_node collection);
+    void Read_ProfileBody_DeviceFunction_ProcessDataCollection(pugi::xml_node collection);
+    void Read_ProfileBody_DeviceFunction_EventCollection(pugi::xml_node collection);
+    void Read_ProfileBody_DeviceFunction_UserInterface(pugi::xml_node UserInt);
     void Read_ProfileBody_DeviceFunction_UserInterface_MenuCollection(pugi::xml_node UserInt);
 
     static std::unique_ptr<TIODD> readStandardDefinitions(const QString& path);

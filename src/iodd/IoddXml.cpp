@@ -112,6 +112,40 @@ pugi::xml_attribute attribute(pugi::xml_node node, const char* name)
     return {};
 }
 
+void attributeValues(pugi::xml_node node, const char* const* names, const char** values,
+                     std::size_t count)
+{
+    std::size_t missing = count;
+    for (pugi::xml_attribute a = node.first_attribute(); a && missing; a = a.next_attribute()) {
+        const char* name = a.name();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!values[i] && sameText(name, names[i])) {
+                values[i] = a.value();
+                --missing;
+                break;
+            }
+        }
+    }
+}
+
+void childElements(pugi::xml_node parent, const char* const* names, pugi::xml_node* found,
+                   std::size_t count)
+{
+    std::size_t missing = count;
+    for (pugi::xml_node node = parent.first_child(); node && missing; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element)
+            continue;
+        const char* name = localName(node);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!found[i] && sameText(name, names[i])) {
+                found[i] = node;
+                --missing;
+                break;
+            }
+        }
+    }
+}
+
 bool isNamedAnyCase(pugi::xml_node node, const char* lowerName)
 {
     return node.type() == pugi::node_element && equalsAnyCase(localName(node), lowerName);
@@ -129,13 +163,13 @@ pugi::xml_node child(pugi::xml_node parent, const char* name)
 QString text(pugi::xml_node node, const char* attribute)
 {
     const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
-    return a ? QString::fromUtf8(a.value()) : QString();
+    return valueText(a ? a.value() : nullptr);
 }
 
 QString textOr(pugi::xml_node node, const char* attribute, const QString& fallback)
 {
     const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
-    return a ? QString::fromUtf8(a.value()) : fallback;
+    return valueTextOr(a ? a.value() : nullptr, fallback);
 }
 
 QString childTextId(pugi::xml_node parent, const char* childName)
@@ -146,6 +180,11 @@ QString childTextId(pugi::xml_node parent, const char* childName)
 bool isTrue(pugi::xml_node node, const char* attribute)
 {
     return sameText(IoddXml::attribute(node, attribute).value(), "true");
+}
+
+bool valueIsTrue(const char* value)
+{
+    return value && sameText(value, "true");
 }
 
 std::optional<qint64> parseWholeNumber(const char* text)
@@ -179,34 +218,60 @@ std::optional<qint64> parseWholeNumber(const char* text)
     return qint64(magnitude);
 }
 
-std::optional<qint64> wholeNumber64(pugi::xml_node node, const char* attribute)
+std::optional<qint64> valueWholeNumber64(const char* value)
 {
-    const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
-    if (!a)
+    if (!value)
         return std::nullopt;
-    return parseWholeNumber(a.value());
+    return parseWholeNumber(value);
 }
 
-std::optional<int> wholeNumber(pugi::xml_node node, const char* attribute)
+std::optional<int> valueWholeNumber(const char* raw)
 {
-    const std::optional<qint64> value = wholeNumber64(node, attribute);
+    const std::optional<qint64> value = valueWholeNumber64(raw);
     if (!value || *value < std::numeric_limits<int>::min() ||
         *value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(*value);
 }
 
+int valueWholeNumberOr(const char* value, int fallback)
+{
+    return valueWholeNumber(value).value_or(fallback);
+}
+
+namespace {
+const char* valueOf(pugi::xml_node node, const char* attribute)
+{
+    const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
+    return a ? a.value() : nullptr;
+}
+} // namespace
+
+std::optional<qint64> wholeNumber64(pugi::xml_node node, const char* attribute)
+{
+    return valueWholeNumber64(valueOf(node, attribute));
+}
+
+std::optional<int> wholeNumber(pugi::xml_node node, const char* attribute)
+{
+    return valueWholeNumber(valueOf(node, attribute));
+}
+
 int wholeNumberOr(pugi::xml_node node, const char* attribute, int fallback)
 {
-    return wholeNumber(node, attribute).value_or(fallback);
+    return valueWholeNumberOr(valueOf(node, attribute), fallback);
 }
 
 float floatOr(pugi::xml_node node, const char* attribute, float fallback)
 {
-    const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
-    if (!a)
+    return valueFloatOr(valueOf(node, attribute), fallback);
+}
+
+float valueFloatOr(const char* raw, float fallback)
+{
+    if (!raw)
         return fallback;
-    std::string_view view = trimmed(a.value());
+    std::string_view view = trimmed(raw);
     // from_chars reads the C notation under every locale but takes no plus sign.
     if (!view.empty() && view.front() == '+')
         view.remove_prefix(1);

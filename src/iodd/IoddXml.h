@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 // The IODD reader's way with pugixml: names are compared on the raw UTF-8 of the tree without
@@ -24,6 +26,46 @@ pugi::xml_node child(pugi::xml_node parent, const char* name);
 
 // The attribute of that name without namespace; null when missing.
 pugi::xml_attribute attribute(pugi::xml_node node, const char* name);
+
+// Several attributes of one element found in a single walk over its attributes: an element's
+// values are read together, and looking each up on its own walks the list again every time.
+// values[i] is the raw UTF-8 text of the first attribute named names[i], null when missing.
+void attributeValues(pugi::xml_node node, const char* const* names, const char** values,
+                     std::size_t count);
+template <std::size_t N>
+std::array<const char*, N> attributeValues(pugi::xml_node node, const char* const (&names)[N])
+{
+    std::array<const char*, N> values{};
+    attributeValues(node, names, values.data(), N);
+    return values;
+}
+
+// Likewise the first child element of each local name (exact comparison), null when absent.
+void childElements(pugi::xml_node parent, const char* const* names, pugi::xml_node* found,
+                   std::size_t count);
+template <std::size_t N>
+std::array<pugi::xml_node, N> childElements(pugi::xml_node parent, const char* const (&names)[N])
+{
+    std::array<pugi::xml_node, N> found{};
+    childElements(parent, names, found.data(), N);
+    return found;
+}
+
+// Conversions of a raw value as attributeValues gives it (null: the attribute is missing), with
+// the same rules as the functions below that look the attribute up themselves.
+inline QString valueText(const char* value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+inline QString valueTextOr(const char* value, const QString& fallback)
+{
+    return value ? QString::fromUtf8(value) : fallback;
+}
+bool valueIsTrue(const char* value);
+std::optional<qint64> valueWholeNumber64(const char* value);
+std::optional<int> valueWholeNumber(const char* value);
+int valueWholeNumberOr(const char* value, int fallback);
+float valueFloatOr(const char* value, float fallback);
 // Attribute without namespace as text: "" when missing.
 QString text(pugi::xml_node node, const char* attribute);
 // The text of attribute `name` when present, else `fallback`.

@@ -3,7 +3,6 @@
 #include "iodd/TIODD.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,15 +15,16 @@ struct Known {
 };
 } // namespace
 
-std::shared_ptr<const TIODD> StandardDefinitionsCache::get(const QString& path, const Reader& read)
+std::shared_ptr<const TIODD> StandardDefinitionsCache::get(const QFileInfo& file,
+                                                           const Reader& read)
 {
     // Readers may run on several threads (the tool has one, the tests and tools may not).
     static QMutex mutex;
     static QHash<QString, Known> known;
 
-    const QFileInfo info(path);
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
+    const QString path = file.filePath();
+    const qint64 size = file.size();
+    const QDateTime modified = file.lastModified();
     QMutexLocker lock(&mutex);
     const auto found = known.constFind(path);
     if (found != known.cend() && found->size == size && found->modified == modified)

@@ -1,10 +1,7 @@
 #include "iodd/TIODD.h"
 
-#include "common/KtError.h"
 #include "iodd/IoddReader.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -13,19 +10,7 @@ void TIODD::Decode_IODD(const QString& IODD_FileName, bool Simple_Decode)
 {
     if (!QFileInfo(IODD_FileName).isFile())
         return;
-    QFile file(IODD_FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(IODD_FileName), file.errorString()));
-    }
-    // Sized up front: readAll would grow its buffer step by step.
-    const qint64 size = file.size();
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (file.read(bytes.data(), size) != size) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(IODD_FileName), file.errorString()));
-    }
-    decodeBytes(std::move(bytes), IODD_FileName, Simple_Decode);
+    decodeBytes(IoddReader::readFile(IODD_FileName), IODD_FileName, Simple_Decode);
 }
 
 void TIODD::decodeBytes(QByteArray bytes, const QString& origin, bool Simple_Decode)
@@ -46,13 +31,31 @@ void TIODD::takeTreeFrom(TIODD& other)
     std::swap(ProfileBody, other.ProfileBody);
     std::swap(ExtTextCol, other.ExtTextCol);
     std::swap(PhysicalLayer, other.PhysicalLayer);
-    // The standard event references point into SD_EventCollection and move with it.
+    // The standard event references point into SD_EventCollection, which goes along.
     std::swap(SD_ExtTextCol, other.SD_ExtTextCol);
     std::swap(SD_DataTypeCollection, other.SD_DataTypeCollection);
     std::swap(SD_VariableCollection, other.SD_VariableCollection);
     std::swap(SD_EventCollection, other.SD_EventCollection);
     std::swap(m_standardDefinitionsFile, other.m_standardDefinitionsFile);
     std::swap(m_standardDefinitionsMissing, other.m_standardDefinitionsMissing);
+}
+
+std::shared_ptr<const TDataTypeCollection> TIODD::noDataTypes()
+{
+    static const auto none = std::make_shared<const TDataTypeCollection>();
+    return none;
+}
+
+std::shared_ptr<const TVariableCollection> TIODD::noVariables()
+{
+    static const auto none = std::make_shared<const TVariableCollection>();
+    return none;
+}
+
+std::shared_ptr<const TEventCollection> TIODD::noEvents()
+{
+    static const auto none = std::make_shared<const TEventCollection>();
+    return none;
 }
 
 int TIODD::Find_DataType(const QString& ID_DataType, const TDataTypeCollection& DTC) const

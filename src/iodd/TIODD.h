@@ -32,12 +32,16 @@ public:
     std::unique_ptr<TExtTextCol> ExtTextCol = std::make_unique<TExtTextCol>();
     std::unique_ptr<TPhysicalLayer> PhysicalLayer = std::make_unique<TPhysicalLayer>();
 
+    // The texts are the device's own copy: a copy shares the strings and costs one object.
     std::unique_ptr<TExtTextCol> SD_ExtTextCol = std::make_unique<TExtTextCol>();
-    std::unique_ptr<TDataTypeCollection> SD_DataTypeCollection =
-        std::make_unique<TDataTypeCollection>();
-    std::unique_ptr<TVariableCollection> SD_VariableCollection =
-        std::make_unique<TVariableCollection>();
-    std::unique_ptr<TEventCollection> SD_EventCollection = std::make_unique<TEventCollection>();
+    // Read once per process and never modified afterwards, these are shared by every TIODD read
+    // with the same standard-definitions file instead of copied: a deep copy per device cost
+    // more than reading a small device. Shared ownership keeps a collection alive as long as
+    // one TIODD holds it, which the standard events in StdEventRef_List rely on: they point
+    // into SD_EventCollection. Before any read they are empty.
+    std::shared_ptr<const TDataTypeCollection> SD_DataTypeCollection = noDataTypes();
+    std::shared_ptr<const TVariableCollection> SD_VariableCollection = noVariables();
+    std::shared_ptr<const TEventCollection> SD_EventCollection = noEvents();
 
     // Reads the file; with Simple_Decode only the device identity and the texts. A missing file
     // leaves the object as it is. A file that is not well-formed XML, or whose root is not
@@ -74,6 +78,11 @@ private:
     friend class IoddReader;
 
     void takeTreeFrom(TIODD& other);
+
+    // One empty collection of each kind for all objects not (yet) read.
+    static std::shared_ptr<const TDataTypeCollection> noDataTypes();
+    static std::shared_ptr<const TVariableCollection> noVariables();
+    static std::shared_ptr<const TEventCollection> noEvents();
 
     QString m_standardDefinitionsFile;
     bool m_standardDefinitionsMissing = false;

@@ -143,4 +143,69 @@ TEST_F(IoddCatalogTest, AddingOverwritesOnlyWhenTheCallerSaysSo)
         KtError);
 }
 
+TEST_F(IoddCatalogTest, ListingAgainSeesAnAddedFileInItsPlace)
+{
+    put("b-rules.xml", fixture("DeviceRules.xml"));
+    put("d-old.xml", fixture("Revision10WithBaudrate.xml"));
+    IoddCatalog::Listing listing =
+        m_catalog.Read_Catalog(m_folder.path(), fixtureStandardDefinitions());
+    ASSERT_EQ(listing.Entries.size(), 2);
+    // Unchanged: the same listing from memory.
+    const IoddCatalog::Listing again =
+        m_catalog.Read_Catalog(m_folder.path(), fixtureStandardDefinitions());
+    ASSERT_EQ(again.Entries.size(), 2);
+    EXPECT_EQ(again.Entries[0].FileName, listing.Entries[0].FileName);
+    EXPECT_EQ(again.Entries[1].VendorName, listing.Entries[1].VendorName);
+
+    put("C-between.xml", fixture("DeviceRules.xml"));
+    put("broken.xml", fixture("NotWellFormed.xml"));
+    listing = m_catalog.Read_Catalog(m_folder.path(), fixtureStandardDefinitions());
+    ASSERT_EQ(listing.Entries.size(), 3);
+    EXPECT_EQ(listing.Entries[0].FileName, QStringLiteral("b-rules.xml"));
+    EXPECT_EQ(listing.Entries[1].FileName, QStringLiteral("C-between.xml"));
+    EXPECT_EQ(listing.Entries[1].DeviceName, QStringLiteral("Rules Device"));
+    EXPECT_EQ(listing.Entries[2].FileName, QStringLiteral("d-old.xml"));
+    ASSERT_EQ(listing.Problems.size(), 1);
+    EXPECT_EQ(listing.Problems[0].FileName, QStringLiteral("broken.xml"));
+}
+
+TEST_F(IoddCatalogTest, NamesAreLookedUpAsSimpleDecodeDoes)
+{
+    // Ids equal but for the case of a-z, with letters beyond ASCII, an id spelt with a character
+    // reference, an id only a non-ASCII case apart, and a first text without id.
+    const QByteArray device =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<IODevice><ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader>"
+            "<ProfileBody><DeviceIdentity vendorName=\"t_vendor_\u00e4\">"
+            "<DeviceName textId=\"TN_\u00d6l\"/></DeviceIdentity></ProfileBody>"
+            "<ExternalTextCollection><PrimaryLanguage xml:lang=\"en\">"
+            "<Text value=\"no id\"/>"
+            "<Text id=\"tn_\u00f6l\" value=\"other case beyond ASCII\"/>"
+            "<Text id=\"T_VENDOR_&#228;\" value=\"Maker \u00e4\"/>"
+            "<Text id=\"t_vendor_\u00e4\" value=\"second\"/>"
+            "</PrimaryLanguage></ExternalTextCollection></IODevice>")
+            .toUtf8();
+    put("device.xml", device);
+    // No device name and no vendor name: both the first text without id.
+    put("empty.xml", QByteArrayLiteral("<IODevice><ExternalTextCollection><PrimaryLanguage>"
+                                       "<Text value=\"nameless\"/></PrimaryLanguage>"
+                                       "</ExternalTextCollection></IODevice>"));
+    const IoddCatalog::Listing listing =
+        m_catalog.Read_Catalog(m_folder.path(), fixtureStandardDefinitions());
+    ASSERT_EQ(listing.Entries.size(), 2);
+    for (const IoddCatalog::Entry& entry : listing.Entries) {
+        TIODD iodd;
+        iodd.FStandardDef_Path = fixtureStandardDefinitions();
+        iodd.Decode_IODD(m_folder.filePath(entry.FileName), true);
+        const TDeviceIdentity& identity = *iodd.ProfileBody->DeviceIdentity;
+        EXPECT_EQ(entry.VendorName, iodd.GetDesc_ExtTextCol(false, identity.FVendorName));
+        EXPECT_EQ(entry.DeviceName, iodd.GetDesc_ExtTextCol(false, identity.FDeviceName));
+    }
+    EXPECT_EQ(listing.Entries[0].VendorName, QStringLiteral("Maker \u00e4"));
+    EXPECT_EQ(listing.Entries[0].DeviceName, QStringLiteral("TN_\u00d6l"));
+    EXPECT_EQ(listing.Entries[1].VendorName, QStringLiteral("nameless"));
+    EXPECT_EQ(listing.Entries[1].DeviceName, QStringLiteral("nameless"));
+}
+
 } // namespace

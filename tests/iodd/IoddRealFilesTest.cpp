@@ -4,6 +4,7 @@
 #include "IoddTestSupport.h"
 
 #include "common/KtError.h"
+#include "iodd/IoddCatalog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -194,6 +195,56 @@ TEST(IoddRealFiles, ProcessDataWithoutInOrOut)
     EXPECT_EQ(only.Id, QStringLiteral("NoProcessData"));
     EXPECT_FALSE(only.ProcessDataIn);
     EXPECT_FALSE(only.ProcessDataOut);
+}
+
+TEST(IoddRealFiles, TheCatalogShowsWhatSimpleDecodeGives)
+{
+    KT_REQUIRE_SHARED("iodd/iodd");
+    KT_REQUIRE_SHARED("iodd/more");
+    KT_REQUIRE_SHARED("iodd/std");
+    for (const char* folder : {"iodd/iodd", "iodd/more"}) {
+        IoddCatalog catalog;
+        const IoddCatalog::Listing listing = catalog.Read_Catalog(
+            TestSupport::sharedPath(QString::fromUtf8(folder)), sharedStandardDefinitions());
+        for (const IoddCatalog::Entry& entry : listing.Entries) {
+            const auto iodd = decodeShared(QString::fromUtf8(folder) + u'/' + entry.FileName, true);
+            const TDeviceIdentity& identity = *iodd->ProfileBody->DeviceIdentity;
+            EXPECT_EQ(entry.VendorName, iodd->GetDesc_ExtTextCol(false, identity.FVendorName))
+                << entry.FileName.toStdString();
+            EXPECT_EQ(entry.DeviceName, iodd->GetDesc_ExtTextCol(false, identity.FDeviceName))
+                << entry.FileName.toStdString();
+        }
+        EXPECT_EQ(listing.Entries.size() + listing.Problems.size(), sharedIodds(folder).size());
+        EXPECT_TRUE(listing.MissingStandardDefinitions.isEmpty());
+    }
+}
+
+TEST(IoddRealFiles, StandardDefinitionsAreSharedAndOutliveTheFirstDevice)
+{
+    const QString file = QStringLiteral("iodd/iodd/Balluff-BCM_R15E-002-DI00-20200327-IODD1.1.xml");
+    KT_REQUIRE_SHARED("iodd/iodd/Balluff-BCM_R15E-002-DI00-20200327-IODD1.1.xml");
+    auto first = decodeShared(file);
+    const auto second = decodeShared(file);
+    EXPECT_EQ(first->SD_VariableCollection, second->SD_VariableCollection);
+    EXPECT_EQ(first->SD_EventCollection, second->SD_EventCollection);
+    // The texts are each device's own.
+    EXPECT_NE(first->SD_ExtTextCol.get(), second->SD_ExtTextCol.get());
+    EXPECT_EQ(first->SD_ExtTextCol->List_Ids, second->SD_ExtTextCol->List_Ids);
+
+    const auto& references = deviceFunction(*second).EventCollection->StdEventRef_List;
+    ASSERT_FALSE(references.empty());
+    std::vector<int> codes;
+    for (const TEventData* event : references)
+        codes.push_back(event->Code);
+    first.reset();
+    // Read again into the same object: the references of the new tree are those of the file.
+    second->Decode_IODD(TestSupport::sharedPath(file), false);
+    ASSERT_EQ(deviceFunction(*second).EventCollection->StdEventRef_List.size(), codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const TEventData* event = deviceFunction(*second).EventCollection->StdEventRef_List[i];
+        EXPECT_EQ(event->Code, codes[i]);
+        EXPECT_EQ(second->Get_Event_SD(codes[i]), event);
+    }
 }
 
 } // namespace
