@@ -3,7 +3,12 @@
 #include "CliDispatcher.h"
 #include "CompileCommand.h"
 #include "DumpBankCommand.h"
+#include "CheckCommand.h"
+#include "ConditionCommand.h"
+#include "InsertCommand.h"
 #include "IoddCommand.h"
+#include "Pin4ModeCommand.h"
+#include "RemoveCommand.h"
 
 #include "common/NumericLocale.h"
 
@@ -19,6 +24,11 @@ int main(int argc, char** argv)
 
     CliDispatcher dispatcher;
     dispatcher.add(std::make_unique<IoddCommand>());
+    dispatcher.add(std::make_unique<CheckCommand>());
+    dispatcher.add(std::make_unique<InsertCommand>());
+    dispatcher.add(std::make_unique<RemoveCommand>());
+    dispatcher.add(std::make_unique<Pin4ModeCommand>());
+    dispatcher.add(std::make_unique<ConditionCommand>());
     dispatcher.add(std::make_unique<CompileCommand>());
     dispatcher.add(std::make_unique<DumpBankCommand>());
 

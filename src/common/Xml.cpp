@@ -76,9 +76,10 @@ void appendVersionComment(pugi::xml_document& document, const QString& version)
     document.append_child(pugi::node_comment).set_value(text.constData());
 }
 
-void save(const pugi::xml_document& document, const QString& path, Declaration declaration)
+void save(const pugi::xml_document& document, const QString& path, Declaration declaration,
+          Indentation indentation)
 {
-    unsigned flags = pugi::format_indent;
+    unsigned flags = indentation == Indentation::None ? pugi::format_raw : pugi::format_indent;
     if (declaration == Declaration::Omit)
         flags |= pugi::format_no_declaration;
     SafeFile file(path);

@@ -27,9 +27,13 @@ pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, const 
 void appendVersionComment(pugi::xml_document& document, const QString& version);
 
 enum class Declaration { Write, Omit };
+// TwoBlanks: one element a line, indented by two blanks. None: the whole document as it stands,
+// without line breaks or indentation, for files whose layout says so.
+enum class Indentation { TwoBlanks, None };
 
-// Writes the document, indented by two blanks, in UTF-8 to path through SafeFile; throws KtError
-// on failure, the old file staying whole.
-void save(const pugi::xml_document& document, const QString& path, Declaration declaration);
+// Writes the document in UTF-8 to path through SafeFile; throws KtError on failure, the old file
+// staying whole.
+void save(const pugi::xml_document& document, const QString& path, Declaration declaration,
+          Indentation indentation = Indentation::TwoBlanks);
 
 } // namespace Xml

@@ -1,0 +1,198 @@
+// Loading an IO-Link configuration against its floor: a bare pugixml parse of the same files
+// (IOLink_SetAccess.xml and the eight IODD copies it names), measured in the same run. Loading
+// reads the file, decodes the eight IODDs, builds every list and applies the stored records.
+//
+// Processor time of this thread is compared, as in the IODD reader's benchmark; the ratio is
+// printed as the counter "x_floor" against the median of the floor's repetitions so far.
+
+#include "iodd/TIODD.h"
+#include "iolink/IoLinkConfiguration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+#if defined(__GLIBC__)
+// Freed memory stays with the allocator, so neither side pays page faults the other does not.
+const bool steadyAllocator = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+}();
+#endif
+
+const QString sharedIodd = QStringLiteral(KT_SHARED_DIR "/iodd/");
+
+// A configuration folder whose eight channels hold the eight largest real devices, saved as the
+// window saves it.
+struct Workspace {
+    QTemporaryDir folder;
+    QString setAccessFile;
+    QStringList files; // every file loading reads: the configuration file and the copies
+
+    Workspace()
+    {
+        QFileInfoList devices;
+        for (const QFileInfo& info : QDir(sharedIodd + QStringLiteral("iodd"))
+                                         .entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
+            QFile file(info.filePath());
+            if (file.open(QIODevice::ReadOnly) && file.read(4096).contains("<IODevice"))
+                devices.append(info);
+        }
+        if (devices.size() < 8) {
+            std::fprintf(stderr, "../shared/iodd is absent: nothing to measure\n");
+            std::exit(0);
+        }
+        std::sort(devices.begin(), devices.end(),
+                  [](const QFileInfo& a, const QFileInfo& b) { return a.size() > b.size(); });
+        IoLinkConfiguration configuration(PortLayout{},
+                                          {folder.path(), sharedIodd + QStringLiteral("iodd"),
+                                           sharedIodd + QStringLiteral("std/")});
+        setAccessFile = folder.filePath(QStringLiteral("IOLink_SetAccess.xml"));
+        files.append(setAccessFile);
+        for (int k = 1; k <= 8; ++k) {
+            const QString name = devices[k - 1].fileName();
+            if (configuration.Insert_IODD_File(k, name) !=
+                IoLinkConfiguration::InsertResult::Inserted)
+                std::abort();
+            configuration.setPin4Mode(k, TChannel_IOLink::IOLink);
+            files.append(folder.filePath(QStringLiteral("IODD/") + name));
+        }
+        configuration.Add_Name_to_Configuration();
+        configuration.Save_Configuration(setAccessFile);
+        qint64 bytes = 0;
+        for (const QString& path : files)
+            bytes += QFileInfo(path).size();
+        const QByteArray text = configuration.fileBytes();
+        std::fprintf(stderr,
+                     "%lld bytes in %lld files; IOLink_SetAccess.xml: %lld bytes, %lld "
+                     "variable, %lld process-data and %lld event records\n",
+                     static_cast<long long>(bytes), static_cast<long long>(files.size()),
+                     static_cast<long long>(text.size()),
+                     static_cast<long long>(text.count("<Variable ")),
+                     static_cast<long long>(text.count("<PD_Record ")),
+                     static_cast<long long>(text.count("<Event ")));
+    }
+
+    IoLinkConfiguration::Folders folders() const
+    {
+        return {folder.path(), QString(), sharedIodd + QStringLiteral("std/")};
+    }
+};
+
+const Workspace& workspace()
+{
+    static const Workspace instance;
+    return instance;
+}
+
+std::vector<double> g_floor;
+
+double threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+double medianFloor()
+{
+    if (g_floor.empty())
+        return 0;
+    std::vector<double> values = g_floor;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Only the operation is timed; freeing what it built happens outside, on both sides: freeing
+// the previous configuration belongs to closing it, not to loading the next.
+void BM_BarePugixmlParse(benchmark::State& state)
+{
+    const Workspace& space = workspace();
+    double nanoseconds = 0;
+    for (auto _ : state) {
+        std::vector<pugi::xml_document> documents(std::size_t(space.files.size()));
+        const double start = threadNanoseconds();
+        for (qsizetype i = 0; i < space.files.size(); ++i) {
+            QFile file(space.files[i]);
+            if (!file.open(QIODevice::ReadOnly))
+                std::abort();
+            const QByteArray bytes = file.readAll();
+            const pugi::xml_parse_result result = documents[std::size_t(i)].load_buffer(
+                bytes.constData(), std::size_t(bytes.size()), pugi::parse_default);
+            benchmark::DoNotOptimize(result.status);
+        }
+        nanoseconds += threadNanoseconds() - start;
+    }
+    g_floor.push_back(nanoseconds / double(state.iterations()));
+    state.counters["ms_timed"] = g_floor.back() / 1e6;
+}
+
+// The part of loading that is the IODD reader's: the eight copies decoded, nothing built.
+void BM_DecodeEightDevices(benchmark::State& state)
+{
+    const Workspace& space = workspace();
+    double nanoseconds = 0;
+    for (auto _ : state) {
+        std::vector<TIODD> devices(std::size_t(space.files.size() - 1));
+        const double start = threadNanoseconds();
+        for (qsizetype i = 1; i < space.files.size(); ++i) {
+            TIODD& iodd = devices[std::size_t(i - 1)];
+            iodd.FStandardDef_Path = space.folders().IOLink_StaDef_Folder;
+            iodd.Decode_IODD(space.files[i], false);
+        }
+        nanoseconds += threadNanoseconds() - start;
+    }
+    nanoseconds /= double(state.iterations());
+    state.counters["ms_timed"] = nanoseconds / 1e6;
+    if (medianFloor() > 0)
+        state.counters["x_floor"] = nanoseconds / medianFloor();
+}
+
+void BM_Load_Configuration(benchmark::State& state)
+{
+    const Workspace& space = workspace();
+    // The standard definitions are read once per process, whatever is loaded after.
+    IoLinkConfiguration(PortLayout{}, space.folders()).Load_Configuration(space.setAccessFile);
+    double nanoseconds = 0;
+    for (auto _ : state) {
+        auto configuration = std::make_unique<IoLinkConfiguration>(PortLayout{}, space.folders());
+        const double start = threadNanoseconds();
+        const IoLinkConfiguration::LoadOutcome outcome =
+            configuration->Load_Configuration(space.setAccessFile);
+        nanoseconds += threadNanoseconds() - start;
+        if (!outcome.fileRead || !configuration->iodd(8))
+            std::abort();
+        benchmark::DoNotOptimize(configuration->channel(8).Var_List.data());
+    }
+    nanoseconds /= double(state.iterations());
+    state.counters["ms_timed"] = nanoseconds / 1e6;
+    if (medianFloor() > 0)
+        state.counters["x_floor"] = nanoseconds / medianFloor();
+}
+
+} // namespace
+
+BENCHMARK(BM_BarePugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeEightDevices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Configuration)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

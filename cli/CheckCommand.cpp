@@ -1,0 +1,40 @@
+#include "CheckCommand.h"
+
+#include "common/KtError.h"
+#include "iolink/IoLinkFolder.h"
+#include "iolink/IoLinkNumbers.h"
+#include "texts/TextTable.h"
+
+#include <QFileInfo>
+
+int CheckCommand::run(const QStringList& arguments, Context& context) const
+{
+    if (arguments.size() != 1) {
+        context.err << "usage: kt40512-cli check " << usage() << '\n';
+        return BadUsageOrInput;
+    }
+    if (!QFileInfo(arguments[0]).isDir()) {
+        context.err << "kt40512-cli check: the configuration folder \"" << arguments[0]
+                    << "\" does not exist\n";
+        return BadUsageOrInput;
+    }
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    try {
+        const IoLinkFolder::FolderCheck check = IoLinkFolder::checkFolder(
+            arguments[0], context.appDir, texts, IoLinkNumbers::systemDecimalSeparator());
+        const std::pair<const char*, const CheckResult*> parts[] = {
+            {"Parameters", &check.parameters},
+            {"IO-Link", &check.ioLink},
+            {"Topics", &check.topics}};
+        for (const auto& [title, result] : parts) {
+            for (const Message& message : result->messages)
+                context.err << message.text << '\n';
+            context.out << title << ": " << (result->passed ? "passed" : "refused") << '\n';
+        }
+        return check.passed() ? Success : Refused;
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli check: " << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}

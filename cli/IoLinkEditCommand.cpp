@@ -1,0 +1,69 @@
+#include "IoLinkEditCommand.h"
+
+#include "common/KtError.h"
+#include "common/TextRules.h"
+#include "iolink/IoLinkFolder.h"
+#include "iolink/IoLinkNumbers.h"
+#include "texts/TextTable.h"
+
+#include <QFileInfo>
+
+QString IoLinkEditCommand::editUsage() const
+{
+    return QStringLiteral("CONFIG_DIR CHANNEL ") + argumentNames().join(u' ');
+}
+
+int IoLinkEditCommand::run(const QStringList& arguments, Context& context) const
+{
+    const QString prefix = QStringLiteral("kt40512-cli ") + name() + QStringLiteral(": ");
+    if (arguments.size() != 2 + argumentNames().size()) {
+        context.err << "usage: kt40512-cli " << name() << ' ' << usage() << '\n';
+        return BadUsageOrInput;
+    }
+    const QString& folder = arguments[0];
+    if (!QFileInfo(folder).isDir()) {
+        context.err << prefix << "the configuration folder \"" << folder << "\" does not exist\n";
+        return BadUsageOrInput;
+    }
+    try {
+        IoLinkFolder configurationFolder(folder, context.appDir);
+        IoLinkConfiguration& configuration = configurationFolder.configuration();
+        const std::optional<int> channel = TextRules::readWholeNumber(arguments[1]);
+        if (!channel || !configuration.isChannel(*channel)) {
+            context.err << prefix << "CHANNEL must be a number from 1 to "
+                        << configuration.Num_Channels() << ", not \"" << arguments[1] << "\"\n";
+            return BadUsageOrInput;
+        }
+        for (const QString& error : configurationFolder.deviceErrors())
+            context.err << prefix << "note: " << error << '\n';
+        const QString refusal = apply(configuration, *channel, arguments.mid(2));
+        if (!refusal.isEmpty()) {
+            context.err << prefix << refusal << '\n';
+            return BadUsageOrInput;
+        }
+        TextTable texts;
+        texts.Fill_Default_Texts();
+        const CheckResult check =
+            configurationFolder.checkAndSave(texts, IoLinkNumbers::systemDecimalSeparator());
+        for (const Message& message : check.messages)
+            context.err << message.text << '\n';
+        if (!check.passed) {
+            context.err << prefix
+                        << "the IO-Link check refused the configuration; nothing was "
+                           "written\n";
+            return Refused;
+        }
+        context.out << IoLinkConfiguration::channelLabel(*channel) << ": "
+                    << configuration.channel(*channel).Pin4Mode;
+        if (configuration.channel(*channel).hasDevice()) {
+            context.out << ", " << configuration.vendorName(*channel) << ", "
+                        << configuration.deviceName(*channel) << ", "
+                        << configuration.channel(*channel).IODD_File;
+        }
+        context.out << "\nsaved " << configurationFolder.setAccessFile() << '\n';
+        return Success;
+    } catch (const KtError& error) {
+        context.err << prefix << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}

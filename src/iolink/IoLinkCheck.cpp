@@ -1,0 +1,332 @@
+#include "iolink/IoLinkCheck.h"
+
+#include "common/TextFormat.h"
+#include "common/TextRules.h"
+#include "iodd/TIODD.h"
+#include "iolink/IoLinkConfiguration.h"
+#include "iolink/IoddItems.h"
+#include "texts/TextTable.h"
+
+#include <limits>
+#include <optional>
+
+namespace IoLinkCheck {
+
+namespace {
+using IoLinkNumbers::readWholeNumber64;
+
+bool inRange(const std::optional<qint64>& value, qint64 low, qint64 high)
+{
+    return value && *value >= low && *value <= high;
+}
+
+bool inRange64(const QString& text, qint64 low, qint64 high)
+{
+    return inRange(readWholeNumber64(text), low, high);
+}
+
+bool inRange32(QStringView text, qint64 low, qint64 high)
+{
+    const std::optional<int> value = TextRules::readWholeNumber(text);
+    return value && *value >= low && *value <= high;
+}
+
+// Bytes from a length text, 0 when the text is not a whole number.
+qint64 bytesOrZero(const QString& bitLength)
+{
+    const qint64 bits = readWholeNumber64(bitLength).value_or(0);
+    return bits <= 0 ? 0 : IoLinkNumbers::byteCount(bitLength);
+}
+
+// One walk over the channels; messages collects the warnings and the error that ends it.
+class Walk final {
+public:
+    Walk(const IoLinkConfiguration& configuration, const TextTable& texts, QChar separator)
+        : m_configuration(configuration)
+        , m_texts(texts)
+        , m_separator(separator)
+    {}
+
+    CheckResult run()
+    {
+        for (int n = 1; n <= m_configuration.Num_Channels(); ++n) {
+            if (!checkChannel(n))
+                return refused();
+        }
+        if (m_inputEnd > MaxPosition)
+            return refused(error(1707, {m_inputEnd}));
+        if (m_outputEnd > MaxPosition)
+            return refused(error(1708, {m_outputEnd}));
+        return {true, m_messages};
+    }
+
+private:
+    bool error(int entry, std::initializer_list<TextFormat::Argument> arguments)
+    {
+        m_messages.append(Message::error(TextFormat::format(m_texts.text(entry), arguments)));
+        return false;
+    }
+
+    void warning(int entry, std::initializer_list<TextFormat::Argument> arguments)
+    {
+        m_messages.append(Message::warning(TextFormat::format(m_texts.text(entry), arguments)));
+    }
+
+    CheckResult refused(bool = false) const { return {false, m_messages}; }
+
+    bool checkPin2(qint64 n, const TChannel_IOLink& channel, qint64* end)
+    {
+        if (!channel.TypeA || channel.ReadPin2 != u"Y")
+            return true;
+        const std::optional<qint64> position = readWholeNumber64(channel.Pin2_Pos);
+        if (!inRange(position, 0, MaxPosition))
+            return error(1701, {n, MaxPosition});
+        if (!inRange64(channel.Pin2_Bit, 0, 7))
+            return error(1702, {n});
+        if (end)
+            *end = qMax(*end, *position + 1);
+        return true;
+    }
+
+    bool checkChannel(qint64 n)
+    {
+        const TChannel_IOLink& channel = m_configuration.channel(int(n));
+        if (channel.Pin4Mode.isEmpty() || channel.Pin4Mode == TChannel_IOLink::Disable)
+            return true;
+        if (channel.Pin4Mode != TChannel_IOLink::IOLink) {
+            if (!checkPin2(n, channel, nullptr))
+                return false;
+            if (!inRange64(channel.Pin4_Pos, 0, MaxPosition))
+                return error(1703, {n, MaxPosition});
+            if (!inRange64(channel.Pin4_Bit, 0, 7))
+                return error(1704, {n});
+            return true;
+        }
+        if (channel.IODD_File.isEmpty())
+            return error(1700, {n});
+        if (!channel.TimeOut.isEmpty() && !inRange32(channel.TimeOut, 0, 65000))
+            return error(1732, {n});
+        if (!checkVariables(n, channel) || !checkAllOrNone(n, channel))
+            return false;
+
+        qint64 inputEnd = m_inputEnd;
+        if (!checkProcessData(n, channel, true, inputEnd))
+            return false;
+        qint64 outputEnd = m_outputEnd;
+        if (!checkProcessData(n, channel, false, outputEnd))
+            return false;
+        m_outputEnd = outputEnd;
+        for (const TEventObjValue& event : channel.Event_List) {
+            if (!inRange64(event.TimeOut, 0, 100000000))
+                return error(1725, {n, event.Code_});
+            const std::optional<qint64> position = readWholeNumber64(event.Position);
+            if (!inRange(position, 0, MaxPosition))
+                return error(1726, {n, event.Code_, MaxPosition});
+            inputEnd = qMax(inputEnd, *position + 1);
+        }
+        if (!checkPin2(n, channel, &inputEnd))
+            return false;
+        m_inputEnd = inputEnd;
+        return true;
+    }
+
+    bool checkVariables(qint64 n, const TChannel_IOLink& channel)
+    {
+        for (std::size_t i = 0; i < channel.Var_List.size(); ++i) {
+            const TVarObjValue& item = channel.Var_List[i];
+            if (!item.Enable)
+                continue;
+            if (item.Access != u"Read Only") {
+                const QString value = TextRules::trimmed(item.Value).toString();
+                if (value.isEmpty())
+                    return error(1282, {n, item.Index, item.SubIndex});
+                if (!VarInRange(m_configuration, value, int(n), int(i), m_texts, m_separator,
+                                m_messages))
+                    return false;
+            }
+            const QStringView position = TextRules::trimmed(item.Position);
+            if (!position.isEmpty()) {
+                if (!inRange32(position, 0, std::numeric_limits<int>::max()))
+                    return error(1727, {n, item.Index, item.SubIndex});
+                if (inRange32(position, 0, 511))
+                    warning(1728, {n, item.Index, item.SubIndex});
+            }
+            const QStringView readTime = TextRules::trimmed(item.ReadTime);
+            if (!readTime.isEmpty() && !inRange32(readTime, 0, 65535))
+                return error(1730, {n, item.Index, item.SubIndex});
+            const QStringView readPosition = TextRules::trimmed(item.ReadPos);
+            if (!readPosition.isEmpty()) {
+                if (!inRange32(readPosition, 0, std::numeric_limits<int>::max()))
+                    return error(1735, {n, item.Index, item.SubIndex});
+                if (inRange32(readPosition, 0, 511))
+                    warning(1736, {n, item.Index, item.SubIndex});
+            }
+        }
+        return true;
+    }
+
+    // Items of a variable that the device cannot write one by one are chosen together or not.
+    bool checkAllOrNone(qint64 n, const TChannel_IOLink& channel)
+    {
+        bool chosen = false;
+        bool unchosen = false;
+        const QString* groupIndex = nullptr;
+        for (const TVarObjValue& item : channel.Var_List) {
+            if (!groupIndex || item.Index != *groupIndex) {
+                groupIndex = &item.Index;
+                chosen = unchosen = false;
+            }
+            const std::optional<int> subIndex = TextRules::readWholeNumber(item.SubIndex);
+            const bool takesPart = item.SubindexAccSupPresent &&
+                                   item.subindexAccessSupported == u"0" && subIndex &&
+                                   *subIndex != 0;
+            if (!takesPart)
+                continue;
+            (item.Enable ? chosen : unchosen) = true;
+            if (chosen && unchosen)
+                return error(1293, {n, item.Index});
+        }
+        return true;
+    }
+
+    // end: the running end of the area, replaced by where this channel's data ends when it
+    // has items.
+    bool checkProcessData(qint64 n, const TChannel_IOLink& channel, bool In, qint64& end)
+    {
+        const auto& list = channel.processDataList(In);
+        // An empty list ends nowhere: the area's running end stays (not reset to 0).
+        if (!list || list->empty())
+            return true;
+        const int gradientEntry = In ? 1283 : 1288;
+        const int offsetEntry = In ? 1284 : 1289;
+        const int positionEntry = In ? 1286 : 1291;
+        const int bitEntry = In ? 1287 : 1292;
+        qint64 min = 100000;
+        qint64 channelEnd = 0;
+        for (const TProcDataObjValue& item : *list) {
+            if (!IoLinkNumbers::readGradient(item.gradient))
+                return error(gradientEntry, {n, item.variableId, item.SubIndex});
+            if (!inRange64(item.offset, -32768, 32767))
+                return error(offsetEntry, {n, item.variableId, item.SubIndex});
+            const std::optional<qint64> position = readWholeNumber64(item.position);
+            if (!inRange(position, 0, MaxPosition))
+                return error(positionEntry, {n, item.variableId, item.SubIndex, MaxPosition});
+            min = qMin(min, *position);
+            channelEnd = qMax(channelEnd, *position + bytesOrZero(item.BitLength));
+            if (!inRange64(item.bit, 0, 7))
+                return error(bitEntry, {n, item.variableId, item.SubIndex});
+        }
+        if (min < end)
+            return error(In ? 1705 : 1706, {n, end});
+        end = channelEnd;
+        return true;
+    }
+
+    const IoLinkConfiguration& m_configuration;
+    const TextTable& m_texts;
+    const QChar m_separator;
+    QList<Message> m_messages;
+    qint64 m_inputEnd = 0;
+    qint64 m_outputEnd = 0;
+};
+} // namespace
+
+CheckResult Check_Configuration(const IoLinkConfiguration& configuration, const TextTable& texts,
+                                QChar decimalSeparator)
+{
+    return Walk(configuration, texts, decimalSeparator).run();
+}
+
+bool VarInRange(const IoLinkConfiguration& configuration, const QString& value, int channel,
+                int itemPosition, const TextTable& texts, QChar decimalSeparator,
+                QList<Message>& messages)
+{
+    const auto refuse = [&](int entry, std::initializer_list<TextFormat::Argument> arguments) {
+        messages.append(Message::error(TextFormat::format(texts.text(entry), arguments)));
+        return false;
+    };
+    const qint64 n = channel;
+    const TIODD* device = configuration.isChannel(channel) ? configuration.iodd(channel) : nullptr;
+    if (!device)
+        return refuse(1281, {n});
+    const TVarObjValue& item =
+        configuration.channel(channel).Var_List.at(std::size_t(itemPosition));
+    const IoddItems::VariableSource source = IoddItems::findVariable(*device, item.Index);
+    if (!source.variable)
+        return refuse(1277, {n, item.Index, item.SubIndex});
+    const TDataType* dataType = source.dataType;
+    if (!dataType)
+        return true;
+    const bool sd = source.standardDefinitions;
+    const auto checkValue = [&](const TSimpleDataType* type) {
+        if (type && !Check_SimpleDataType(*type, value, decimalSeparator))
+            return refuse(1278, {n, item.Index, item.SubIndex});
+        return true;
+    };
+    if (dataType->IsSimpleDataType) {
+        const TSimpleDataType* type = dataType->SimpleDataType.get();
+        if (type && type->IsSimpleDataRef) {
+            const TDataType* target = device->resolveDataTypeId(type->DataTypeId, sd);
+            type = target && target->IsSimpleDataType ? target->SimpleDataType.get() : nullptr;
+        }
+        return checkValue(type);
+    }
+    const TComplexDataType* complex = dataType->ComplexDataType.get();
+    if (!complex)
+        return true;
+    const std::optional<int> subIndex = TextRules::readWholeNumber(item.SubIndex);
+    if (complex->ActualComplexDataType == acdtArrayT) {
+        const TSimpleDataType* element = IoddItems::arrayElement(dataType);
+        if (!element)
+            return refuse(1280, {n, item.Index, item.SubIndex});
+        // The element numbers insertion gives: 0 to Count - 1.
+        if (!subIndex || *subIndex < 0 || *subIndex >= complex->Count)
+            return refuse(1279, {n, item.Index, item.SubIndex});
+        return checkValue(element);
+    }
+    if (complex->ActualComplexDataType == acdtRecordT) {
+        bool hasItems = false;
+        for (const auto& entry : complex->Arr_RecItem)
+            hasItems = hasItems || std::holds_alternative<TRecordItem>(entry);
+        if (!hasItems)
+            return refuse(1280, {n, item.Index, item.SubIndex});
+        const TRecordItem* recordItem =
+            subIndex ? IoddItems::recordItem(dataType, *subIndex) : nullptr;
+        if (!recordItem)
+            return refuse(1279, {n, item.Index, item.SubIndex});
+        return checkValue(IoddItems::recordItemType(*device, *recordItem, sd));
+    }
+    return true;
+}
+
+bool Check_SimpleDataType(const TSimpleDataType& type, const QString& value, QChar decimalSeparator)
+{
+    const int bits = type.BitLength;
+    switch (type.ActualSimpleDataType) {
+    case asdtBooleanT:
+        return inRange64(value, 0, 1);
+    case asdtUIntegerT: {
+        const qint64 high = bits <= 0    ? 0
+                            : bits >= 63 ? std::numeric_limits<qint64>::max()
+                                         : (qint64(1) << bits) - 1;
+        return inRange64(value, 0, high);
+    }
+    case asdtIntegerT: {
+        if (bits >= 64)
+            return readWholeNumber64(value).has_value();
+        const qint64 high = bits <= 0 ? 0 : (qint64(1) << (bits - 1)) - 1;
+        return inRange64(value, bits <= 0 ? 0 : -high - 1, high);
+    }
+    case asdtFloat32T:
+        return IoLinkNumbers::readDecimal(value, decimalSeparator).has_value();
+    case asdtNONE:
+    case asdtStringT:
+    case asdtOctetStringT:
+    case asdtTimeT:
+    case asdtTimeSpanT:
+        break;
+    }
+    return true;
+}
+
+} // namespace IoLinkCheck

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/Message.h"
+#include "iolink/IoLinkNumbers.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+class IoLinkConfiguration;
+class TSimpleDataType;
+class TextTable;
+
+// The check before IOLink_SetAccess.xml is saved. It walks the channels in order, keeps every
+// warning and stops at the first error; texts are the text table's entries with their formats
+// filled. The decimal separator is the user's regional one ("." or ","), passed in so that the
+// check is the same wherever it is asked for it.
+namespace IoLinkCheck {
+
+// The last byte position the converter's areas accept, for every place the check reads.
+constexpr qint64 MaxPosition = 1438;
+
+CheckResult Check_Configuration(const IoLinkConfiguration& configuration, const TextTable& texts,
+                                QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator());
+
+// Whether value suits the IODD variable of the item at itemPosition of the channel's Var_List
+// (channel from 1); on refusal its error is appended to messages.
+bool VarInRange(const IoLinkConfiguration& configuration, const QString& value, int channel,
+                int itemPosition, const TextTable& texts, QChar decimalSeparator,
+                QList<Message>& messages);
+
+// Whether value suits the simple type (by its own ActualSimpleDataType).
+bool Check_SimpleDataType(const TSimpleDataType& type, const QString& value,
+                          QChar decimalSeparator);
+
+} // namespace IoLinkCheck

@@ -1,0 +1,857 @@
+#include "iolink/IoLinkConfiguration.h"
+
+#include "common/KtError.h"
+#include "common/TextRules.h"
+#include "common/Xml.h"
+#include "iodd/TIODD.h"
+#include "iolink/IoddItems.h"
+#include "shell/AppState.h"
+#include "shell/Configurations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <array>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace {
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The values of one element's attributes in the order of `names`, null where one is missing,
+// read in one pass over the attributes. The search starts after the previous match: a file the
+// tool wrote lists them in that order, so each name is usually found at the first try.
+template <std::size_t N> class RecordAttributes final {
+public:
+    // A name written with a leading "-" is known but its value is not read: "-Length".
+    explicit RecordAttributes(const std::array<const char*, N>& names)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            m_unused[i] = names[i][0] == '-';
+            m_names[i] = names[i] + (m_unused[i] ? 1 : 0);
+        }
+    }
+
+    std::array<const char*, N> read(pugi::xml_node node) const
+    {
+        std::array<const char*, N> values{};
+        std::size_t cursor = 0;
+        for (pugi::xml_attribute found = node.first_attribute(); found;
+             found = found.next_attribute()) {
+            const char* name = found.name();
+            for (std::size_t tried = 0, i = cursor; tried < N;
+                 ++tried, i = i + 1 == N ? 0 : i + 1) {
+                if (sameName(m_names[i], name)) {
+                    // The first of two equal names counts, as a lookup by name finds it.
+                    if (!values[i] && !m_unused[i])
+                        values[i] = found.value();
+                    cursor = i + 1 == N ? 0 : i + 1;
+                    break;
+                }
+            }
+        }
+        return values;
+    }
+
+private:
+    // Inline: called for every attribute of every record, where a library call costs more than
+    // the comparison of these short names.
+    static bool sameName(const char* a, const char* b)
+    {
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+
+    std::array<const char*, N> m_names{};
+    std::array<bool, N> m_unused{};
+};
+
+// A text exactly as QString::number writes an int ("" for the empty text), as a number; the
+// items' keys are written that way, so equal numbers mean equal texts.
+std::optional<qint64> keyNumber(const char* text)
+{
+    if (!text || !*text)
+        return std::numeric_limits<qint64>::min();
+    const char* digits = *text == '-' ? text + 1 : text;
+    qint64 value = 0;
+    int count = 0;
+    for (const char* c = digits; *c; ++c, ++count) {
+        if (*c < '0' || *c > '9' || count == 10)
+            return std::nullopt;
+        value = value * 10 + (*c - '0');
+    }
+    // No digits, a leading zero, or "-0" are texts no item has.
+    if (count == 0 || (*digits == '0' && (count > 1 || digits != text)))
+        return std::nullopt;
+    return digits != text ? -value : value;
+}
+
+std::optional<qint64> keyNumber(const QString& text)
+{
+    return keyNumber(text.toLatin1().constData());
+}
+
+QString text(const char* value, const QString& fallback = {})
+{
+    if (!value)
+        return fallback;
+    return *value ? QString::fromUtf8(value) : QString();
+}
+
+bool isTrue(const char* value)
+{
+    return value && std::strcmp(value, "True") == 0;
+}
+
+void setAttributes(pugi::xml_node node,
+                   std::initializer_list<std::pair<const char*, QString>> attributes)
+{
+    for (const auto& [name, value] : attributes)
+        node.append_attribute(name).set_value(value.toUtf8().constData());
+}
+
+class ByteWriter final : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override
+    {
+        m_bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+    QByteArray m_bytes;
+};
+
+QString normalisedPin4Mode(const QString& text)
+{
+    for (const QString& mode : {TChannel_IOLink::Disable, TChannel_IOLink::IOLink,
+                                TChannel_IOLink::DIn, TChannel_IOLink::DOut}) {
+        if (text == mode)
+            return mode;
+    }
+    return TChannel_IOLink::Disable;
+}
+} // namespace
+
+IoLinkConfiguration::IoLinkConfiguration(const PortLayout& layout, Folders folders)
+    : m_layout(layout)
+    , m_folders(std::move(folders))
+{
+    resetChannels();
+}
+
+IoLinkConfiguration::~IoLinkConfiguration() = default;
+
+void IoLinkConfiguration::resetChannels()
+{
+    m_channels.clear();
+    m_IODD_List.clear();
+    for (int k = 1; k <= Num_Channels(); ++k) {
+        m_channels.emplace_back(m_layout.isTypeA(k));
+        m_IODD_List.emplace_back();
+    }
+}
+
+std::size_t IoLinkConfiguration::slot(int channel) const
+{
+    Q_ASSERT(isChannel(channel));
+    return std::size_t(channel - 1);
+}
+
+const TChannel_IOLink& IoLinkConfiguration::channel(int channel) const
+{
+    return m_channels[slot(channel)];
+}
+
+TChannel_IOLink& IoLinkConfiguration::channel(int channel)
+{
+    return m_channels[slot(channel)];
+}
+
+const TIODD* IoLinkConfiguration::iodd(int channel) const
+{
+    return m_IODD_List[slot(channel)].get();
+}
+
+QString IoLinkConfiguration::ioddFolder() const
+{
+    return m_folders.Conf_Folder + QStringLiteral("/IODD");
+}
+
+std::unique_ptr<TIODD> IoLinkConfiguration::decode(const QString& path) const
+{
+    auto iodd = std::make_unique<TIODD>();
+    iodd->FStandardDef_Path = m_folders.IOLink_StaDef_Folder;
+    iodd->Decode_IODD(path, false);
+    return iodd;
+}
+
+std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(const QString& fileName, QString& error) const
+{
+    // A name from the file never leads outside the configuration's IODD folder.
+    if (!Configurations::isSingleFolderName(fileName))
+        return nullptr;
+    const QString path = ioddFolder() + u'/' + fileName;
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    try {
+        return decode(path);
+    } catch (const KtError& failure) {
+        error = failure.text();
+        return nullptr;
+    }
+}
+
+ChannelLists::FreePlaces IoLinkConfiguration::Find_First_Address_Data_Free(int channelsBefore) const
+{
+    return ChannelLists::Find_First_Address_Data_Free(m_channels, channelsBefore);
+}
+
+void IoLinkConfiguration::buildLists(int channel, bool placePins)
+{
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    const TIODD& device = *m_IODD_List[slot(channel)];
+    target.clearItems();
+    const ChannelLists::FreePlaces free = Find_First_Address_Data_Free(channel - 1);
+    ChannelLists::Create_List_Variables(target, device);
+    const auto entries = qsizetype(
+        device.ProfileBody->DeviceFunction->ProcessDataCollection->ProcessData_List.size());
+    if (target.ProcDataCondition < 0 || target.ProcDataCondition >= entries)
+        target.ProcDataCondition = 0;
+    const qint64 in = ChannelLists::Create_List_ProcessDataIn(target, device, free.in);
+    ChannelLists::Create_List_ProcessDataOut(target, device, free.out);
+    if (placePins) {
+        target.Pin2_Pos = QString::number(in);
+        target.Pin2_Bit = QStringLiteral("0");
+        target.Pin4_Pos = QString::number(in);
+        target.Pin4_Bit = QStringLiteral("1");
+    }
+    ChannelLists::Create_List_Event(target, device, in + 1);
+}
+
+// --- IOLink_SetAccess.xml ---
+
+IoLinkConfiguration::LoadOutcome
+IoLinkConfiguration::Load_Configuration(const QString& File_IOLink_SetAccess)
+{
+    resetChannels();
+    LoadOutcome outcome;
+    if (!QFileInfo::exists(File_IOLink_SetAccess))
+        return outcome;
+    pugi::xml_document document;
+    try {
+        Xml::load(document, File_IOLink_SetAccess);
+    } catch (const KtError& error) {
+        outcome.fileError = error.text();
+        return outcome;
+    }
+    return loadDocument(document);
+}
+
+IoLinkConfiguration::LoadOutcome
+IoLinkConfiguration::loadDocument(const pugi::xml_document& document)
+{
+    resetChannels();
+    LoadOutcome outcome;
+    outcome.fileRead = true;
+    const pugi::xml_node list = Xml::firstElement(document).child("IO-Link_Channels");
+    int k = 1;
+    for (pugi::xml_node element = list.child("Channel"); element && k <= Num_Channels();
+         element = element.next_sibling("Channel"), ++k)
+        readChannel(k, element, outcome);
+    return outcome;
+}
+
+void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadOutcome& outcome)
+{
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    target.IODD_File.clear();
+    const pugi::xml_node processData = element.child("ProcessData");
+    const pugi::xml_node file = element.child("IODD_File");
+    if (file) {
+        static const RecordAttributes<13> channelNames(
+            {"FileName", "Pin4Mode", "ReadPin2", "Pin2Pos", "Pin2Bit", "Pin2Inv", "Pin2InType",
+             "Pin2Mne", "Pin4Pos", "Pin4Bit", "Pin4Inv", "Pin4Mne", "TimeOut"});
+        const auto values = channelNames.read(file);
+        target.IODD_File = text(values[0]);
+        if (!target.IODD_File.isEmpty()) {
+            QString error;
+            m_IODD_List[slot(channel)] = readCopy(target.IODD_File, error);
+            if (!error.isEmpty())
+                outcome.deviceErrors.append(error);
+            // The stored condition is known before the lists are built, so they are built once.
+            if (processData) {
+                target.ProcDataCondition =
+                    TextRules::readWholeNumber(
+                        QString::fromUtf8(processData.child("processDataCondition").child_value()))
+                        .value_or(0);
+            }
+            if (m_IODD_List[slot(channel)])
+                buildLists(channel, false);
+        }
+        target.Pin4Mode = normalisedPin4Mode(text(values[1]));
+        target.ReadPin2 = text(values[2], QStringLiteral("N"));
+        target.Pin2_Pos = text(values[3]);
+        target.Pin2_Bit = text(values[4]);
+        target.Pin2_Inv = text(values[5], QStringLiteral("N"));
+        target.Pin2_In_Type = text(values[6], QStringLiteral("None"));
+        target.Pin2_Mne = text(values[7]);
+        target.Pin4_Pos = text(values[8]);
+        target.Pin4_Bit = text(values[9]);
+        target.Pin4_Inv = text(values[10], QStringLiteral("N"));
+        target.Pin4_Mne = text(values[11]);
+        target.TimeOut = text(values[12]);
+    }
+    if (!m_IODD_List[slot(channel)]) {
+        // Without a device nothing of the file's items is used, the condition included.
+        target.ProcDataCondition = 0;
+        return;
+    }
+
+    // A device has hundreds of items and the file a record for each: they are found through
+    // their keys as numbers, without converting or comparing texts.
+    QHash<std::pair<qint64, qint64>, int> variables;
+    variables.reserve(qsizetype(target.Var_List.size()));
+    bool allKeyed = true;
+    for (std::size_t i = target.Var_List.size(); i-- > 0;) {
+        const TVarObjValue& item = target.Var_List[i];
+        const std::optional<qint64> index = keyNumber(item.Index);
+        const std::optional<qint64> subIndex = keyNumber(item.SubIndex);
+        if (index && subIndex)
+            variables.insert({*index, *subIndex}, int(i)); // the first item with a key wins
+        else
+            allKeyed = false;
+    }
+    // Every name the tool writes, those it does not read back included ("-"): an unknown name
+    // costs a search through all of them.
+    static const RecordAttributes<20> variableNames({"Enable",
+                                                     "Index",
+                                                     "SubIndex",
+                                                     "Value",
+                                                     "Position",
+                                                     "Bit",
+                                                     "Time",
+                                                     "On_CMD",
+                                                     "On_Change",
+                                                     "On_Timer",
+                                                     "-Length",
+                                                     "-Access",
+                                                     "ReadTime",
+                                                     "ReadPos",
+                                                     "ReadBit",
+                                                     "-Total_bit_length",
+                                                     "-SubindexAccessSupported",
+                                                     "-Bit_offset",
+                                                     "-Name",
+                                                     "-VarType"});
+    for (pugi::xml_node record = element.child("Variables").child("Variable"); record;
+         record = record.next_sibling("Variable")) {
+        const auto values = variableNames.read(record);
+        const std::optional<qint64> index = keyNumber(values[1]);
+        const std::optional<qint64> subIndex = keyNumber(values[2]);
+        int position = -1;
+        if (index && subIndex)
+            position = variables.value({*index, *subIndex}, -1);
+        if (position < 0 && !allKeyed)
+            position = target.Get_Index(text(values[1]), text(values[2]));
+        if (position < 0)
+            continue;
+        TVarObjValue& item = target.Var_List[std::size_t(position)];
+        item.Enable = isTrue(values[0]);
+        item.Value = text(values[3]);
+        item.Position = text(values[4]);
+        item.Bit = text(values[5]);
+        item.Time = text(values[6]);
+        item.On_CMD = isTrue(values[7]);
+        item.On_Change = isTrue(values[8]);
+        item.On_Timer = isTrue(values[9]);
+        item.ReadTime = text(values[12]);
+        item.ReadPos = text(values[13]);
+        item.ReadBit = text(values[14]);
+    }
+
+    if (processData) {
+        static const RecordAttributes<11> processDataNames(
+            {"VariableId", "SubIndex", "-BitLength", "Gradient", "Offset", "UnitCode", "Position",
+             "Bit", "-BitOffset", "-Name", "-VarType"});
+        const auto take = [](TProcDataObjValue& item, const std::array<const char*, 11>& values) {
+            item.gradient = text(values[3]);
+            item.offset = text(values[4]);
+            item.unitCode = text(values[5]);
+            item.position = text(values[6]);
+            item.bit = text(values[7]);
+        };
+        // In by order, out by key: the two lists have always been read this way.
+        if (target.ProcDataIn_List) {
+            std::size_t k = 0;
+            for (pugi::xml_node record = processData.child("ProcessDataIn").child("PD_Record");
+                 record && k < target.ProcDataIn_List->size();
+                 record = record.next_sibling("PD_Record"), ++k)
+                take((*target.ProcDataIn_List)[k], processDataNames.read(record));
+        }
+        for (pugi::xml_node record = processData.child("ProcessDataOut").child("PD_Record"); record;
+             record = record.next_sibling("PD_Record")) {
+            const auto values = processDataNames.read(record);
+            const int position = target.PD_Get_Index(false, text(values[0]), text(values[1]));
+            if (position >= 0)
+                take((*target.ProcDataOut_List)[std::size_t(position)], values);
+        }
+    }
+
+    static const RecordAttributes<7> eventNames(
+        {"Enable", "Code", "TimeOut", "Position", "Bit", "Mnemonic", "-Name"});
+    for (pugi::xml_node record = element.child("Events").child("Event"); record;
+         record = record.next_sibling("Event")) {
+        const auto values = eventNames.read(record);
+        const int position =
+            target.Event_Get_Index(TextRules::readWholeNumber(text(values[1])).value_or(-1));
+        if (position < 0)
+            continue;
+        TEventObjValue& item = target.Event_List[std::size_t(position)];
+        item.Enable = isTrue(values[0]);
+        item.TimeOut = text(values[2], QStringLiteral("1000"));
+        item.Position = text(values[3], QStringLiteral("0"));
+        item.Bit = text(values[4], QStringLiteral("0"));
+        item.Mnemonic = text(values[5], QStringLiteral("0"));
+    }
+}
+
+void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
+{
+    document.reset();
+    pugi::xml_node root = document.append_child("IO-Link");
+    Xml::appendVersionComment(document, AppState::SW_Version);
+    pugi::xml_node list = root.append_child("IO-Link_Channels");
+    for (const TChannel_IOLink& channel : m_channels) {
+        pugi::xml_node element = list.append_child("Channel");
+        setAttributes(element.append_child("IODD_File"), {{"FileName", channel.IODD_File},
+                                                          {"Pin4Mode", channel.Pin4Mode},
+                                                          {"ReadPin2", channel.ReadPin2},
+                                                          {"Pin2Pos", channel.Pin2_Pos},
+                                                          {"Pin2Bit", channel.Pin2_Bit},
+                                                          {"Pin2Inv", channel.Pin2_Inv},
+                                                          {"Pin2InType", channel.Pin2_In_Type},
+                                                          {"Pin2Mne", channel.Pin2_Mne},
+                                                          {"Pin4Pos", channel.Pin4_Pos},
+                                                          {"Pin4Bit", channel.Pin4_Bit},
+                                                          {"Pin4Inv", channel.Pin4_Inv},
+                                                          {"Pin4Mne", channel.Pin4_Mne},
+                                                          {"TimeOut", channel.TimeOut}});
+        if (channel.IODD_File.isEmpty())
+            continue;
+        pugi::xml_node variables = element.append_child("Variables");
+        for (const TVarObjValue& item : channel.Var_List) {
+            setAttributes(variables.append_child("Variable"),
+                          {{"Enable", boolText(item.Enable)},
+                           {"Index", item.Index},
+                           {"SubIndex", item.SubIndex},
+                           {"Value", item.Value},
+                           {"Position", item.Position},
+                           {"Bit", item.Bit},
+                           {"Time", item.Time},
+                           {"On_CMD", boolText(item.On_CMD)},
+                           {"On_Change", boolText(item.On_Change)},
+                           {"On_Timer", boolText(item.On_Timer)},
+                           {"Length", item.Dimension},
+                           {"Access", item.Access},
+                           {"ReadTime", item.ReadTime},
+                           {"ReadPos", item.ReadPos},
+                           {"ReadBit", item.ReadBit},
+                           {"Total_bit_length", item.total_bit_length},
+                           {"SubindexAccessSupported", item.subindexAccessSupported},
+                           {"Bit_offset", item.bit_offset},
+                           {"Name", item.Name},
+                           {"VarType", item.VarType}});
+        }
+        pugi::xml_node processData = element.append_child("ProcessData");
+        Xml::appendTextElement(processData, "processDataCondition",
+                               QString::number(channel.ProcDataCondition));
+        for (const bool In : {true, false}) {
+            const auto& items = channel.processDataList(In);
+            if (!items)
+                continue;
+            pugi::xml_node listElement =
+                processData.append_child(In ? "ProcessDataIn" : "ProcessDataOut");
+            for (const TProcDataObjValue& item : *items) {
+                setAttributes(listElement.append_child("PD_Record"),
+                              {{"VariableId", item.variableId},
+                               {"SubIndex", item.SubIndex},
+                               {"BitLength", item.BitLength},
+                               {"Gradient", item.gradient},
+                               {"Offset", item.offset},
+                               {"UnitCode", item.unitCode},
+                               {"Position", item.position},
+                               {"Bit", item.bit},
+                               {"BitOffset", item.BitOffset},
+                               {"Name", item.Name},
+                               {"VarType", item.VarType}});
+            }
+        }
+        pugi::xml_node events = element.append_child("Events");
+        for (const TEventObjValue& item : channel.Event_List) {
+            setAttributes(events.append_child("Event"), {{"Enable", boolText(item.Enable)},
+                                                         {"Code", QString::number(item.RealCode)},
+                                                         {"TimeOut", item.TimeOut},
+                                                         {"Position", item.Position},
+                                                         {"Bit", item.Bit},
+                                                         {"Mnemonic", item.Mnemonic},
+                                                         {"Name", item.Name}});
+        }
+    }
+}
+
+void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess) const
+{
+    pugi::xml_document document;
+    saveDocument(document);
+    Xml::save(document, File_IOLink_SetAccess, Xml::Declaration::Omit, Xml::Indentation::None);
+}
+
+QByteArray IoLinkConfiguration::fileBytes() const
+{
+    pugi::xml_document document;
+    saveDocument(document);
+    ByteWriter writer;
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.m_bytes;
+}
+
+void IoLinkConfiguration::Add_Name_to_Configuration()
+{
+    for (int k = 1; k <= Num_Channels(); ++k) {
+        const TIODD* device = iodd(k);
+        if (!device)
+            continue;
+        TChannel_IOLink& target = m_channels[slot(k)];
+        for (TVarObjValue& item : target.Var_List) {
+            const IoddItems::NameAndType found =
+                IoddItems::variableNameAndType(*device, item.Index, item.SubIndex);
+            item.Name = found.name;
+            item.VarType = found.type;
+        }
+        for (const bool In : {true, false}) {
+            auto& items = target.processDataList(In);
+            if (!items)
+                continue;
+            for (TProcDataObjValue& item : *items) {
+                const IoddItems::NameAndType found = IoddItems::processDataNameAndType(
+                    *device, target.ProcDataCondition, In, item.variableId, item.SubIndex);
+                item.Name = found.name;
+                item.VarType = found.type;
+            }
+        }
+    }
+}
+
+// --- devices ---
+
+IoLinkConfiguration::InsertResult
+IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileName)
+{
+    if (!isChannel(channel) || !Configurations::isSingleFolderName(catalogFileName))
+        return InsertResult::NotInCatalog;
+    const QString source = m_folders.IODD_Catalog_Folder + u'/' + catalogFileName;
+    if (!QFileInfo(source).isFile())
+        return InsertResult::NotInCatalog;
+    QDir().mkpath(ioddFolder());
+    const QString copy = ioddFolder() + u'/' + catalogFileName;
+    if (QFileInfo(source).canonicalFilePath() != QFileInfo(copy).canonicalFilePath()) {
+        // QFile::copy does not overwrite; an earlier copy of the same name is replaced.
+        if (QFileInfo::exists(copy))
+            QFile::remove(copy);
+        QFile file(source);
+        if (!file.copy(copy)) {
+            throw KtError(QStringLiteral("The file \"%1\" could not be copied to \"%2\": %3")
+                              .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(copy),
+                                   file.errorString()));
+        }
+    }
+    // Read before anything changes: a broken file leaves the channel as it was.
+    std::unique_ptr<TIODD> device = decode(copy);
+
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    m_IODD_List[slot(channel)] = std::move(device);
+    target.IODD_File = catalogFileName;
+    buildLists(channel, true);
+    return InsertResult::Inserted;
+}
+
+bool IoLinkConfiguration::removeDevice(int channel)
+{
+    if (!isChannel(channel) || TextRules::trimmed(m_channels[slot(channel)].IODD_File).isEmpty())
+        return false;
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    m_IODD_List[slot(channel)].reset();
+    target.IODD_File.clear();
+    target.clearItems();
+    return true;
+}
+
+bool IoLinkConfiguration::changeProcessDataCondition(int channel, int j)
+{
+    if (!isChannel(channel) || !iodd(channel))
+        return false;
+    const TIODD& device = *iodd(channel);
+    const auto entries = qsizetype(
+        device.ProfileBody->DeviceFunction->ProcessDataCollection->ProcessData_List.size());
+    if (j < 0 || j >= entries)
+        return false;
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    target.ProcDataCondition = j;
+    target.ProcessData_Erase();
+    ChannelLists::Create_List_ProcessDataIn(target, device, 0);
+    ChannelLists::Create_List_ProcessDataOut(target, device, 0);
+    return true;
+}
+
+QStringList IoLinkConfiguration::conditionTexts(int channel) const
+{
+    QStringList lines;
+    const TIODD* device = isChannel(channel) ? iodd(channel) : nullptr;
+    if (!device)
+        return lines;
+    const TVariableCollection& variables = *device->ProfileBody->DeviceFunction->VariableCollection;
+    for (const auto& entry :
+         device->ProfileBody->DeviceFunction->ProcessDataCollection->ProcessData_List) {
+        const TCondition condition = entry->Condition ? *entry->Condition : TCondition();
+        const QString subIndex = QString::number(condition.SubIndex);
+        const QString value = QString::number(condition.Value);
+        const TVariable* found = variables.Get_Variables_IDs(condition.VariableId);
+        const TVariable* named =
+            found && found->VarType == vtStdVarRef ? found->Get_Index_Var_Ref(*device) : found;
+        if (named) {
+            const QString name =
+                device->GetDesc_ExtTextCol(found->VarType == vtStdVarRef, named->Name);
+            lines.append(QStringLiteral("Var Name : ") + name + QStringLiteral(", SubIndex : ") +
+                         subIndex + QStringLiteral(", Value : ") + value);
+        } else {
+            lines.append(condition.VariableId + u' ' + subIndex + u' ' + value);
+        }
+    }
+    return lines;
+}
+
+// --- edits ---
+
+bool IoLinkConfiguration::setVariableText(int channel, const QString& Index,
+                                          const QString& SubIndex, VariableText field,
+                                          const QString& text)
+{
+    if (!isChannel(channel))
+        return false;
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    const int position = target.Get_Index(Index, SubIndex);
+    if (position < 0)
+        return false;
+    TVarObjValue& item = target.Var_List[std::size_t(position)];
+    switch (field) {
+    case VariableText::Value:
+        item.Value = text;
+        break;
+    case VariableText::Position:
+        item.Position = text;
+        break;
+    case VariableText::Bit:
+        item.Bit = text;
+        break;
+    case VariableText::Time:
+        item.Time = text;
+        break;
+    case VariableText::ReadPos:
+        item.ReadPos = text;
+        break;
+    case VariableText::ReadBit:
+        item.ReadBit = text;
+        break;
+    case VariableText::ReadTime:
+        item.ReadTime = text;
+        break;
+    }
+    return true;
+}
+
+bool IoLinkConfiguration::setVariableFlag(int channel, const QString& Index,
+                                          const QString& SubIndex, VariableFlag flag, bool on)
+{
+    if (!isChannel(channel))
+        return false;
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    const int position = target.Get_Index(Index, SubIndex);
+    if (position < 0)
+        return false;
+    TVarObjValue& item = target.Var_List[std::size_t(position)];
+    switch (flag) {
+    case VariableFlag::Enable:
+        if (item.SubIndex_Present) {
+            item.Enable = false;
+            return false;
+        }
+        item.Enable = on;
+        break;
+    case VariableFlag::On_CMD:
+        item.On_CMD = on;
+        break;
+    case VariableFlag::On_Change:
+        item.On_Change = on;
+        break;
+    case VariableFlag::On_Timer:
+        item.On_Timer = on;
+        break;
+    }
+    return true;
+}
+
+bool IoLinkConfiguration::setProcessDataText(int channel, bool In, const QString& variableId,
+                                             const QString& SubIndex, ProcessDataText field,
+                                             const QString& text)
+{
+    if (!isChannel(channel))
+        return false;
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    const int position = target.PD_Get_Index(In, variableId, SubIndex);
+    if (position < 0)
+        return false;
+    TProcDataObjValue& item = (*target.processDataList(In))[std::size_t(position)];
+    switch (field) {
+    case ProcessDataText::Gradient:
+        item.gradient = text;
+        break;
+    case ProcessDataText::Offset:
+        item.offset = text;
+        break;
+    case ProcessDataText::Position:
+        item.position = text;
+        break;
+    case ProcessDataText::Bit:
+        item.bit = text;
+        break;
+    }
+    return true;
+}
+
+bool IoLinkConfiguration::setEventText(int channel, int row, EventText field, const QString& text)
+{
+    if (!isChannel(channel))
+        return false;
+    auto& events = m_channels[slot(channel)].Event_List;
+    if (row < 0 || std::size_t(row) >= events.size())
+        return false;
+    TEventObjValue& item = events[std::size_t(row)];
+    switch (field) {
+    case EventText::TimeOut:
+        item.TimeOut = text;
+        break;
+    case EventText::Position:
+        item.Position = text;
+        break;
+    case EventText::Bit:
+        item.Bit = text;
+        break;
+    case EventText::Mnemonic:
+        item.Mnemonic = text;
+        break;
+    }
+    return true;
+}
+
+bool IoLinkConfiguration::setEventEnable(int channel, int row, bool on)
+{
+    if (!isChannel(channel))
+        return false;
+    auto& events = m_channels[slot(channel)].Event_List;
+    if (row < 0 || std::size_t(row) >= events.size())
+        return false;
+    events[std::size_t(row)].Enable = on;
+    return true;
+}
+
+bool IoLinkConfiguration::setPinText(int channel, PinText field, const QString& text)
+{
+    if (!isChannel(channel))
+        return false;
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    const bool pin2 = field == PinText::Pin2_Pos || field == PinText::Pin2_Bit ||
+                      field == PinText::Pin2_Inv || field == PinText::Pin2_In_Type ||
+                      field == PinText::Pin2_Mne;
+    if (pin2 && !target.TypeA)
+        return false;
+    QString TChannel_IOLink::*member = nullptr;
+    switch (field) {
+    case PinText::Pin2_Pos:
+        member = &TChannel_IOLink::Pin2_Pos;
+        break;
+    case PinText::Pin2_Bit:
+        member = &TChannel_IOLink::Pin2_Bit;
+        break;
+    case PinText::Pin2_Inv:
+        member = &TChannel_IOLink::Pin2_Inv;
+        break;
+    case PinText::Pin2_In_Type:
+        member = &TChannel_IOLink::Pin2_In_Type;
+        break;
+    case PinText::Pin2_Mne:
+        member = &TChannel_IOLink::Pin2_Mne;
+        break;
+    case PinText::Pin4_Pos:
+        member = &TChannel_IOLink::Pin4_Pos;
+        break;
+    case PinText::Pin4_Bit:
+        member = &TChannel_IOLink::Pin4_Bit;
+        break;
+    case PinText::Pin4_Inv:
+        member = &TChannel_IOLink::Pin4_Inv;
+        break;
+    case PinText::Pin4_Mne:
+        member = &TChannel_IOLink::Pin4_Mne;
+        break;
+    }
+    target.*member = text;
+    return true;
+}
+
+void IoLinkConfiguration::setPin4Mode(int channel, const QString& mode)
+{
+    if (isChannel(channel))
+        m_channels[slot(channel)].Pin4Mode = mode;
+}
+
+bool IoLinkConfiguration::setReadPin2(int channel, bool on)
+{
+    if (!isChannel(channel) || !m_channels[slot(channel)].TypeA)
+        return false;
+    m_channels[slot(channel)].ReadPin2 = on ? QStringLiteral("Y") : QStringLiteral("N");
+    return true;
+}
+
+void IoLinkConfiguration::setTimeOut(int channel, const QString& text)
+{
+    if (isChannel(channel))
+        m_channels[slot(channel)].TimeOut = text;
+}
+
+QString IoLinkConfiguration::channelLabel(int channel)
+{
+    return QStringLiteral("Channel #0") + QString::number(channel);
+}
+
+QString IoLinkConfiguration::vendorName(int channel) const
+{
+    const TIODD* device = isChannel(channel) ? iodd(channel) : nullptr;
+    return device
+               ? device->GetDesc_ExtTextCol(false, device->ProfileBody->DeviceIdentity->FVendorName)
+               : QString();
+}
+
+QString IoLinkConfiguration::deviceName(int channel) const
+{
+    const TIODD* device = isChannel(channel) ? iodd(channel) : nullptr;
+    return device
+               ? device->GetDesc_ExtTextCol(false, device->ProfileBody->DeviceIdentity->FDeviceName)
+               : QString();
+}

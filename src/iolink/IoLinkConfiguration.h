@@ -1,0 +1,148 @@
+#pragma once
+
+#include "iolink/ChannelLists.h"
+#include "iolink/PortLayout.h"
+#include "iolink/TChannel_IOLink.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <vector>
+
+class TIODD;
+
+// The IO-Link step of one configuration: one channel record per converter port and, beside
+// each, the IODD object its items are built from. Everything the IO-Link window shows and edits
+// is here; the window only passes the user's edits in. Channels are numbered from 1.
+class IoLinkConfiguration final {
+public:
+    struct Folders {
+        QString Conf_Folder;          // the configuration folder; its IODD folder holds the copies
+        QString IODD_Catalog_Folder;  // where insertion takes devices from
+        QString IOLink_StaDef_Folder; // standard definitions, ending with a separator
+    };
+
+    // Fresh channels: every channel without a device and with its initial values.
+    IoLinkConfiguration(const PortLayout& layout, Folders folders);
+    ~IoLinkConfiguration();
+    Q_DISABLE_COPY_MOVE(IoLinkConfiguration)
+
+    const PortLayout& layout() const { return m_layout; }
+    const Folders& folders() const { return m_folders; }
+    int Num_Channels() const { return m_layout.Num_Channels; }
+    bool isChannel(int channel) const { return channel >= 1 && channel <= Num_Channels(); }
+
+    const TChannel_IOLink& channel(int channel) const;
+    // Direct access for edits the operations below do not cover; the item lists' structure must
+    // stay as the builders made it.
+    TChannel_IOLink& channel(int channel);
+    const std::vector<TChannel_IOLink>& channels() const { return m_channels; }
+    // The channel's IODD object; null when it has no device or its IODD could not be read.
+    const TIODD* iodd(int channel) const;
+
+    // --- IOLink_SetAccess.xml ---
+
+    struct LoadOutcome {
+        bool fileRead = false;    // false: missing or unreadable file, fresh channels kept
+        QString fileError;        // why an existing file could not be read
+        QStringList deviceErrors; // IODD copies that could not be read (channels keep the name)
+    };
+    // Fresh channels, then what the file holds. A missing file or one that is not well-formed
+    // leaves the fresh channels.
+    LoadOutcome Load_Configuration(const QString& File_IOLink_SetAccess);
+    LoadOutcome loadDocument(const pugi::xml_document& document);
+
+    // Writes all channels, atomically; throws KtError when the file cannot be written (the old
+    // file stays). Fill the names first (Add_Name_to_Configuration).
+    void Save_Configuration(const QString& File_IOLink_SetAccess) const;
+    void saveDocument(pugi::xml_document& document) const;
+    // The bytes Save_Configuration writes.
+    QByteArray fileBytes() const;
+
+    void Add_Name_to_Configuration();
+
+    // --- devices ---
+
+    enum class InsertResult { Inserted, NotInCatalog };
+    // Copies the catalog file (a plain file name) into the configuration's IODD folder, reads it
+    // and rebuilds the channel's lists at the first free places after the channels before it.
+    // Throws KtError when the copy cannot be written or the file is not a readable IODD; the
+    // channel then stays as it was.
+    InsertResult Insert_IODD_File(int channel, const QString& catalogFileName);
+    // False when the channel has no device. Pins, time-out and condition are kept, and so is the
+    // copy in the IODD folder.
+    bool removeDevice(int channel);
+    // Rebuilds both process-data lists for entry j at position 0 of both areas; false (nothing
+    // changed) when the channel's device has no entry j.
+    bool changeProcessDataCondition(int channel, int j);
+    // One line per process-data entry of the device, as the condition list shows them.
+    QStringList conditionTexts(int channel) const;
+
+    ChannelLists::FreePlaces Find_First_Address_Data_Free(int channelsBefore) const;
+
+    // --- edits of the window, stored at once and unchecked ---
+
+    enum class VariableText { Value, Position, Bit, Time, ReadPos, ReadBit, ReadTime };
+    enum class VariableFlag { Enable, On_CMD, On_Change, On_Timer };
+    enum class ProcessDataText { Gradient, Offset, Position, Bit };
+    enum class EventText { TimeOut, Position, Bit, Mnemonic };
+    enum class PinText {
+        Pin2_Pos,
+        Pin2_Bit,
+        Pin2_Inv,
+        Pin2_In_Type,
+        Pin2_Mne,
+        Pin4_Pos,
+        Pin4_Bit,
+        Pin4_Inv,
+        Pin4_Mne
+    };
+
+    // By the item's Index and SubIndex; false when no item has them. Enable cannot be set on
+    // the head row of a record or array (its items are chosen instead): false, and it stays off.
+    bool setVariableText(int channel, const QString& Index, const QString& SubIndex,
+                         VariableText field, const QString& text);
+    bool setVariableFlag(int channel, const QString& Index, const QString& SubIndex,
+                         VariableFlag flag, bool on);
+    // By variableId and SubIndex in the in (In) or out list.
+    bool setProcessDataText(int channel, bool In, const QString& variableId,
+                            const QString& SubIndex, ProcessDataText field, const QString& text);
+    // By the event's row in Event_List.
+    bool setEventText(int channel, int row, EventText field, const QString& text);
+    bool setEventEnable(int channel, int row, bool on);
+    // Pin 2 fields can be edited on class A channels only.
+    bool setPinText(int channel, PinText field, const QString& text);
+    void setPin4Mode(int channel, const QString& mode);
+    // Class A channels only; stored as "Y"/"N".
+    bool setReadPin2(int channel, bool on);
+    void setTimeOut(int channel, const QString& text);
+
+    // --- what the channel list shows ---
+
+    static QString channelLabel(int channel); // "Channel #0" + number
+    QString vendorName(int channel) const;
+    QString deviceName(int channel) const;
+
+private:
+    void resetChannels();
+    std::size_t slot(int channel) const;
+    QString ioddFolder() const;
+    // The channel's IODD copy, or null when the name is not a plain file name, the copy is
+    // missing or it cannot be read (then `error` says why).
+    std::unique_ptr<TIODD> readCopy(const QString& fileName, QString& error) const;
+    std::unique_ptr<TIODD> decode(const QString& path) const;
+    // Lists of the channel's device at the free places after the channels before it; the pins
+    // are placed only when `placePins`.
+    void buildLists(int channel, bool placePins);
+    void readChannel(int channel, pugi::xml_node element, LoadOutcome& outcome);
+
+    PortLayout m_layout;
+    Folders m_folders;
+    std::vector<TChannel_IOLink> m_channels;
+    std::vector<std::unique_ptr<TIODD>> m_IODD_List;
+};

@@ -1,0 +1,183 @@
+// The IO-Link commands of kt40512-cli, run as the user runs them: exit status, what is written.
+
+#include "IoLinkTestSupport.h"
+
+#include "iodd/TIODD.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterKeys.h"
+#include "parameters/ParameterSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace IoLinkTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// An application folder (our devices as the catalog, our standard definitions) and a
+// configuration folder for a four-port converter.
+class CliIoLink : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_app.isValid() && m_configuration.isValid());
+        for (const char* folder : {"IOLink_StaDef", "IODD_Catalog"})
+            ASSERT_TRUE(QDir(m_app.path()).mkpath(QString::fromLatin1(folder)));
+        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
+            QFile::copy(TestSupport::dataPath(u"iodd/stddef/"_s + name),
+                        m_app.filePath(u"IOLink_StaDef/"_s + name));
+        for (const char* name : {"Word16InThreeEvents.xml", "ThreeConditions.xml"})
+            QFile::copy(TestSupport::dataPath(u"iolink/"_s + QString::fromLatin1(name)),
+                        m_app.filePath(u"IODD_Catalog/"_s + QString::fromLatin1(name)));
+        ParameterSet parameters;
+        parameters.setValue(ParameterKey::IOLink_SelectDevice, ParameterKeys::variantCodes().at(0));
+        // The one field a new parameter set leaves for the user to fill.
+        parameters.setValue(ParameterKey::NTP_Poll_Time, u"3600"_s);
+        ParGenFile::write(parameters, m_configuration.filePath(u"ParGen.xml"_s));
+    }
+
+    CliRun run(QStringList arguments) const
+    {
+        arguments << u"--app-dir"_s << m_app.path();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LC_ALL"_s, u"C"_s);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
+        CliRun result;
+        if (!process.waitForFinished(60000)) {
+            ADD_FAILURE() << "kt40512-cli did not finish";
+            return result;
+        }
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QString dir() const { return m_configuration.path(); }
+    QByteArray setAccess() const
+    {
+        return TestSupport::readFile(m_configuration.filePath(u"IOLink_SetAccess.xml"_s));
+    }
+    bool setAccessExists() const
+    {
+        return QFile::exists(m_configuration.filePath(u"IOLink_SetAccess.xml"_s));
+    }
+
+    QTemporaryDir m_app;
+    QTemporaryDir m_configuration;
+};
+
+TEST_F(CliIoLink, EditsAreSavedWhenTheCheckPasses)
+{
+    CliRun result = run({u"insert"_s, dir(), u"2"_s, u"ThreeConditions.xml"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out,
+              "Channel #02: Disable, Test Maker, Condition Device, ThreeConditions.xml\n"
+              "saved " +
+                  QDir::cleanPath(dir()).toUtf8() + "/IOLink_SetAccess.xml\n");
+    EXPECT_TRUE(QFile::exists(m_configuration.filePath(u"IODD/ThreeConditions.xml"_s)));
+    EXPECT_EQ(setAccess().count("<Channel>"), 4);
+
+    ASSERT_EQ(run({u"pin4-mode"_s, dir(), u"2"_s, u"IO-Link"_s}).status, 0);
+    result = run({u"condition"_s, dir(), u"2"_s, u"2"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(setAccess().contains("<processDataCondition>2</processDataCondition>"));
+    EXPECT_TRUE(setAccess().contains(R"(Pin4Mode="IO-Link")"));
+    EXPECT_TRUE(setAccess().contains(R"(Name="Level" VarType="IntegerT")"));
+
+    result = run({u"check"_s, dir()});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.toStdString(), "Parameters: passed\nIO-Link: passed\nTopics: passed\n");
+
+    // Without its device an IO-Link channel is refused.
+    result = run({u"remove"_s, dir(), u"2"_s});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(setAccess().contains("ThreeConditions.xml"));
+    ASSERT_EQ(run({u"pin4-mode"_s, dir(), u"2"_s, u"Disable"_s}).status, 0);
+    result = run({u"remove"_s, dir(), u"2"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_FALSE(setAccess().contains("ThreeConditions.xml"));
+}
+
+TEST_F(CliIoLink, ARefusedCheckWritesNothingAndExitsWithOne)
+{
+    ASSERT_EQ(run({u"insert"_s, dir(), u"1"_s, u"Word16InThreeEvents.xml"_s}).status, 0);
+    ASSERT_EQ(run({u"insert"_s, dir(), u"2"_s, u"Word16InThreeEvents.xml"_s}).status, 0);
+    ASSERT_EQ(run({u"pin4-mode"_s, dir(), u"2"_s, u"IO-Link"_s}).status, 0);
+    const QByteArray before = setAccess();
+    // Channel 3 has no device: IO-Link mode is refused there.
+    CliRun result = run({u"pin4-mode"_s, dir(), u"3"_s, u"IO-Link"_s});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error in Channel #03!! Must Select an IODD file for use this channel\n"
+                          "kt40512-cli pin4-mode: the IO-Link check refused the configuration; "
+                          "nothing was written\n");
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_EQ(setAccess(), before);
+
+    TestSupport::writeFile(
+        m_configuration.filePath(u"IOLink_SetAccess.xml"_s),
+        QByteArray(before).replace(R"(Pin4Mode="Disable")", R"(Pin4Mode="IO-Link")"));
+    result = run({u"check"_s, dir()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out.toStdString(), "Parameters: passed\nIO-Link: refused\nTopics: passed\n");
+    EXPECT_EQ(result.err, "Error in Channel #03!! Must Select an IODD file for use this channel\n");
+}
+
+TEST_F(CliIoLink, BadUsageAndUnreadableInputExitWithTwo)
+{
+    struct Case {
+        QStringList arguments;
+        QByteArray error;
+    };
+    const QString missing = m_configuration.filePath(u"missing"_s);
+    const Case cases[] = {
+        {{u"insert"_s, dir(), u"1"_s}, "usage: kt40512-cli insert CONFIG_DIR CHANNEL NAME\n"},
+        {{u"remove"_s, dir(), u"5"_s},
+         "kt40512-cli remove: CHANNEL must be a number from 1 to 4, not \"5\"\n"},
+        {{u"remove"_s, dir(), u"1"_s}, "kt40512-cli remove: channel 1 has no device\n"},
+        {{u"insert"_s, dir(), u"1"_s, u"../iolink/NineEvents.xml"_s},
+         "kt40512-cli insert: the IODD catalog \"" +
+             QDir::toNativeSeparators(m_app.filePath(u"IODD_Catalog"_s)).toUtf8() +
+             "\" holds no file \"../iolink/NineEvents.xml\"\n"},
+        {{u"pin4-mode"_s, dir(), u"1"_s, u"dout"_s},
+         "kt40512-cli pin4-mode: MODE must be one of Disable, IO-Link, DIn, DOut, not \"dout\"\n"},
+        {{u"condition"_s, dir(), u"1"_s, u"0"_s},
+         "kt40512-cli condition: channel 1 has no device with process data\n"},
+        {{u"check"_s, missing},
+         "kt40512-cli check: the configuration folder \"" + missing.toUtf8() +
+             "\" does not exist\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun result = run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.err, c.error);
+    }
+    EXPECT_FALSE(setAccessExists());
+
+    // A file that is not well-formed is reported, never replaced.
+    TestSupport::writeFile(m_configuration.filePath(u"IOLink_SetAccess.xml"_s), "<IO-Link>");
+    const CliRun result = run({u"pin4-mode"_s, dir(), u"1"_s, u"DIn"_s});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.contains("is not well-formed XML")) << result.err.toStdString();
+    EXPECT_EQ(setAccess(), "<IO-Link>");
+}
+
+TEST_F(CliIoLink, ConditionOutOfRangeIsBadUsage)
+{
+    ASSERT_EQ(run({u"insert"_s, dir(), u"1"_s, u"ThreeConditions.xml"_s}).status, 0);
+    const CliRun result = run({u"condition"_s, dir(), u"1"_s, u"3"_s});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "kt40512-cli condition: INDEX must be a number from 0 to 2, not \"3\"\n");
+}
+
+} // namespace
