@@ -54,6 +54,49 @@ std::optional<int> readWholeNumber(QStringView text)
     return int(value);
 }
 
+std::optional<QByteArray> cDecimal(QStringView text, QStringView separators)
+{
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    QByteArray normal;
+    normal.reserve(text.size());
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            normal += '-';
+        ++i;
+    }
+    int digits = 0;
+    bool separatorSeen = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            ++digits;
+            normal += char(c.unicode());
+        } else if (separators.contains(c) && !separatorSeen) {
+            separatorSeen = true;
+            normal += '.';
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        normal += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            normal += char(text[i++].unicode());
+        int exponentDigits = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i, ++exponentDigits)
+            normal += char(text[i].unicode());
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return normal;
+}
+
 QString upperCase(QStringView text)
 {
     QString upper = text.toString();

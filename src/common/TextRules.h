@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +20,12 @@ std::optional<int> readWholeNumber(QStringView text);
 
 // The text with the letters a to z in capitals; every other character as it is.
 QString upperCase(QStringView text);
+
+// A decimal number as the user's files hold it: an optional sign, digits with at most one
+// decimal separator (any one of `separators`), an optional exponent, and nothing else. Gives the
+// same number in the C form ("-12.5e3") for std::from_chars, or nothing. The check and the
+// compiler both read through here, so a gradient the check accepts compiles to that value.
+std::optional<QByteArray> cDecimal(QStringView text, QStringView separators);
 
 // Equality that ignores the case of the letters a to z only.
 bool sameTextIgnoringCase(QStringView a, QStringView b);

@@ -1,5 +1,6 @@
 #include "compiler/BankEncoders.h"
 
+#include "common/TextRules.h"
 #include "compiler/ByteWriter.h"
 
 #include <QString>
@@ -74,47 +75,15 @@ std::optional<int> readInt(std::string_view text)
 float Text_To_Single(std::string_view text)
 {
     constexpr float notANumber = 1.0f;
-    text = trimmed(text);
-    std::string normal;
-    normal.reserve(text.size());
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-')
-            normal.push_back('-');
-        ++i;
-    }
-    int digits = 0;
-    bool separator = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
-            ++digits;
-            normal.push_back(c);
-        } else if ((c == '.' || c == ',') && !separator) {
-            separator = true;
-            normal.push_back('.');
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
-        return notANumber;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        normal.push_back('e');
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            normal.push_back(text[i++]);
-        int exponentDigits = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i, ++exponentDigits)
-            normal.push_back(text[i]);
-        if (exponentDigits == 0)
-            return notANumber;
-    }
-    if (i != text.size())
+    // Read as the check reads it: "," or "." as the separator, whatever the machine's locale.
+    const std::optional<QByteArray> normal = TextRules::cDecimal(
+        QString::fromUtf8(trimmed(text).data(), qsizetype(trimmed(text).size())), u".,");
+    if (!normal)
         return notANumber;
     float value = 0;
-    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (error != std::errc() || end != normal.data() + normal.size() || !std::isfinite(value))
+    const char* last = normal->constData() + normal->size();
+    const auto [end, error] = std::from_chars(normal->constData(), last, value);
+    if (error != std::errc() || end != last || !std::isfinite(value))
         return notANumber;
     return value;
 }

@@ -1,8 +1,11 @@
 #include "iolink/IoLinkNumbers.h"
 
+#include "common/TextRules.h"
+
 #include <QLocale>
 #include <QString>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -51,55 +54,29 @@ qint64 boundedPlace(qint64 value)
     return qBound(-PlaceLimit, value, PlaceLimit);
 }
 
-std::optional<double> readDecimal(QStringView text, QChar separator)
+namespace {
+std::optional<double> toDouble(const std::optional<QByteArray>& normal)
 {
-    QString normal;
-    normal.reserve(text.size());
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        normal += text[i++];
-    int digits = 0;
-    bool separatorSeen = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            ++digits;
-            normal += c;
-        } else if (c == separator && !separatorSeen) {
-            separatorSeen = true;
-            normal += u'.';
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
+    if (!normal)
         return std::nullopt;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        normal += u'e';
-        ++i;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-            normal += text[i++];
-        int exponentDigits = 0;
-        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++exponentDigits)
-            normal += text[i];
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    if (i != text.size())
-        return std::nullopt;
-    bool ok = false;
-    // The C locale reads the text we have shaped; a value beyond the double range is refused.
-    const double value = QLocale::c().toDouble(normal, &ok);
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    const char* last = normal->constData() + normal->size();
+    const auto [end, error] = std::from_chars(normal->constData(), last, value);
+    // A value beyond the double range is refused, not taken as infinity.
+    if (error != std::errc() || end != last || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+} // namespace
+
+std::optional<double> readDecimal(QStringView text, QChar separator)
+{
+    return toDouble(TextRules::cDecimal(text, QStringView(&separator, 1)));
 }
 
 std::optional<double> readGradient(QStringView text)
 {
-    QString dotted = text.toString();
-    dotted.replace(u',', u'.');
-    return readDecimal(dotted, u'.');
+    return toDouble(TextRules::cDecimal(text, u".,"));
 }
 
 QChar systemDecimalSeparator()

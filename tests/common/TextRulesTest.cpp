@@ -58,6 +58,28 @@ TEST(TextRules, ReadWholeNumberAcceptsDecimalOnly)
     }
 }
 
+TEST(TextRules, DecimalNumbersTakeEitherSeparatorGiven)
+{
+    const struct {
+        const char* text;
+        const char* separators;
+        std::optional<QByteArray> c;
+    } cases[] = {
+        {"0.1", ".,", "0.1"},         {"0,5", ".,", "0.5"},
+        {"-12,5e3", ".,", "-12.5e3"}, {"+7", ".,", "7"},
+        {"1.", ".,", "1."},           {".5", ".,", ".5"},
+        {"0,5", ".", std::nullopt},   {"1.000,5", ".,", std::nullopt},
+        {"1e", ".,", std::nullopt},   {" 1", ".,", std::nullopt},
+        {"", ".,", std::nullopt},     {".", ".,", std::nullopt},
+        {"nan", ".,", std::nullopt},  {"0x10", ".,", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextRules::cDecimal(QString::fromUtf8(c.text), QString::fromUtf8(c.separators)),
+                  c.c)
+            << c.text;
+    }
+}
+
 TEST(TextRules, SameTextIgnoresCaseOfAsciiLettersOnly)
 {
     EXPECT_TRUE(TextRules::sameTextIgnoringCase(u"Line4", u"LINE4"));
