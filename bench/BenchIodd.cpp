@@ -1,9 +1,22 @@
 // The IODD reader and the catalog listing against their floor: a bare pugixml parse of the same
 // bytes, measured in the same run. Each ratio is printed as a counter.
 //
-// The ratios compare processor time of this thread, not elapsed time: on a machine shared with
-// other work, time spent waiting for the processor belongs to neither side. With repetitions, a
-// ratio is taken against the median of the floor's repetitions so far.
+// What each side measures, per iteration:
+// - floor (BM_Parse*): pugi::xml_document::load_buffer with the reader's flags (parse_default)
+//   on the file's bytes already in memory, which copies them into the document as the reader's
+//   own copy does, and the destruction of that document;
+// - decode (BM_Decode*): TIODD::decodeBytes on the same bytes in memory, complete decode
+//   (Simple_Decode false), so the parse, the whole model a caller gets and the destruction of
+//   that model. The standard definitions are read once per process, as in the tool: the first
+//   iteration fills their cache, the others share it.
+// Neither side reads a file or looks at one.
+//
+// Two ratios are printed: ratio_to_parse on processor time of this thread (on a machine shared
+// with other work, time spent waiting for the processor belongs to neither side) and
+// ratio_to_parse_elapsed on elapsed time, which also counts what the processor time leaves out
+// (page faults served by other threads, for one). With repetitions, a ratio is taken against
+// the median of the floor's repetitions so far: run with --benchmark_repetitions and read the
+// median of the ratios.
 
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
@@ -18,6 +31,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -94,43 +108,68 @@ std::vector<const RealFile*> devices()
     return result;
 }
 
+// One point in time on both clocks.
+struct Instant {
+    double cpu = 0;  // processor time of this thread
+    double wall = 0; // elapsed time
+};
+
+Instant now()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+    return {double(cpu.tv_sec) * 1e9 + double(cpu.tv_nsec),
+            double(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count())};
+}
+
+Instant nanosecondsPerIteration(const Instant& start, const benchmark::State& state)
+{
+    const Instant end = now();
+    const double iterations = double(state.iterations());
+    return {(end.cpu - start.cpu) / iterations, (end.wall - start.wall) / iterations};
+}
+
 // Every repetition of each floor, in nanoseconds per iteration.
-std::map<std::string, std::vector<double>> g_floorNanoseconds;
+std::map<std::string, std::vector<Instant>> g_floorNanoseconds;
 
-double threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
-double nanosecondsPerIteration(double start, const benchmark::State& state)
-{
-    return (threadNanoseconds() - start) / double(state.iterations());
-}
-
-void recordFloor(const std::string& floor, double nanoseconds)
+void recordFloor(const std::string& floor, const Instant& nanoseconds)
 {
     g_floorNanoseconds[floor].push_back(nanoseconds);
 }
 
-double floorNanoseconds(const std::string& floor)
+double median(std::vector<double> values)
 {
-    const auto found = g_floorNanoseconds.find(floor);
-    if (found == g_floorNanoseconds.end() || found->second.empty())
+    if (values.empty())
         return 0;
-    std::vector<double> values = found->second;
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void reportRatio(benchmark::State& state, const std::string& floor, double nanoseconds,
-                 const char* counter)
+Instant floorNanoseconds(const std::string& floor)
 {
-    const double floorTime = floorNanoseconds(floor);
-    if (floorTime > 0)
-        state.counters[counter] = nanoseconds / floorTime;
+    const auto found = g_floorNanoseconds.find(floor);
+    if (found == g_floorNanoseconds.end())
+        return {};
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    for (const Instant& value : found->second) {
+        cpu.push_back(value.cpu);
+        wall.push_back(value.wall);
+    }
+    return {median(std::move(cpu)), median(std::move(wall))};
+}
+
+// `counter` on processor time, `counter`_elapsed on elapsed time.
+void reportRatio(benchmark::State& state, const std::string& floor, const Instant& nanoseconds,
+                 const std::string& counter)
+{
+    const Instant floorTime = floorNanoseconds(floor);
+    if (floorTime.cpu > 0)
+        state.counters[counter] = nanoseconds.cpu / floorTime.cpu;
+    if (floorTime.wall > 0)
+        state.counters[counter + "_elapsed"] = nanoseconds.wall / floorTime.wall;
 }
 
 void parse(const QByteArray& bytes)
@@ -140,6 +179,16 @@ void parse(const QByteArray& bytes)
         document.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_default);
     benchmark::DoNotOptimize(result.status);
     benchmark::DoNotOptimize(document.first_child());
+}
+
+// The complete decode of bytes in memory, as a caller gets it, and the destruction of the model.
+void decode(const RealFile& file)
+{
+    TIODD iodd;
+    iodd.FStandardDef_Path = standardDefinitions;
+    iodd.decodeBytes(file.bytes, file.path, false);
+    benchmark::DoNotOptimize(iodd.PhysicalLayer->fBitRate);
+    benchmark::DoNotOptimize(iodd.ProfileBody->DeviceFunction->VariableCollection->Var_List.size());
 }
 
 // Read as the listing reads a file (one read of its size) and parsed in place, as the reader
@@ -163,7 +212,7 @@ void readAndParse(const QString& path)
 void BM_ParseLargest(benchmark::State& state)
 {
     const RealFile& file = *devices().at(std::size_t(state.range(0)));
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state)
         parse(file.bytes);
     recordFloor("largest" + std::to_string(state.range(0)), nanosecondsPerIteration(start, state));
@@ -174,12 +223,9 @@ void BM_ParseLargest(benchmark::State& state)
 void BM_DecodeLargest(benchmark::State& state)
 {
     const RealFile& file = *devices().at(std::size_t(state.range(0)));
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state) {
-        TIODD iodd;
-        iodd.FStandardDef_Path = standardDefinitions;
-        iodd.Decode_IODD(file.path, false);
-        benchmark::DoNotOptimize(iodd.PhysicalLayer->fBitRate);
+        decode(file);
     }
     reportRatio(state, "largest" + std::to_string(state.range(0)),
                 nanosecondsPerIteration(start, state), "ratio_to_parse");
@@ -189,7 +235,7 @@ void BM_DecodeLargest(benchmark::State& state)
 void BM_ParseAll(benchmark::State& state)
 {
     const auto files = devices();
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state) {
         for (const RealFile* file : files)
             parse(file->bytes);
@@ -201,13 +247,10 @@ void BM_ParseAll(benchmark::State& state)
 void BM_DecodeAll(benchmark::State& state)
 {
     const auto files = devices();
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state) {
         for (const RealFile* file : files) {
-            TIODD iodd;
-            iodd.FStandardDef_Path = standardDefinitions;
-            iodd.Decode_IODD(file->path, false);
-            benchmark::DoNotOptimize(iodd.PhysicalLayer->fBitRate);
+            decode(*file);
         }
     }
     reportRatio(state, "all", nanosecondsPerIteration(start, state), "ratio_to_parse");
@@ -249,7 +292,7 @@ const CatalogFolder& catalogFolder()
 void BM_CatalogReadAndParse(benchmark::State& state)
 {
     const CatalogFolder& folder = catalogFolder();
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state) {
         for (const QString& path : folder.paths)
             readAndParse(path);
@@ -267,7 +310,7 @@ void BM_CatalogParseInMemory(benchmark::State& state)
             std::abort();
         contents.push_back(file.readAll());
     }
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state) {
         for (const QByteArray& bytes : contents)
             parse(bytes);
@@ -279,7 +322,7 @@ void BM_CatalogParseInMemory(benchmark::State& state)
 void BM_CatalogFirstListing(benchmark::State& state)
 {
     const CatalogFolder& folder = catalogFolder();
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state) {
         IoddCatalog catalog; // nothing remembered: every file is read
         const IoddCatalog::Listing listing =
@@ -288,7 +331,7 @@ void BM_CatalogFirstListing(benchmark::State& state)
         if (listing.Entries.size() + listing.Problems.size() != catalogSize)
             std::abort();
     }
-    const double nanoseconds = nanosecondsPerIteration(start, state);
+    const Instant nanoseconds = nanosecondsPerIteration(start, state);
     recordFloor("catalog_first_listing", nanoseconds);
     reportRatio(state, "catalog_read_parse", nanoseconds, "ratio_to_read_and_parse");
     reportRatio(state, "catalog_parse", nanoseconds, "ratio_to_parse");
@@ -299,7 +342,7 @@ void BM_CatalogListingAgain(benchmark::State& state)
     const CatalogFolder& folder = catalogFolder();
     IoddCatalog catalog;
     catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
-    const double start = threadNanoseconds();
+    const Instant start = now();
     for (auto _ : state) {
         const IoddCatalog::Listing listing =
             catalog.Read_Catalog(folder.dir.path(), standardDefinitions);

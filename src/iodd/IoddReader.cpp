@@ -130,6 +130,16 @@ bool sameTextIdIgnoringCase(const char* a, const char* b)
     return TextRules::sameTextIgnoringCase(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
+// The number of child elements: lists are sized once instead of growing step by step, each
+// step moving what was read so far.
+std::size_t elementCount(pugi::xml_node parent)
+{
+    std::size_t count = 0;
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling())
+        count += node.type() == pugi::node_element;
+    return count;
+}
+
 // A reference kind of one menu entry, filled where it stands in the menu's list.
 template <typename Reference> Reference& appendReference(TMenu& menu)
 {
@@ -138,6 +148,17 @@ template <typename Reference> Reference& appendReference(TMenu& menu)
 }
 
 } // namespace
+
+QString IoddReader::text(pugi::xml_node node, const char* attribute) const
+{
+    const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
+    return valueText(a ? a.value() : nullptr);
+}
+
+QString IoddReader::childTextId(pugi::xml_node parent, const char* childName) const
+{
+    return text(child(parent, childName), "textId");
+}
 
 QByteArray IoddReader::readFile(const QString& path)
 {
@@ -158,6 +179,8 @@ QByteArray IoddReader::readFile(const QString& path)
 
 void IoddReader::decode(QByteArray bytes, const QString& origin, bool Simple_Decode)
 {
+    m_texts.clear();
+    m_scopes = IoddXml::InstanceScopes();
     pugi::xml_document Xml1;
     m_root = parseDevice(Xml1, bytes, origin);
 
@@ -210,8 +233,8 @@ IoddReader::ListingEntry IoddReader::readListingEntry(QByteArray bytes, const QS
         if (!deviceText && sameTextIdIgnoringCase(id, device ? device : ""))
             deviceText = text;
     }
-    entry.VendorName = vendorText ? IoddXml::text(vendorText, "value") : valueText(vendor);
-    entry.DeviceName = deviceText ? IoddXml::text(deviceText, "value") : valueText(device);
+    entry.VendorName = vendorText ? IoddXml::text(vendorText, "value") : IoddXml::valueText(vendor);
+    entry.DeviceName = deviceText ? IoddXml::text(deviceText, "value") : IoddXml::valueText(device);
     return entry;
 }
 
@@ -439,6 +462,7 @@ void IoddReader::Read_ProfileBody_DeviceFunction_Features(pugi::xml_node feature
 void IoddReader::Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_node collection)
 {
     auto& list = m_iodd.ProfileBody->DeviceFunction->DataTypeCollection->ListDataType;
+    list.reserve(elementCount(collection));
     forEachElement(collection, [&](pugi::xml_node node) {
         auto type = std::make_unique<TDataType>();
         if (Read_DataType(node, *type))
@@ -449,6 +473,9 @@ void IoddReader::Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_no
 void IoddReader::Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_node collection)
 {
     TVariableCollection& variables = *m_iodd.ProfileBody->DeviceFunction->VariableCollection;
+    const std::size_t count = elementCount(collection);
+    variables.Var_List.reserve(count);
+    variables.StdVar_List.reserve(count);
     forEachElement(collection, [&](pugi::xml_node node) {
         std::unique_ptr<TVariable> variable;
         bool VarRef = false;
@@ -461,6 +488,7 @@ void IoddReader::Read_ProfileBody_DeviceFunction_VariableCollection(pugi::xml_no
 void IoddReader::Read_ProfileBody_DeviceFunction_ProcessDataCollection(pugi::xml_node collection)
 {
     auto& list = m_iodd.ProfileBody->DeviceFunction->ProcessDataCollection->ProcessData_List;
+    list.reserve(elementCount(collection));
     forEachElement(collection, [&](pugi::xml_node node) {
         auto processData = std::make_unique<TProcessData>();
         if (Read_ProcessData(node, *processData))
@@ -471,6 +499,7 @@ void IoddReader::Read_ProfileBody_DeviceFunction_ProcessDataCollection(pugi::xml
 void IoddReader::Read_ProfileBody_DeviceFunction_EventCollection(pugi::xml_node collection)
 {
     TEventCollection& events = *m_iodd.ProfileBody->DeviceFunction->EventCollection;
+    events.Event_List.reserve(elementCount(collection));
     forEachElement(collection, [&](pugi::xml_node node) {
         std::unique_ptr<TEventData> event;
         const TEventData* standard = nullptr;
@@ -493,7 +522,9 @@ void IoddReader::Read_ProfileBody_DeviceFunction_UserInterface_MenuCollection(
     pugi::xml_node UserInt)
 {
     auto& menus = m_iodd.ProfileBody->DeviceFunction->UserInterface->MenuCollection->Menu_List;
-    forEachElement(child(UserInt, "MenuCollection"), [&](pugi::xml_node node) {
+    const pugi::xml_node collection = child(UserInt, "MenuCollection");
+    menus.reserve(elementCount(collection));
+    forEachElement(collection, [&](pugi::xml_node node) {
         auto menu = std::make_unique<TMenu>();
         if (Read_Menu(node, *menu))
             menus.push_back(std::move(menu));
@@ -511,7 +542,7 @@ bool IoddReader::Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT)
     }
     App_DT.IsDataTypeRef = false;
     App_DT.Ref_DataTypeId.clear();
-    const char* type = xsiType(XmlDT).value();
+    const char* type = xsiType(XmlDT, m_scopes).value();
     if (const std::optional<TActualSimpleDataType> simple = simpleTypeOf(type)) {
         App_DT.IsSimpleDataType = true;
         App_DT.SimpleDataType = std::make_unique<TSimpleDataType>();
@@ -534,7 +565,7 @@ bool IoddReader::Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT)
         if (XmlDT.first_child()) {
             complex->Arr_RecItem.clear();
             const pugi::xml_node element = child(XmlDT, "SimpleDatatype");
-            if (const auto simple = simpleTypeOf(xsiType(element).value())) {
+            if (const auto simple = simpleTypeOf(xsiType(element, m_scopes).value())) {
                 Decode_SimpleDataType(element, *simple,
                                       std::get<TSimpleDataType>(complex->Arr_RecItem.emplace_back(
                                           std::in_place_type<TSimpleDataType>)));
@@ -544,12 +575,13 @@ bool IoddReader::Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT)
         complex->ActualComplexDataType = acdtRecordT;
         complex->BitLength = valueWholeNumberOr(bitLength, 0);
         complex->Arr_RecItem.clear();
+        complex->Arr_RecItem.reserve(elementCount(XmlDT));
         forEachElement(XmlDT, [&](pugi::xml_node node) {
             const auto [simpleNode, reference, name, description] =
                 childElements(node, {"SimpleDatatype", "DatatypeRef", "Name", "Description"});
             std::unique_ptr<TSimpleDataType> itemType;
             if (simpleNode) {
-                const auto simple = simpleTypeOf(xsiType(simpleNode).value());
+                const auto simple = simpleTypeOf(xsiType(simpleNode, m_scopes).value());
                 if (!simple)
                     return;
                 itemType = std::make_unique<TSimpleDataType>();
@@ -606,9 +638,11 @@ void IoddReader::Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDat
         break;
     }
     app_SDT.SingleValueRange.clear();
-    if (readValues)
+    if (readValues && main_xml.first_child()) {
+        app_SDT.SingleValueRange.reserve(elementCount(main_xml));
         forEachElement(main_xml,
                        [&](pugi::xml_node node) { Read_SingleValueRange(node, app_SDT); });
+    }
 }
 
 void IoddReader::Read_SingleValueRange(pugi::xml_node XmlSVR, TSimpleDataType& app_SDT)
@@ -747,7 +781,7 @@ bool IoddReader::Read_ProcessData(pugi::xml_node XmlPD, TProcessData& App_PD)
         App_PD.Condition->SubIndex = valueWholeNumberOr(subindex, 0);
         App_PD.Condition->Value = valueWholeNumberOr(value, 0);
     }
-    const auto readInOut = [](pugi::xml_node node) {
+    const auto readInOut = [this](pugi::xml_node node) {
         auto inOut = std::make_unique<TProcessDataInOut>();
         const auto [id, bitLength] = attributeValues(node, {"id", "bitLength"});
         inOut->Id = valueText(id);
@@ -800,6 +834,7 @@ bool IoddReader::Read_Event(pugi::xml_node XmlEVE, std::unique_ptr<TEventData>& 
 bool IoddReader::Read_Menu(pugi::xml_node XmlMC, TMenu& App_Menu)
 {
     App_Menu.Id = text(XmlMC, "id");
+    App_Menu.MenuVariableRef_List.reserve(elementCount(XmlMC));
     for (pugi::xml_node node = XmlMC.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element)
             continue;
@@ -852,7 +887,8 @@ void IoddReader::Read_ExternalTextCollection()
     forEachElement(primary, [&](pugi::xml_node text) {
         const auto [id, value] = attributeValues(text, {"id", "value"});
         texts.List_Ids.append(valueText(id));
-        texts.PriLang_Values.append(valueText(value));
+        // Seldom repeated: the pool would only add its look-up.
+        texts.PriLang_Values.append(IoddXml::valueText(value));
     });
 }
 

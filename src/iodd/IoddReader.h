@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iodd/IoddXml.h"
 #include "iodd/TDataType.h"
 #include "iodd/TEventData.h"
 #include "iodd/TMenu.h"
@@ -71,19 +72,29 @@ private:
     void Read_SD_EventCollection(pugi::xml_node root);
 
     // True only for a Datatype; a DatatypeRef only marks App_DT as a reference.
-    static bool Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT);
-    static void Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDataType DataType,
-                                      TSimpleDataType& app_SDT);
-    static void Read_SingleValueRange(pugi::xml_node XmlSVR, TSimpleDataType& app_SDT);
-    static bool Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>& App_Var,
-                              bool& VarRef);
-    static bool Read_RecordItemInfo(pugi::xml_node XmlRII, TRecordItemInfo& App_RII);
-    static bool Read_ProcessData(pugi::xml_node XmlPD, TProcessData& App_PD);
+    bool Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT);
+    void Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDataType DataType,
+                               TSimpleDataType& app_SDT);
+    void Read_SingleValueRange(pugi::xml_node XmlSVR, TSimpleDataType& app_SDT);
+    bool Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>& App_Var, bool& VarRef);
+    bool Read_RecordItemInfo(pugi::xml_node XmlRII, TRecordItemInfo& App_RII);
+    bool Read_ProcessData(pugi::xml_node XmlPD, TProcessData& App_PD);
     // An Event gives App_Event; a StdEventRef the standard event it names, in StdEvent.
     bool Read_Event(pugi::xml_node XmlEVE, std::unique_ptr<TEventData>& App_Event,
                     const TEventData*& StdEvent, bool& EventRef) const;
-    static bool Read_Menu(pugi::xml_node XmlMC, TMenu& App_Menu);
+    bool Read_Menu(pugi::xml_node XmlMC, TMenu& App_Menu);
+
+    // Through the pool: the values of the document being read.
+    QString valueText(const char* value) const { return m_texts.text(value); }
+    QString valueTextOr(const char* value, const QString& fallback) const
+    {
+        return value ? m_texts.text(value) : fallback;
+    }
+    QString text(pugi::xml_node node, const char* attribute) const;
+    QString childTextId(pugi::xml_node parent, const char* childName) const;
 
     TIODD& m_iodd;
     pugi::xml_node m_root;
+    mutable IoddXml::TextPool m_texts;
+    IoddXml::InstanceScopes m_scopes;
 };

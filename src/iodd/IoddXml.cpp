@@ -1,6 +1,8 @@
 #include "iodd/IoddXml.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -32,6 +34,16 @@ bool sameText(const char* a, const char* b)
     return *a == *b;
 }
 
+// What follows `prefix` in `text`, or null when `text` does not start with it.
+const char* startsWith(const char* text, const char* prefix)
+{
+    for (; *prefix; ++text, ++prefix) {
+        if (*text != *prefix)
+            return nullptr;
+    }
+    return text;
+}
+
 std::string_view trimmed(const char* text)
 {
     std::string_view view(text);
@@ -54,14 +66,14 @@ bool equalsAnyCase(std::string_view text, const char* lowerName)
     return true;
 }
 
-// Whether `prefix` is bound to `uri` where `node` stands: the nearest declaration wins.
+// Whether `prefix` is bound to `uri` where `node` stands: the nearest declaration wins. Names are
+// compared without measuring each first: most attributes are rejected on their first bytes.
 bool prefixBoundTo(pugi::xml_node node, std::string_view prefix, std::string_view uri)
 {
     for (; node && node.type() == pugi::node_element; node = node.parent()) {
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name(a.name());
-            if (name.size() == prefix.size() + 6 && name.starts_with("xmlns:") &&
-                name.substr(6) == prefix)
+            const char* declared = startsWith(a.name(), "xmlns:");
+            if (declared && std::string_view(declared) == prefix)
                 return a.value() == uri;
         }
     }
@@ -70,15 +82,15 @@ bool prefixBoundTo(pugi::xml_node node, std::string_view prefix, std::string_vie
 
 // The attribute `local` whose prefix is bound to `uri`; `builtinPrefix` is bound to it without
 // a declaration (the xml prefix).
-pugi::xml_attribute namespacedAttribute(pugi::xml_node node, std::string_view local,
+pugi::xml_attribute namespacedAttribute(pugi::xml_node node, const char* local,
                                         std::string_view uri, std::string_view builtinPrefix)
 {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name(a.name());
-        if (name.size() <= local.size() + 1 || !name.ends_with(local) ||
-            name[name.size() - local.size() - 1] != ':')
+        const char* name = a.name();
+        const char* colon = std::strrchr(name, ':');
+        if (!colon || colon == name || !sameText(colon + 1, local))
             continue;
-        const std::string_view prefix = name.substr(0, name.size() - local.size() - 1);
+        const std::string_view prefix(name, std::size_t(colon - name));
         if (prefix == "xmlns")
             continue;
         if (prefix == builtinPrefix || prefixBoundTo(node, prefix, uri))
@@ -287,9 +299,132 @@ pugi::xml_attribute xsiType(pugi::xml_node node)
     return namespacedAttribute(node, "type", xsiNamespace, {});
 }
 
+bool InstanceScopes::bound(pugi::xml_node node, std::string_view prefix)
+{
+    // Only the usual prefix is remembered; any other is looked up as it stands.
+    if (prefix != m_prefix)
+        return prefixBoundTo(node, prefix, xsiNamespace);
+    return boundOwn(node);
+}
+
+bool InstanceScopes::boundOwn(pugi::xml_node node)
+{
+    if (!node || node.type() != pugi::node_element)
+        return false;
+    pugi::xml_node_struct* const key = node.internal_object();
+    Known& known = m_known[(reinterpret_cast<std::uintptr_t>(key) >> 4) % m_known.size()];
+    if (known.node == key)
+        return known.bound;
+    bool bound = false;
+    bool declared = false;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = startsWith(a.name(), "xmlns:");
+        if (name && std::string_view(name) == m_prefix) {
+            declared = true;
+            bound = a.value() == xsiNamespace;
+            break;
+        }
+    }
+    if (!declared)
+        bound = boundOwn(node.parent());
+    // Looked up again: the parent's entry may have taken this one's place.
+    m_known[(reinterpret_cast<std::uintptr_t>(key) >> 4) % m_known.size()] = Known{key, bound};
+    return bound;
+}
+
+pugi::xml_attribute xsiType(pugi::xml_node node, InstanceScopes& scopes)
+{
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        const char* colon = std::strrchr(name, ':');
+        if (!colon || colon == name || !sameText(colon + 1, "type"))
+            continue;
+        const std::string_view prefix(name, std::size_t(colon - name));
+        if (prefix == "xmlns")
+            continue;
+        if (scopes.bound(node, prefix))
+            return a;
+    }
+    return {};
+}
+
 pugi::xml_attribute xmlLang(pugi::xml_node node)
 {
     return namespacedAttribute(node, "lang", xmlNamespace, "xml");
+}
+
+namespace {
+std::uint64_t load8(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Ids of one file share long prefixes ("TI_", "V_") and differ anywhere after: every byte takes
+// part, and the result is mixed so that its low bits, which pick the slot, depend on all.
+std::uint32_t poolHash(const char* text, std::size_t size)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        h = (h ^ load8(text + i)) * 0xFF51AFD7ED558CCDull;
+    if (i < size) {
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, text + i, size - i);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+    return std::uint32_t(h);
+}
+} // namespace
+
+QString TextPool::text(const char* value)
+{
+    if (!value)
+        return QString();
+    const std::size_t size = std::strlen(value);
+    // Below a third of the slots free, probes get long.
+    if ((m_entries.size() + 1) * 3 > m_slots.size() * 2)
+        grow();
+    const std::uint32_t hash = poolHash(value, size);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (!slot.entry) {
+            slot = Slot{hash, std::uint32_t(m_entries.size() + 1)};
+            return m_entries
+                .emplace_back(Entry{value, size, hash, QString::fromUtf8(value, qsizetype(size))})
+                .value;
+        }
+        if (slot.hash != hash)
+            continue;
+        const Entry& entry = m_entries[slot.entry - 1];
+        if (entry.size == size && std::memcmp(entry.key, value, size) == 0)
+            return entry.value;
+    }
+}
+
+void TextPool::clear()
+{
+    m_slots.clear();
+    m_entries.clear();
+}
+
+void TextPool::grow()
+{
+    const std::size_t size = std::max<std::size_t>(1024, m_slots.size() * 2);
+    m_slots.assign(size, Slot{});
+    m_entries.reserve(size / 3 * 2);
+    const std::size_t mask = size - 1;
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        std::size_t i = m_entries[index].hash & mask;
+        while (m_slots[i].entry)
+            i = (i + 1) & mask;
+        m_slots[i] = Slot{m_entries[index].hash, std::uint32_t(index + 1)};
+    }
 }
 
 bool trimmedEqualsAnyCase(const char* text, const char* lowerName)

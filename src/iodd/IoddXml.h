@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 // The IODD reader's way with pugixml: names are compared on the raw UTF-8 of the tree without
 // making a QString of every node, and namespaced attributes are found by the namespace their
@@ -84,10 +87,58 @@ float floatOr(pugi::xml_node node, const char* attribute, float fallback);
 
 std::optional<qint64> parseWholeNumber(const char* text);
 
+// Whether the prefix of the XML Schema instance namespace is bound, remembered for the elements
+// looked at: every data type asks, and without it each walked all its ancestors again. One
+// serves one parsed document.
+class InstanceScopes final {
+public:
+    // Whether `prefix` is bound to the XML Schema instance namespace where `node` stands.
+    bool bound(pugi::xml_node node, std::string_view prefix);
+
+private:
+    struct Known {
+        pugi::xml_node_struct* node = nullptr;
+        bool bound = false;
+    };
+    bool boundOwn(pugi::xml_node node);
+    static constexpr std::string_view m_prefix = "xsi";
+    std::array<Known, 256> m_known{};
+};
+
 // The type attribute in the XML Schema instance namespace, and the lang attribute in the XML
 // namespace; null when the element has none.
 pugi::xml_attribute xsiType(pugi::xml_node node);
+pugi::xml_attribute xsiType(pugi::xml_node node, InstanceScopes& scopes);
 pugi::xml_attribute xmlLang(pugi::xml_node node);
+
+// Equal values of one document made into one shared string: ids and text ids recur throughout an
+// IODD (every menu entry names a variable, every text's id was read as a name before), and a
+// string shared costs a reference count where one of its own costs an allocation, a conversion
+// and a release. The values are keyed by the raw text of the tree: a pool serves one parsed
+// document and is cleared before the next.
+class TextPool final {
+public:
+    // As valueText, the same string data for the same text.
+    QString text(const char* value);
+    void clear();
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t entry = 0; // index + 1 in m_entries; 0: a free slot
+    };
+    struct Entry {
+        const char* key; // into the document
+        std::size_t size;
+        std::uint32_t hash;
+        QString value;
+    };
+    void grow();
+
+    // Open addressing over small slots, a power of two of them; the strings stay in m_entries.
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+};
 
 // Blanks and control characters (up to U+0020) cut at both ends, compared ignoring the case of
 // a-z with `lowerName`.

@@ -449,4 +449,97 @@ TEST(IoddReader, ReadingAgainReplacesRatherThanAppends)
               iodd->Get_Event_SD(20496));
 }
 
+// The schema-instance prefix is looked up once per element and remembered for its children:
+// a rebinding on one ancestor must hold for its subtree only, and the answer must not leak to
+// siblings or to the next document read.
+TEST(IoddReader, SchemaInstancePrefixFollowsEachSubtree)
+{
+    const QByteArray bytes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<IODevice xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+  <ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader>
+  <ProfileBody>
+    <DeviceIdentity vendorName="V" deviceId="1"/>
+    <DeviceFunction>
+      <DatatypeCollection>
+        <Datatype id="D_Before" xsi:type="RecordT" bitLength="16">
+          <RecordItem subindex="1" bitOffset="8"><SimpleDatatype xsi:type="UIntegerT" bitLength="8"/></RecordItem>
+        </Datatype>
+        <Datatype id="D_Rebound" xmlns:xsi="urn:other" xmlns:si="http://www.w3.org/2001/XMLSchema-instance" si:type="RecordT" bitLength="16">
+          <RecordItem subindex="1" bitOffset="8"><SimpleDatatype xsi:type="UIntegerT" bitLength="8"/></RecordItem>
+        </Datatype>
+        <Datatype id="D_Inner" xmlns:xsi="urn:other" xmlns:si="http://www.w3.org/2001/XMLSchema-instance" si:type="RecordT" bitLength="16">
+          <RecordItem subindex="1" bitOffset="8" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><SimpleDatatype xsi:type="BooleanT"/></RecordItem>
+        </Datatype>
+        <Datatype id="D_After" xsi:type="UIntegerT" bitLength="4"/>
+      </DatatypeCollection>
+    </DeviceFunction>
+  </ProfileBody>
+</IODevice>)";
+    for (int pass = 0; pass < 2; ++pass) {
+        TIODD iodd;
+        iodd.decodeBytes(bytes, QStringLiteral("scopes.xml"), false);
+        const auto& types = deviceFunction(iodd).DataTypeCollection->ListDataType;
+        ASSERT_EQ(types.size(), 4u) << pass;
+        const auto itemType = [&](std::size_t index) {
+            const auto& items = types[index]->ComplexDataType->Arr_RecItem;
+            return items.size() == 1
+                       ? std::get<TRecordItem>(items[0]).SimpleTD->ActualSimpleDataType
+                       : asdtNONE;
+        };
+        EXPECT_EQ(itemType(0), asdtUIntegerT) << pass;
+        // Its item's type is in a foreign namespace there: the item has no usable type.
+        EXPECT_TRUE(types[1]->ComplexDataType->Arr_RecItem.empty()) << pass;
+        EXPECT_EQ(itemType(2), asdtBooleanT) << pass;
+        ASSERT_TRUE(types[3]->IsSimpleDataType) << pass;
+        EXPECT_EQ(types[3]->SimpleDataType->ActualSimpleDataType, asdtUIntegerT) << pass;
+        EXPECT_EQ(types[3]->SimpleDataType->BitLength, 4) << pass;
+    }
+}
+
+// Equal values of a document share their text; each stays a value of its own.
+TEST(IoddReader, EqualValuesStayIndependentStrings)
+{
+    const QByteArray bytes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<IODevice>
+  <ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader>
+  <ProfileBody>
+    <DeviceIdentity vendorName="V" deviceId="1"/>
+    <DeviceFunction>
+      <VariableCollection>
+        <Variable id="V_A" index="64" defaultValue=""><Datatype xsi:type="BooleanT" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"/><Name textId="TN_A"/></Variable>
+        <Variable id="V_B" index="65" defaultValue="7"><Name textId="TN_B"/></Variable>
+      </VariableCollection>
+      <UserInterface><MenuCollection>
+        <Menu id="M"><VariableRef variableId="V_A" unitCode="7"/><VariableRef variableId="V_A"/></Menu>
+      </MenuCollection></UserInterface>
+    </DeviceFunction>
+  </ProfileBody>
+  <ExternalTextCollection><PrimaryLanguage xml:lang="en">
+    <Text id="TN_A" value="A"/><Text id="tn_b" value="B"/>
+  </PrimaryLanguage></ExternalTextCollection>
+</IODevice>)";
+    TIODD iodd;
+    iodd.decodeBytes(bytes, QStringLiteral("values.xml"), false);
+    const auto& variables = deviceFunction(iodd).VariableCollection->Var_List;
+    ASSERT_EQ(variables.size(), 2u);
+    // An empty attribute stays empty but present; a missing one stays null.
+    EXPECT_FALSE(variables[0]->DefaultValue.isNull());
+    EXPECT_TRUE(variables[0]->DefaultValue.isEmpty());
+    EXPECT_EQ(variables[1]->DefaultValue, QStringLiteral("7"));
+    const auto& menu = *deviceFunction(iodd).UserInterface->MenuCollection->Menu_List.at(0);
+    ASSERT_EQ(menu.MenuVariableRef_List.size(), 2u);
+    auto& first =
+        const_cast<TMenuVariableRef&>(std::get<TMenuVariableRef>(menu.MenuVariableRef_List[0]));
+    const auto& second = std::get<TMenuVariableRef>(menu.MenuVariableRef_List[1]);
+    EXPECT_EQ(first.UnitCode, QStringLiteral("7"));
+    EXPECT_TRUE(second.UnitCode.isNull());
+    first.VariableId += u'x';
+    EXPECT_EQ(first.VariableId, QStringLiteral("V_Ax"));
+    EXPECT_EQ(second.VariableId, QStringLiteral("V_A"));
+    EXPECT_EQ(variables[0]->Id, QStringLiteral("V_A"));
+    EXPECT_EQ(iodd.ExtTextCol->List_Ids,
+              QStringList({QStringLiteral("TN_A"), QStringLiteral("tn_b")}));
+    EXPECT_EQ(iodd.GetDesc_ExtTextCol(false, variables[1]->Name), QStringLiteral("B"));
+}
+
 } // namespace
