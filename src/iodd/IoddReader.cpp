@@ -555,9 +555,11 @@ bool IoddReader::Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT)
     const auto [id, subindexAccessSupported, count, bitLength] =
         attributeValues(XmlDT, {"id", "subindexAccessSupported", "count", "bitLength"});
     complex->Id = valueText(id);
-    if (valueIsTrue(subindexAccessSupported)) {
+    // Stated either way, the access is known: "false" is what makes a record or array all or
+    // none, so it must not read as if nothing had been said.
+    if (subindexAccessSupported) {
         complex->SubIndexAccessSupPresent = true;
-        complex->SubIndexAccessSup = true;
+        complex->SubIndexAccessSup = valueIsTrue(subindexAccessSupported);
     }
     if (trimmedEqualsAnyCase(type, "arrayt")) {
         complex->ActualComplexDataType = acdtArrayT;

@@ -141,7 +141,8 @@ TEST(IoddReader, ReadsArraysRecordsAndDropsWhatHasNoUsableType)
     const TComplexDataType& record = *dataType(*iodd, "D_Record").ComplexDataType;
     EXPECT_EQ(record.ActualComplexDataType, acdtRecordT);
     EXPECT_EQ(record.BitLength, 24);
-    EXPECT_FALSE(record.SubIndexAccessSupPresent); // stated "false": not present either
+    EXPECT_TRUE(record.SubIndexAccessSupPresent); // stated "false": known, and not supported
+    EXPECT_FALSE(record.SubIndexAccessSup);
     ASSERT_EQ(record.Arr_RecItem.size(), 2u);
     const auto& first = std::get<TRecordItem>(record.Arr_RecItem[0]);
     EXPECT_EQ(first.SubIndex, 1);

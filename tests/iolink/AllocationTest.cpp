@@ -250,7 +250,7 @@ TEST_F(Allocation, VariableItemsFollowTheirTypes)
         bool hasItems;     // SubIndex_Present
     };
     // The standard variable first; then the device's own in order. subindexAccessSupported is
-    // "0" everywhere: the reader keeps only a stated "true", so "false" reads as not stated.
+    // "0" everywhere: the record and the array state "false", which is known and not supported.
     const Row expected[] = {
         {"36", "", "8", "Read Only", "8", "", false, false},
         {"100", "", "8", "Read Write", "8", "", false, false},
@@ -258,13 +258,13 @@ TEST_F(Allocation, VariableItemsFollowTheirTypes)
         {"102", "", "1", "Write Only", "1", "", false, false},
         {"103", "", "32", "Read Write", "32", "", false, false},
         {"104", "", "64", "Read Write", "64", "", false, false},
-        {"105", "", "16", "Read Write", "16", "", false, true},
-        {"105", "1", "8", "Read Write", "16", "8", false, false},
-        {"105", "2", "1", "Read Write", "16", "0", false, false},
-        {"106", "", "", "Read Write", "", "", false, true},
-        {"106", "0", "4", "Read Write", "", "0", false, false},
-        {"106", "1", "4", "Read Write", "", "0", false, false},
-        {"106", "2", "4", "Read Write", "", "0", false, false},
+        {"105", "", "16", "Read Write", "16", "", true, true},
+        {"105", "1", "8", "Read Write", "16", "8", true, false},
+        {"105", "2", "1", "Read Write", "16", "0", true, false},
+        {"106", "", "", "Read Write", "", "", true, true},
+        {"106", "0", "4", "Read Write", "", "0", true, false},
+        {"106", "1", "4", "Read Write", "", "0", true, false},
+        {"106", "2", "4", "Read Write", "", "0", true, false},
         {"107", "", "8", "Read Only", "8", "", false, false},
         {"108", "", "64", "Read Write", "64", "", false, false},
         {"109", "", "", "Read Write", "", "", false, false},

@@ -73,13 +73,14 @@ Configure processData(int channel, bool In, PD field, const char* text)
     };
 }
 
-// The items of the variable as a model that states "no subindex access" builds them.
-Configure notOneByOne(const char* index)
+// The items of the variable as a model that does not state subindex access builds them (the
+// fixture states "false" for 105 and 106, which makes them all or none).
+Configure accessNotStated(const char* index)
 {
     return [=](IoLinkConfiguration& c) {
         for (TVarObjValue& item : c.channel(1).Var_List) {
             if (item.Index == QString::fromLatin1(index)) {
-                item.SubindexAccSupPresent = true;
+                item.SubindexAccSupPresent = false;
                 item.subindexAccessSupported = u"0"_s;
             }
         }
@@ -265,20 +266,23 @@ TEST_F(ConfigurationCheck, EdgeCasesGiveTheirExactMessages)
          {}},
         // Items that cannot be written one by one: all or none.
         {"record with one item chosen",
-         all({notOneByOne("105"), choose("105", "1", "1")}),
+         choose("105", "1", "1"),
          false,
          {E("Error in Channel #01!! Variable Index 105 must be all selected or unselected")}},
         {"record with both items chosen",
-         all({notOneByOne("105"), choose("105", "1", "1"), choose("105", "2", "0")}),
+         all({choose("105", "1", "1"), choose("105", "2", "0")}),
          true,
          {}},
-        {"record whose access is not stated", choose("105", "1", "1"), true, {}},
+        {"record whose access is not stated",
+         all({accessNotStated("105"), choose("105", "1", "1")}),
+         true,
+         {}},
         {"array element 0 takes no part",
-         all({notOneByOne("106"), choose("106", "1", "1"), choose("106", "2", "1")}),
+         all({choose("106", "1", "1"), choose("106", "2", "1")}),
          true,
          {}},
         {"array with elements 1 and 2 apart",
-         all({notOneByOne("106"), choose("106", "2", "1")}),
+         choose("106", "2", "1"),
          false,
          {E("Error in Channel #01!! Variable Index 106 must be all selected or unselected")}},
         // Process data.
