@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -32,6 +34,8 @@
 #include <vector>
 
 namespace {
+
+const bool steadyAllocator = BenchSupport::useSteadyAllocator();
 
 const QString ioddFolder = QStringLiteral(KT_SHARED_DIR "/iodd/iodd");
 const QString standardDefinitions = QStringLiteral(KT_SHARED_DIR "/iodd/std/");

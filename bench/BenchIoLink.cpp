@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -23,20 +25,9 @@
 #include <memory>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
-#if defined(__GLIBC__)
-// Freed memory stays with the allocator, so neither side pays page faults the other does not.
-const bool steadyAllocator = [] {
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    return true;
-}();
-#endif
+const bool steadyAllocator = BenchSupport::useSteadyAllocator();
 
 const QString sharedIodd = QStringLiteral(KT_SHARED_DIR "/iodd/");
 
@@ -105,13 +96,6 @@ const Workspace& workspace()
 
 std::vector<double> g_floor;
 
-double threadNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
-}
-
 double medianFloor()
 {
     if (g_floor.empty())
@@ -130,7 +114,7 @@ void BM_BarePugixmlParse(benchmark::State& state)
     double nanoseconds = 0;
     for (auto _ : state) {
         std::vector<pugi::xml_document> documents(std::size_t(space.files.size()));
-        const double start = threadNanoseconds();
+        const double start = BenchSupport::threadCpuNanoseconds();
         for (qsizetype i = 0; i < space.files.size(); ++i) {
             QFile file(space.files[i]);
             if (!file.open(QIODevice::ReadOnly))
@@ -140,7 +124,7 @@ void BM_BarePugixmlParse(benchmark::State& state)
                 bytes.constData(), std::size_t(bytes.size()), pugi::parse_default);
             benchmark::DoNotOptimize(result.status);
         }
-        nanoseconds += threadNanoseconds() - start;
+        nanoseconds += BenchSupport::threadCpuNanoseconds() - start;
     }
     g_floor.push_back(nanoseconds / double(state.iterations()));
     state.counters["ms_timed"] = g_floor.back() / 1e6;
@@ -153,13 +137,13 @@ void BM_DecodeEightDevices(benchmark::State& state)
     double nanoseconds = 0;
     for (auto _ : state) {
         std::vector<TIODD> devices(std::size_t(space.files.size() - 1));
-        const double start = threadNanoseconds();
+        const double start = BenchSupport::threadCpuNanoseconds();
         for (qsizetype i = 1; i < space.files.size(); ++i) {
             TIODD& iodd = devices[std::size_t(i - 1)];
             iodd.FStandardDef_Path = space.folders().IOLink_StaDef_Folder;
             iodd.Decode_IODD(space.files[i], false);
         }
-        nanoseconds += threadNanoseconds() - start;
+        nanoseconds += BenchSupport::threadCpuNanoseconds() - start;
     }
     nanoseconds /= double(state.iterations());
     state.counters["ms_timed"] = nanoseconds / 1e6;
@@ -175,10 +159,10 @@ void BM_Load_Configuration(benchmark::State& state)
     double nanoseconds = 0;
     for (auto _ : state) {
         auto configuration = std::make_unique<IoLinkConfiguration>(PortLayout{}, space.folders());
-        const double start = threadNanoseconds();
+        const double start = BenchSupport::threadCpuNanoseconds();
         const IoLinkConfiguration::LoadOutcome outcome =
             configuration->Load_Configuration(space.setAccessFile);
-        nanoseconds += threadNanoseconds() - start;
+        nanoseconds += BenchSupport::threadCpuNanoseconds() - start;
         if (!outcome.fileRead || !configuration->iodd(8))
             std::abort();
         benchmark::DoNotOptimize(configuration->channel(8).Var_List.data());

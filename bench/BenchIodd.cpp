@@ -27,6 +27,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -39,22 +41,9 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
-#if defined(__GLIBC__)
-// The allocator keeps freed memory instead of giving it back to the system after every
-// iteration: otherwise the floor, which frees its whole document each time, pays page faults
-// that the reader (whose heap stays in use) does not, and the floor looks slower than a parse.
-const bool steadyAllocator = [] {
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    return true;
-}();
-#endif
+const bool steadyAllocator = BenchSupport::useSteadyAllocator();
 
 struct RealFile {
     QString path;
@@ -116,10 +105,8 @@ struct Instant {
 
 Instant now()
 {
-    timespec cpu{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     const auto wall = std::chrono::steady_clock::now().time_since_epoch();
-    return {double(cpu.tv_sec) * 1e9 + double(cpu.tv_nsec),
+    return {BenchSupport::threadCpuNanoseconds(),
             double(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count())};
 }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,14 +49,6 @@ const LanguageFileOnDisk& languageFile()
 
 double g_floorNanoseconds = 0;
 
-double nanosecondsPerIteration(std::chrono::steady_clock::time_point start,
-                               const benchmark::State& state)
-{
-    const std::chrono::duration<double, std::nano> elapsed =
-        std::chrono::steady_clock::now() - start;
-    return elapsed.count() / double(state.iterations());
-}
-
 void BM_ReadAndSplitLines(benchmark::State& state)
 {
     const LanguageFileOnDisk& file = languageFile();
@@ -75,7 +69,7 @@ void BM_ReadAndSplitLines(benchmark::State& state)
         }
         benchmark::DoNotOptimize(lines);
     }
-    g_floorNanoseconds = nanosecondsPerIteration(start, state);
+    g_floorNanoseconds = BenchSupport::elapsedNanosecondsPerIteration(start, state);
     state.counters["lines"] = double(file.lines);
 }
 
@@ -89,7 +83,7 @@ void BM_ReadLanguageFile(benchmark::State& state)
         table.Read_Language_File(file.path);
         benchmark::DoNotOptimize(table.text(9));
     }
-    const double nanoseconds = nanosecondsPerIteration(start, state);
+    const double nanoseconds = BenchSupport::elapsedNanosecondsPerIteration(start, state);
     state.counters["lines"] = double(file.lines);
     if (g_floorNanoseconds > 0)
         state.counters["x_floor"] = nanoseconds / g_floorNanoseconds;

@@ -14,6 +14,8 @@
 
 #include <pugixml.hpp>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,15 +62,9 @@ Fixture& fixture()
     return f;
 }
 
+const bool steadyAllocator = BenchSupport::useSteadyAllocator();
 double g_parseNanoseconds = 0;
-
-double nanosecondsPerIteration(std::chrono::steady_clock::time_point start,
-                               const benchmark::State& state)
-{
-    const std::chrono::duration<double, std::nano> elapsed =
-        std::chrono::steady_clock::now() - start;
-    return elapsed.count() / double(state.iterations());
-}
+double g_readNanoseconds = 0;
 
 void BM_BareParse(benchmark::State& state)
 {
@@ -78,7 +74,7 @@ void BM_BareParse(benchmark::State& state)
         pugi::xml_document document;
         benchmark::DoNotOptimize(document.load_buffer(bytes.constData(), size_t(bytes.size())));
     }
-    g_parseNanoseconds = nanosecondsPerIteration(start, state);
+    g_parseNanoseconds = BenchSupport::elapsedNanosecondsPerIteration(start, state);
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
@@ -88,9 +84,12 @@ void BM_ReadIntoLists(benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(TopicFile::read(f.state.File_MQTT_Set_Topic));
-    state.counters["ratio_to_parse"] = nanosecondsPerIteration(start, state) / g_parseNanoseconds;
+    g_readNanoseconds = BenchSupport::elapsedNanosecondsPerIteration(start, state);
+    state.counters["ratio_to_parse"] = g_readNanoseconds / g_parseNanoseconds;
 }
 
+// Opening reads the file into the lists, then fills and shows both grids: the grid work is
+// the opening less the reading.
 void BM_OpenWindow(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -102,7 +101,9 @@ void BM_OpenWindow(benchmark::State& state)
         QApplication::processEvents();
         window.hide();
     }
-    state.counters["ratio_to_parse"] = nanosecondsPerIteration(start, state) / g_parseNanoseconds;
+    const double opening = BenchSupport::elapsedNanosecondsPerIteration(start, state);
+    state.counters["ratio_to_parse"] = opening / g_parseNanoseconds;
+    state.counters["grid_work_ratio_to_parse"] = (opening - g_readNanoseconds) / g_parseNanoseconds;
 }
 
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);

@@ -67,8 +67,10 @@ void TextGridModel::setRows(const QList<QStringList>& rows)
     // Resizing rather than resetting keeps the current cell, e.g. after a row was deleted.
     setRowCount(int(rows.size()));
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        m_rows[row] = rows[row].mid(0, m_columns.size());
-        m_rows[row].resize(m_columns.size());
+        // A row of the right width is shared, not copied: filling 2048 rows stays cheap.
+        m_rows[row] = rows[row];
+        if (m_rows[row].size() != m_columns.size())
+            m_rows[row].resize(m_columns.size());
     }
     announceAllChanged();
 }
