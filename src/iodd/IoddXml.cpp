@@ -361,6 +361,13 @@ std::uint64_t load8(const char* bytes)
     return word;
 }
 
+std::uint32_t load4(const char* bytes)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
 // Ids of one file share long prefixes ("TI_", "V_") and differ anywhere after: every byte takes
 // part, and the result is mixed so that its low bits, which pick the slot, depend on all.
 std::uint32_t poolHash(const char* text, std::size_t size)
@@ -370,8 +377,18 @@ std::uint32_t poolHash(const char* text, std::size_t size)
     for (; i + 8 <= size; i += 8)
         h = (h ^ load8(text + i)) * 0xFF51AFD7ED558CCDull;
     if (i < size) {
+        // The tail is read with whole loads, some overlapping what was hashed: copying its few
+        // bytes into a word stalls on the store of each byte.
         std::uint64_t tail = 0;
-        std::memcpy(&tail, text + i, size - i);
+        if (size >= 8) {
+            tail = load8(text + size - 8);
+        } else if (size >= 4) {
+            tail = std::uint64_t(load4(text)) << 32 | load4(text + size - 4);
+        } else {
+            tail = std::uint64_t(static_cast<unsigned char>(text[0])) << 16 |
+                   std::uint64_t(static_cast<unsigned char>(text[size / 2])) << 8 |
+                   static_cast<unsigned char>(text[size - 1]);
+        }
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
     }
     h ^= h >> 33;
