@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstddef>
+
 // The tool's way with XML: readers take the first element as the root whatever its name, find
 // children by exact name and read each value on its own; writers save through SafeFile.
 namespace Xml {
@@ -25,6 +28,57 @@ pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, const 
 
 // Adds, after the root, the comment "SW_VERSION = <version>" that each configuration file carries.
 void appendVersionComment(pugi::xml_document& document, const QString& version);
+
+// The values of one element's attributes in the order of `names`, null where one is missing,
+// read in one pass over the attributes. The search starts after the previous match: a file the
+// tool wrote lists them in that order, so each name is usually found at the first try.
+template <std::size_t N> class RecordAttributes final {
+public:
+    // A name written with a leading "-" is known but its value is not read: "-Length".
+    explicit RecordAttributes(const std::array<const char*, N>& names)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            m_unused[i] = names[i][0] == '-';
+            m_names[i] = names[i] + (m_unused[i] ? 1 : 0);
+        }
+    }
+
+    std::array<const char*, N> read(pugi::xml_node node) const
+    {
+        std::array<const char*, N> values{};
+        std::size_t cursor = 0;
+        for (pugi::xml_attribute found = node.first_attribute(); found;
+             found = found.next_attribute()) {
+            const char* name = found.name();
+            for (std::size_t tried = 0, i = cursor; tried < N;
+                 ++tried, i = i + 1 == N ? 0 : i + 1) {
+                if (sameName(m_names[i], name)) {
+                    // The first of two equal names counts, as a lookup by name finds it.
+                    if (!values[i] && !m_unused[i])
+                        values[i] = found.value();
+                    cursor = i + 1 == N ? 0 : i + 1;
+                    break;
+                }
+            }
+        }
+        return values;
+    }
+
+private:
+    // Inline: called for every attribute of every record, where a library call costs more than
+    // the comparison of these short names.
+    static bool sameName(const char* a, const char* b)
+    {
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+
+    std::array<const char*, N> m_names{};
+    std::array<bool, N> m_unused{};
+};
 
 enum class Declaration { Write, Omit };
 // TwoBlanks: one element a line, indented by two blanks. None: the whole document as it stands,

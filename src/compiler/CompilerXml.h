@@ -8,19 +8,15 @@
 // told apart from an empty one, because some fields default differently for the two.
 namespace CompilerXml {
 
+// A value as Xml::RecordAttributes gives it: null, a missing attribute, reads as "".
 inline std::string_view view(const char* text)
 {
-    return std::string_view(text);
+    return text ? std::string_view(text) : std::string_view();
 }
 
 inline std::string_view attribute(pugi::xml_node node, const char* name)
 {
     return view(node.attribute(name).value());
-}
-
-inline bool hasAttribute(pugi::xml_node node, const char* name)
-{
-    return bool(node.attribute(name));
 }
 
 // The element text of the child `name`, "" when the child is missing.

@@ -1,6 +1,7 @@
 #include "compiler/IoLinkBank.h"
 
 #include "common/KtError.h"
+#include "common/Xml.h"
 #include "compiler/BankEncoders.h"
 #include "compiler/ByteWriter.h"
 #include "compiler/CompilerXml.h"
@@ -10,7 +11,7 @@
 
 using namespace BankEncoders;
 using CompilerXml::attribute;
-using CompilerXml::hasAttribute;
+using CompilerXml::view;
 
 namespace {
 
@@ -19,21 +20,26 @@ int number(pugi::xml_node node, const char* name)
     return Text_To_Int(attribute(node, name), 0);
 }
 
-// Some fields default differently for a missing attribute and for one that is not a number.
-int number(pugi::xml_node node, const char* name, int whenMissing, int whenNotANumber)
-{
-    const pugi::xml_attribute value = node.attribute(name);
-    return value ? Text_To_Int(value.value(), whenNotANumber) : whenMissing;
-}
-
 quint8 isY(pugi::xml_node node, const char* name)
 {
     return attribute(node, name) == "Y" ? 1 : 0;
 }
 
-bool isTrue(pugi::xml_node node, const char* name)
+// Values as Xml::RecordAttributes gives them, null for a missing attribute.
+int number(const char* value)
 {
-    return attribute(node, name) == "True";
+    return Text_To_Int(view(value), 0);
+}
+
+// Some fields default differently for a missing attribute and for one that is not a number.
+int number(const char* value, int whenMissing, int whenNotANumber)
+{
+    return value ? Text_To_Int(value, whenNotANumber) : whenMissing;
+}
+
+bool isTrue(const char* value)
+{
+    return view(value) == "True";
 }
 
 bool isPlainFileName(const QString& name)
@@ -41,55 +47,132 @@ bool isPlainFileName(const QString& name)
     return !name.contains(u'/') && !name.contains(u'\\') && name != u"." && name != u"..";
 }
 
-TIO_Link_Parameter readParameter(pugi::xml_node variable)
+// Each record's attributes are read in one pass, in the order the tool writes them; a channel
+// holds hundreds of records, and a look-up by name walks the attributes again for every field.
+enum ParameterAttribute {
+    pEnable,
+    pIndex,
+    pSubIndex,
+    pValue,
+    pPosition,
+    pBit,
+    pTime,
+    pOn_CMD,
+    pOn_Change,
+    pOn_Timer,
+    pLength,
+    pAccess,
+    pReadTime,
+    pReadPos,
+    pReadBit,
+    pTotal_bit_length,
+    pSubindexAccessSupported,
+    pBit_offset,
+    pName,
+    pVarType,
+    parameterAttributeCount
+};
+const Xml::RecordAttributes<parameterAttributeCount> parameterAttributes({"Enable",
+                                                                          "Index",
+                                                                          "SubIndex",
+                                                                          "Value",
+                                                                          "Position",
+                                                                          "Bit",
+                                                                          "Time",
+                                                                          "On_CMD",
+                                                                          "On_Change",
+                                                                          "On_Timer",
+                                                                          "Length",
+                                                                          "Access",
+                                                                          "ReadTime",
+                                                                          "ReadPos",
+                                                                          "ReadBit",
+                                                                          "Total_bit_length",
+                                                                          "SubindexAccessSupported",
+                                                                          "Bit_offset",
+                                                                          "-Name",
+                                                                          "-VarType"});
+
+TIO_Link_Parameter readParameter(const std::array<const char*, parameterAttributeCount>& v)
 {
     TIO_Link_Parameter p;
-    p.index = quint16(number(variable, "Index"));
-    p.subindex = quint8(number(variable, "SubIndex"));
-    if (isTrue(variable, "On_Change"))
+    p.index = quint16(number(v[pIndex]));
+    p.subindex = quint8(number(v[pSubIndex]));
+    if (isTrue(v[pOn_Change]))
         p.options |= TIO_Link_Parameter::Option_On_Change;
-    if (isTrue(variable, "On_CMD"))
+    if (isTrue(v[pOn_CMD]))
         p.options |= TIO_Link_Parameter::Option_On_CMD;
-    if (isTrue(variable, "On_Timer"))
+    if (isTrue(v[pOn_Timer]))
         p.options |= TIO_Link_Parameter::Option_On_Timer;
-    const std::string_view access = trimmed(attribute(variable, "Access"));
+    const std::string_view access = trimmed(view(v[pAccess]));
     if (equalsUpperCased(access, "READ WRITE") || equalsUpperCased(access, "WRITE ONLY"))
         p.options |= TIO_Link_Parameter::Option_Write;
-    p.value = quint32(number(variable, "Value"));
-    p.position_read = quint16(number(variable, "ReadPos"));
-    p.bit_address_read = quint8(number(variable, "ReadBit"));
-    p.bit_address_write = quint8(number(variable, "Bit"));
-    p.position_write = quint16(number(variable, "Position"));
-    p.bit_length = quint16(number(variable, "Length"));
-    p.time = quint32(number(variable, "Time", 0, 1000));
-    p.total_bit_length = quint32(number(variable, "Total_bit_length"));
-    p.subindexAccessSupported = quint8(number(variable, "SubindexAccessSupported"));
-    p.readtime = quint16(number(variable, "ReadTime"));
-    p.bit_offset = quint32(number(variable, "Bit_offset"));
+    p.value = quint32(number(v[pValue]));
+    p.position_read = quint16(number(v[pReadPos]));
+    p.bit_address_read = quint8(number(v[pReadBit]));
+    p.bit_address_write = quint8(number(v[pBit]));
+    p.position_write = quint16(number(v[pPosition]));
+    p.bit_length = quint16(number(v[pLength]));
+    p.time = quint32(number(v[pTime], 0, 1000));
+    p.total_bit_length = quint32(number(v[pTotal_bit_length]));
+    p.subindexAccessSupported = quint8(number(v[pSubindexAccessSupported]));
+    p.readtime = quint16(number(v[pReadTime]));
+    p.bit_offset = quint32(number(v[pBit_offset]));
     return p;
 }
 
+enum ProcessDataAttribute {
+    dVariableId,
+    dSubIndex,
+    dBitLength,
+    dGradient,
+    dOffset,
+    dUnitCode,
+    dPosition,
+    dBit,
+    dBitOffset,
+    dName,
+    dVarType,
+    processDataAttributeCount
+};
+const Xml::RecordAttributes<processDataAttributeCount>
+    processDataAttributes({"-VariableId", "-SubIndex", "BitLength", "Gradient", "Offset",
+                           "UnitCode", "Position", "Bit", "BitOffset", "-Name", "-VarType"});
+
 TIO_Link_Process_Data readProcessData(pugi::xml_node record)
 {
+    const auto v = processDataAttributes.read(record);
     TIO_Link_Process_Data d;
-    const pugi::xml_attribute gradient = record.attribute("Gradient");
-    d.gradient = gradient ? Text_To_Single(gradient.value()) : 0.0f;
-    d.unit_code = quint16(number(record, "UnitCode"));
-    d.BitOffset = quint32(number(record, "BitOffset"));
-    d.offset = qint32(number(record, "Offset"));
-    d.bit_length = quint32(number(record, "BitLength", 0, 1));
-    d.Position = quint16(number(record, "Position"));
-    d.Bit = quint16(number(record, "Bit"));
+    d.gradient = v[dGradient] ? Text_To_Single(v[dGradient]) : 0.0f;
+    d.unit_code = quint16(number(v[dUnitCode]));
+    d.BitOffset = quint32(number(v[dBitOffset]));
+    d.offset = qint32(number(v[dOffset]));
+    d.bit_length = quint32(number(v[dBitLength], 0, 1));
+    d.Position = quint16(number(v[dPosition]));
+    d.Bit = quint16(number(v[dBit]));
     return d;
 }
 
-TIO_Link_Event readEvent(pugi::xml_node event)
+enum EventAttribute {
+    eEnable,
+    eCode,
+    eTimeOut,
+    ePosition,
+    eBit,
+    eMnemonic,
+    eName,
+    eventAttributeCount
+};
+const Xml::RecordAttributes<eventAttributeCount>
+    eventAttributes({"Enable", "Code", "TimeOut", "Position", "Bit", "-Mnemonic", "-Name"});
+
+TIO_Link_Event readEvent(const std::array<const char*, eventAttributeCount>& v)
 {
     TIO_Link_Event e;
-    e.time = quint32(number(event, "TimeOut"));
-    e.code = quint16(number(event, "Code"));
-    e.position = quint16(number(event, "Position"));
-    e.bit_address = quint8(number(event, "Bit"));
+    e.time = quint32(number(v[eTimeOut]));
+    e.code = quint16(number(v[eCode]));
+    e.position = quint16(number(v[ePosition]));
+    e.bit_address = quint8(number(v[eBit]));
     return e;
 }
 
@@ -178,8 +261,9 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
     TIO_Link_List_Param_ProcessData& lists = m_lists[std::size_t(channel)];
     if (const pugi::xml_node variables = element.child("Variables")) {
         CompilerXml::forEachElement(variables, [&lists](pugi::xml_node variable) {
-            if (isTrue(variable, "Enable"))
-                lists.List_Param.push_back(readParameter(variable));
+            const auto values = parameterAttributes.read(variable);
+            if (isTrue(values[pEnable]))
+                lists.List_Param.push_back(readParameter(values));
         });
     }
     if (const pugi::xml_node processData = element.child("ProcessData")) {
@@ -194,8 +278,9 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
     }
     if (const pugi::xml_node events = element.child("Events")) {
         CompilerXml::forEachElement(events, [&lists](pugi::xml_node event) {
-            if (isTrue(event, "Enable"))
-                lists.List_Events.push_back(readEvent(event));
+            const auto values = eventAttributes.read(event);
+            if (isTrue(values[eEnable]))
+                lists.List_Events.push_back(readEvent(values));
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "compiler/MqttBank.h"
 
 #include "common/KtError.h"
+#include "common/Xml.h"
 #include "compiler/BankEncoders.h"
 #include "compiler/BankLayout.h"
 #include "compiler/ByteWriter.h"
@@ -9,8 +10,6 @@
 #include <QDir>
 
 using namespace BankEncoders;
-using CompilerXml::attribute;
-using CompilerXml::hasAttribute;
 
 namespace {
 
@@ -32,26 +31,45 @@ quint8 elementFlag(pugi::xml_node root, const char* name)
     return CompilerXml::childText(root, name) == "1" ? 1 : 0;
 }
 
-QByteArray attributeText(pugi::xml_node row, const char* name)
-{
-    return bankText(attribute(row, name));
-}
-
 bool isYes(std::string_view flag)
 {
     return equalsUpperCased(flag, "Y");
 }
 
-int attributeNumber(pugi::xml_node row, const char* name, int fallback)
+// Each row's attributes are read in one pass, in the order the tool writes them: a list holds up
+// to 1024 rows, and a look-up by name walks a row's attributes again for every field.
+enum RowAttribute {
+    rTopic,
+    rRetained,
+    rQoS,
+    rDataType,
+    rDimension,
+    rPosition,
+    rIPAddress,
+    rPort,
+    rEthType,
+    rInputTemplate,
+    rTemplate,
+    rOnChange,
+    rOnTimer,
+    rTime,
+    rMnemonic,
+    rowAttributeCount
+};
+using RowValues = std::array<const char*, rowAttributeCount>;
+const Xml::RecordAttributes<rowAttributeCount> rowAttributes(
+    {"Topic", "Retained", "QoS", "DataType", "Dimension", "Position", "-IPAddress", "-Port",
+     "-EthType", "-InputTemplate", "Template", "OnChange", "OnTimer", "Time", "Mnemonic"});
+
+int number(const char* value, int fallback)
 {
-    return Text_To_Int(attribute(row, name), fallback);
+    return Text_To_Int(CompilerXml::view(value), fallback);
 }
 
 // QoS has no default: a row without a usable one stops the compile.
-qint32 requiredQoS(pugi::xml_node row, const char* list, int rowNumber, const QString& origin)
+qint32 requiredQoS(const char* qos, const char* list, int rowNumber, const QString& origin)
 {
-    const pugi::xml_attribute qos = row.attribute("QoS");
-    if (const std::optional<int> value = readInt(qos.value()); qos && value)
+    if (const std::optional<int> value = readInt(CompilerXml::view(qos)); qos && value)
         return *value;
     const QString file = QDir::toNativeSeparators(origin);
     if (!qos) {
@@ -63,7 +81,7 @@ qint32 requiredQoS(pugi::xml_node row, const char* list, int rowNumber, const QS
     throw KtError(
         QStringLiteral("The file \"%1\" cannot be compiled: the QoS \"%2\" of row %3 of %4 is "
                        "not a whole number")
-            .arg(file, QString::fromUtf8(qos.value()))
+            .arg(file, QString::fromUtf8(qos))
             .arg(rowNumber)
             .arg(QString::fromUtf8(list)));
 }
@@ -144,21 +162,22 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
     int rowNumber = 0;
     CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
+        const RowValues v = rowAttributes.read(row);
         TMQTT_Publish_Data data;
-        data.Publish_Topic.CString = Remove_Line_Breaks(attributeText(row, "Topic"));
-        data.Retained = isYes(attribute(row, "Retained")) ? 1 : 0;
-        data.QoS = requiredQoS(row, "MQTT_Publish", rowNumber, origin);
-        if (isYes(attribute(row, "OnChange")))
+        data.Publish_Topic.CString = Remove_Line_Breaks(bankText(CompilerXml::view(v[rTopic])));
+        data.Retained = isYes(CompilerXml::view(v[rRetained])) ? 1 : 0;
+        data.QoS = requiredQoS(v[rQoS], "MQTT_Publish", rowNumber, origin);
+        if (isYes(CompilerXml::view(v[rOnChange])))
             data.Options |= TMQTT_Publish_Data::Option_OnChange;
-        if (isYes(attribute(row, "OnTimer")))
+        if (isYes(CompilerXml::view(v[rOnTimer])))
             data.Options |= TMQTT_Publish_Data::Option_OnTimer;
         if (data.Options & TMQTT_Publish_Data::Option_OnTimer)
-            data.Timer = quint32(Text_To_Int(trimmed(attribute(row, "Time")), 0));
-        data.Type_Data = quint16(Data_Type_Code(attribute(row, "DataType")));
-        data.Length = quint16(attributeNumber(row, "Dimension", 4));
-        data.Position = quint32(attributeNumber(row, "Position", 0));
-        data.Output_Template = Remove_Line_Breaks(attributeText(row, "Template"));
-        data.Description = attributeText(row, "Mnemonic");
+            data.Timer = quint32(Text_To_Int(trimmed(CompilerXml::view(v[rTime])), 0));
+        data.Type_Data = quint16(Data_Type_Code(CompilerXml::view(v[rDataType])));
+        data.Length = quint16(number(v[rDimension], 4));
+        data.Position = quint32(number(v[rPosition], 0));
+        data.Output_Template = Remove_Line_Breaks(bankText(CompilerXml::view(v[rTemplate])));
+        data.Description = bankText(CompilerXml::view(v[rMnemonic]));
         m_record.Publish_Data.push_back(std::move(data));
     });
 }
@@ -168,15 +187,17 @@ void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
     int rowNumber = 0;
     CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
+        const RowValues v = rowAttributes.read(row);
         TMQTTString filter;
-        filter.CString = Remove_Line_Breaks(attributeText(row, "Topic"));
+        filter.CString = Remove_Line_Breaks(bankText(CompilerXml::view(v[rTopic])));
         m_record.Topic_Filters.push_back(std::move(filter));
-        m_record.Topic_Filter_QoS.push_back(requiredQoS(row, "MQTT_Subscribe", rowNumber, origin));
+        m_record.Topic_Filter_QoS.push_back(
+            requiredQoS(v[rQoS], "MQTT_Subscribe", rowNumber, origin));
         TMQTT_Subscribe_Data data;
-        data.Type_SubData = Data_Type_Code(attribute(row, "DataType"));
-        data.Length = quint32(attributeNumber(row, "Dimension", 4));
-        data.Position = quint32(attributeNumber(row, "Position", 0));
-        data.Input_Template = attributeText(row, "Template");
+        data.Type_SubData = Data_Type_Code(CompilerXml::view(v[rDataType]));
+        data.Length = quint32(number(v[rDimension], 4));
+        data.Position = quint32(number(v[rPosition], 0));
+        data.Input_Template = bankText(CompilerXml::view(v[rTemplate]));
         m_record.Subscribe_Data.push_back(std::move(data));
     });
 }

@@ -24,57 +24,6 @@ QString boolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// The values of one element's attributes in the order of `names`, null where one is missing,
-// read in one pass over the attributes. The search starts after the previous match: a file the
-// tool wrote lists them in that order, so each name is usually found at the first try.
-template <std::size_t N> class RecordAttributes final {
-public:
-    // A name written with a leading "-" is known but its value is not read: "-Length".
-    explicit RecordAttributes(const std::array<const char*, N>& names)
-    {
-        for (std::size_t i = 0; i < N; ++i) {
-            m_unused[i] = names[i][0] == '-';
-            m_names[i] = names[i] + (m_unused[i] ? 1 : 0);
-        }
-    }
-
-    std::array<const char*, N> read(pugi::xml_node node) const
-    {
-        std::array<const char*, N> values{};
-        std::size_t cursor = 0;
-        for (pugi::xml_attribute found = node.first_attribute(); found;
-             found = found.next_attribute()) {
-            const char* name = found.name();
-            for (std::size_t tried = 0, i = cursor; tried < N;
-                 ++tried, i = i + 1 == N ? 0 : i + 1) {
-                if (sameName(m_names[i], name)) {
-                    // The first of two equal names counts, as a lookup by name finds it.
-                    if (!values[i] && !m_unused[i])
-                        values[i] = found.value();
-                    cursor = i + 1 == N ? 0 : i + 1;
-                    break;
-                }
-            }
-        }
-        return values;
-    }
-
-private:
-    // Inline: called for every attribute of every record, where a library call costs more than
-    // the comparison of these short names.
-    static bool sameName(const char* a, const char* b)
-    {
-        while (*a && *a == *b) {
-            ++a;
-            ++b;
-        }
-        return *a == *b;
-    }
-
-    std::array<const char*, N> m_names{};
-    std::array<bool, N> m_unused{};
-};
-
 // A text exactly as QString::number writes an int ("" for the empty text), as a number; the
 // items' keys are written that way, so equal numbers mean equal texts.
 std::optional<qint64> keyNumber(const char* text)
@@ -275,7 +224,7 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
     const pugi::xml_node processData = element.child("ProcessData");
     const pugi::xml_node file = element.child("IODD_File");
     if (file) {
-        static const RecordAttributes<13> channelNames(
+        static const Xml::RecordAttributes<13> channelNames(
             {"FileName", "Pin4Mode", "ReadPin2", "Pin2Pos", "Pin2Bit", "Pin2Inv", "Pin2InType",
              "Pin2Mne", "Pin4Pos", "Pin4Bit", "Pin4Inv", "Pin4Mne", "TimeOut"});
         const auto values = channelNames.read(file);
@@ -330,26 +279,26 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
     }
     // Every name the tool writes, those it does not read back included ("-"): an unknown name
     // costs a search through all of them.
-    static const RecordAttributes<20> variableNames({"Enable",
-                                                     "Index",
-                                                     "SubIndex",
-                                                     "Value",
-                                                     "Position",
-                                                     "Bit",
-                                                     "Time",
-                                                     "On_CMD",
-                                                     "On_Change",
-                                                     "On_Timer",
-                                                     "-Length",
-                                                     "-Access",
-                                                     "ReadTime",
-                                                     "ReadPos",
-                                                     "ReadBit",
-                                                     "-Total_bit_length",
-                                                     "-SubindexAccessSupported",
-                                                     "-Bit_offset",
-                                                     "-Name",
-                                                     "-VarType"});
+    static const Xml::RecordAttributes<20> variableNames({"Enable",
+                                                          "Index",
+                                                          "SubIndex",
+                                                          "Value",
+                                                          "Position",
+                                                          "Bit",
+                                                          "Time",
+                                                          "On_CMD",
+                                                          "On_Change",
+                                                          "On_Timer",
+                                                          "-Length",
+                                                          "-Access",
+                                                          "ReadTime",
+                                                          "ReadPos",
+                                                          "ReadBit",
+                                                          "-Total_bit_length",
+                                                          "-SubindexAccessSupported",
+                                                          "-Bit_offset",
+                                                          "-Name",
+                                                          "-VarType"});
     for (pugi::xml_node record = element.child("Variables").child("Variable"); record;
          record = record.next_sibling("Variable")) {
         const auto values = variableNames.read(record);
@@ -377,7 +326,7 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
     }
 
     if (processData) {
-        static const RecordAttributes<11> processDataNames(
+        static const Xml::RecordAttributes<11> processDataNames(
             {"VariableId", "SubIndex", "-BitLength", "Gradient", "Offset", "UnitCode", "Position",
              "Bit", "-BitOffset", "-Name", "-VarType"});
         const auto take = [](TProcDataObjValue& item, const std::array<const char*, 11>& values) {
@@ -404,7 +353,7 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
         }
     }
 
-    static const RecordAttributes<7> eventNames(
+    static const Xml::RecordAttributes<7> eventNames(
         {"Enable", "Code", "TimeOut", "Position", "Bit", "Mnemonic", "-Name"});
     for (pugi::xml_node record = element.child("Events").child("Event"); record;
          record = record.next_sibling("Event")) {
