@@ -65,6 +65,9 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("FMQTT_Set_Topic"));
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // The grids carry their own frames; a second frame around the page only adds lines, and
+    // painting its full-height edges is a good part of showing the window.
+    PageControl1->setDocumentMode(true);
     TS_MQTT_Publish->setObjectName(QStringLiteral("TS_MQTT_Publish"));
     TS_MQTT_Subscribe->setObjectName(QStringLiteral("TS_MQTT_Subscribe"));
     for (auto [page, grid] :
