@@ -2,8 +2,9 @@
 // (IOLink_SetAccess.xml and the eight IODD copies it names), measured in the same run. Loading
 // reads the file, decodes the eight IODDs, builds every list and applies the stored records.
 //
-// Processor time of this thread is compared, as in the IODD reader's benchmark; the ratio is
-// printed as the counter "x_floor" against the median of the floor's repetitions so far.
+// Processor time of this thread is compared, as in the IODD reader's benchmark. The floor runs
+// next to the operation in every iteration; the counters are the floor's time "ms_floor", the
+// operation's "ms_timed" and their ratio "x_floor".
 
 #include "iodd/TIODD.h"
 #include "iolink/IoLinkConfiguration.h"
@@ -94,88 +95,82 @@ const Workspace& workspace()
     return instance;
 }
 
-std::vector<double> g_floor;
-
-double medianFloor()
+// The floor: every file loading reads, read and parsed by pugixml, nothing built. Only the
+// work is timed; freeing what it built happens outside the clock, on both sides: freeing the
+// previous configuration belongs to closing it, not to loading the next.
+double timedBareParse(const Workspace& space)
 {
-    if (g_floor.empty())
-        return 0;
-    std::vector<double> values = g_floor;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// Only the operation is timed; freeing what it built happens outside, on both sides: freeing
-// the previous configuration belongs to closing it, not to loading the next.
-void BM_BarePugixmlParse(benchmark::State& state)
-{
-    const Workspace& space = workspace();
-    double nanoseconds = 0;
-    for (auto _ : state) {
-        std::vector<pugi::xml_document> documents(std::size_t(space.files.size()));
-        const double start = BenchSupport::threadCpuNanoseconds();
-        for (qsizetype i = 0; i < space.files.size(); ++i) {
-            QFile file(space.files[i]);
-            if (!file.open(QIODevice::ReadOnly))
-                std::abort();
-            const QByteArray bytes = file.readAll();
-            const pugi::xml_parse_result result = documents[std::size_t(i)].load_buffer(
-                bytes.constData(), std::size_t(bytes.size()), pugi::parse_default);
-            benchmark::DoNotOptimize(result.status);
-        }
-        nanoseconds += BenchSupport::threadCpuNanoseconds() - start;
+    std::vector<pugi::xml_document> documents(std::size_t(space.files.size()));
+    const double start = BenchSupport::threadCpuNanoseconds();
+    for (qsizetype i = 0; i < space.files.size(); ++i) {
+        QFile file(space.files[i]);
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        const QByteArray bytes = file.readAll();
+        const pugi::xml_parse_result result = documents[std::size_t(i)].load_buffer(
+            bytes.constData(), std::size_t(bytes.size()), pugi::parse_default);
+        benchmark::DoNotOptimize(result.status);
     }
-    g_floor.push_back(nanoseconds / double(state.iterations()));
-    state.counters["ms_timed"] = g_floor.back() / 1e6;
+    return BenchSupport::threadCpuNanoseconds() - start;
 }
 
 // The part of loading that is the IODD reader's: the eight copies decoded, nothing built.
-void BM_DecodeEightDevices(benchmark::State& state)
+double timedDecodeEightDevices(const Workspace& space)
+{
+    std::vector<TIODD> devices(std::size_t(space.files.size() - 1));
+    const double start = BenchSupport::threadCpuNanoseconds();
+    for (qsizetype i = 1; i < space.files.size(); ++i) {
+        TIODD& iodd = devices[std::size_t(i - 1)];
+        iodd.FStandardDef_Path = space.folders().IOLink_StaDef_Folder;
+        iodd.Decode_IODD(space.files[i], false);
+    }
+    return BenchSupport::threadCpuNanoseconds() - start;
+}
+
+double timedLoad(const Workspace& space)
+{
+    auto configuration = std::make_unique<IoLinkConfiguration>(PortLayout{}, space.folders());
+    const double start = BenchSupport::threadCpuNanoseconds();
+    const IoLinkConfiguration::LoadOutcome outcome =
+        configuration->Load_Configuration(space.setAccessFile);
+    const double nanoseconds = BenchSupport::threadCpuNanoseconds() - start;
+    if (!outcome.fileRead || !configuration->iodd(8))
+        std::abort();
+    benchmark::DoNotOptimize(configuration->channel(8).Var_List.data());
+    return nanoseconds;
+}
+
+// Each iteration runs the floor and the operation one after the other, so that a machine whose
+// speed drifts during the run (a shared virtual machine does) slows both sides alike.
+void reportAgainstFloor(benchmark::State& state, double (*operation)(const Workspace&))
 {
     const Workspace& space = workspace();
-    double nanoseconds = 0;
+    double floor = 0;
+    double measured = 0;
     for (auto _ : state) {
-        std::vector<TIODD> devices(std::size_t(space.files.size() - 1));
-        const double start = BenchSupport::threadCpuNanoseconds();
-        for (qsizetype i = 1; i < space.files.size(); ++i) {
-            TIODD& iodd = devices[std::size_t(i - 1)];
-            iodd.FStandardDef_Path = space.folders().IOLink_StaDef_Folder;
-            iodd.Decode_IODD(space.files[i], false);
-        }
-        nanoseconds += BenchSupport::threadCpuNanoseconds() - start;
+        floor += timedBareParse(space);
+        measured += operation(space);
     }
-    nanoseconds /= double(state.iterations());
-    state.counters["ms_timed"] = nanoseconds / 1e6;
-    if (medianFloor() > 0)
-        state.counters["x_floor"] = nanoseconds / medianFloor();
+    const double iterations = double(state.iterations());
+    state.counters["ms_floor"] = floor / iterations / 1e6;
+    state.counters["ms_timed"] = measured / iterations / 1e6;
+    state.counters["x_floor"] = measured / floor;
+}
+
+void BM_DecodeEightDevices(benchmark::State& state)
+{
+    reportAgainstFloor(state, timedDecodeEightDevices);
 }
 
 void BM_Load_Configuration(benchmark::State& state)
 {
-    const Workspace& space = workspace();
     // The standard definitions are read once per process, whatever is loaded after.
-    IoLinkConfiguration(PortLayout{}, space.folders()).Load_Configuration(space.setAccessFile);
-    double nanoseconds = 0;
-    for (auto _ : state) {
-        auto configuration = std::make_unique<IoLinkConfiguration>(PortLayout{}, space.folders());
-        const double start = BenchSupport::threadCpuNanoseconds();
-        const IoLinkConfiguration::LoadOutcome outcome =
-            configuration->Load_Configuration(space.setAccessFile);
-        nanoseconds += BenchSupport::threadCpuNanoseconds() - start;
-        if (!outcome.fileRead || !configuration->iodd(8))
-            std::abort();
-        benchmark::DoNotOptimize(configuration->channel(8).Var_List.data());
-    }
-    nanoseconds /= double(state.iterations());
-    state.counters["ms_timed"] = nanoseconds / 1e6;
-    if (medianFloor() > 0)
-        state.counters["x_floor"] = nanoseconds / medianFloor();
+    timedLoad(workspace());
+    reportAgainstFloor(state, timedLoad);
 }
 
 } // namespace
 
-BENCHMARK(BM_BarePugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEightDevices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_Configuration)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace Xml {
 
 namespace {
@@ -24,6 +27,16 @@ public:
 private:
     SafeFile& m_file;
 };
+
+void check(const pugi::xml_parse_result& result, const QString& origin)
+{
+    if (!result) {
+        throw KtError(
+            QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
+                .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(result.description()))
+                .arg(result.offset));
+    }
+}
 } // namespace
 
 void load(pugi::xml_document& document, const QString& path)
@@ -33,19 +46,28 @@ void load(pugi::xml_document& document, const QString& path)
         throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    loadBuffer(document, file.readAll(), path);
+    // Read once into memory the document takes over, instead of into an array that grows as it
+    // is read and that the parser then copies.
+    const qint64 size = file.size();
+    void* const buffer =
+        pugi::get_memory_allocation_function()(std::size_t(std::max<qint64>(size, 1)));
+    if (!buffer) {
+        throw KtError(QStringLiteral("The file \"%1\" could not be read: out of memory")
+                          .arg(QDir::toNativeSeparators(path)));
+    }
+    const qint64 read = file.read(static_cast<char*>(buffer), size);
+    if (read < 0) {
+        pugi::get_memory_deallocation_function()(buffer);
+        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    // The document owns the buffer from here on, whether the parse succeeds or not.
+    check(document.load_buffer_inplace_own(buffer, std::size_t(read), parseFlags), path);
 }
 
 void loadBuffer(pugi::xml_document& document, const QByteArray& bytes, const QString& origin)
 {
-    const pugi::xml_parse_result result =
-        document.load_buffer(bytes.constData(), size_t(bytes.size()), parseFlags);
-    if (!result) {
-        throw KtError(
-            QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
-                .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(result.description()))
-                .arg(result.offset));
-    }
+    check(document.load_buffer(bytes.constData(), size_t(bytes.size()), parseFlags), origin);
 }
 
 pugi::xml_node firstElement(const pugi::xml_document& document)
