@@ -1,5 +1,8 @@
 // Compiling a maximal configuration against its floor: a bare pugixml parse of every XML file
 // the compile reads (the three configuration files and the eight IODDs), in the same run.
+// Counters: the floor's and the compile's processor time ("ms_floor", "ms_compile"), and the
+// compile's time as a multiple of the floor's, on processor time ("cpu_ratio_to_parse") and on
+// elapsed time ("ratio_to_parse").
 
 #include "compiler/BankCompiler.h"
 #include "compiler/CompileSources.h"
@@ -29,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <variant>
 #include <vector>
 
@@ -196,68 +198,70 @@ const Configuration& configuration()
     return config;
 }
 
-// Wall time and the process's processor time: the machines are shared, and processor time
-// gives the steadier ratio when others are busy.
-struct Clock {
-    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-    std::clock_t cpu = std::clock();
-};
-
-struct PerIteration {
-    double wall = 0;
+// Processor time of this thread and elapsed time spent on one piece of work, in nanoseconds.
+struct Spent {
     double cpu = 0;
+    double wall = 0;
+    Spent& operator+=(const Spent& other)
+    {
+        cpu += other.cpu;
+        wall += other.wall;
+        return *this;
+    }
 };
 
-PerIteration perIteration(const Clock& start, const benchmark::State& state)
+template <typename Work> Spent timed(Work work)
 {
-    const std::chrono::duration<double, std::nano> wall =
-        std::chrono::steady_clock::now() - start.wall;
-    const double cpu = double(std::clock() - start.cpu) * 1e9 / CLOCKS_PER_SEC;
-    return {wall.count() / double(state.iterations()), cpu / double(state.iterations())};
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = BenchSupport::threadCpuNanoseconds();
+    work();
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - wall;
+    return {BenchSupport::threadCpuNanoseconds() - cpu, elapsed.count()};
 }
 
-PerIteration g_floor;
-
-void BM_ParseAllFiles(benchmark::State& state)
+// The floor: every file the compile reads, parsed from memory by pugixml.
+void parseAllFiles(const Configuration& config)
 {
-    const Configuration& config = configuration();
-    qint64 bytes = 0;
-    for (const QByteArray& file : config.readFiles)
-        bytes += file.size();
-    const Clock start;
-    for (auto _ : state) {
-        for (const QByteArray& file : config.readFiles) {
-            pugi::xml_document document;
-            const pugi::xml_parse_result result = document.load_buffer(
-                file.constData(), std::size_t(file.size()), pugi::parse_default);
-            benchmark::DoNotOptimize(result.status);
-        }
+    for (const QByteArray& file : config.readFiles) {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result =
+            document.load_buffer(file.constData(), std::size_t(file.size()), pugi::parse_default);
+        benchmark::DoNotOptimize(result.status);
     }
-    g_floor = perIteration(start, state);
-    state.counters["files"] = double(config.readFiles.size());
-    state.SetBytesProcessed(qint64(state.iterations()) * bytes);
 }
 
+// Each iteration parses the files and compiles, one after the other, so that a machine whose
+// speed drifts during the run (a shared virtual machine does) slows both sides alike.
 void BM_CompileMaximal(benchmark::State& state)
 {
     const Configuration& config = configuration();
     BankCompiler compiler;
-    const Clock start;
-    for (auto _ : state) {
+    Spent floor;
+    Spent compile;
+    const auto compileBanks = [&] {
         compiler.Compile_Banks(CompileSources::fromFolder(config.folder, standardDefinitions));
         benchmark::DoNotOptimize(compiler.bank(3).size());
+    };
+    for (auto _ : state) {
+        // Each side runs once untimed first: timed right after the other side, it would start
+        // with caches that side filled, and the floor, the smaller, would lose the most.
+        parseAllFiles(config);
+        floor += timed([&config] { parseAllFiles(config); });
+        compileBanks();
+        compile += timed(compileBanks);
     }
-    const PerIteration compile = perIteration(start, state);
-    if (g_floor.wall > 0 && g_floor.cpu > 0) {
-        state.counters["ratio_to_parse"] = compile.wall / g_floor.wall;
-        state.counters["cpu_ratio_to_parse"] = compile.cpu / g_floor.cpu;
-    }
+    const double iterations = double(state.iterations());
+    state.counters["ms_floor"] = floor.cpu / iterations / 1e6;
+    state.counters["ms_compile"] = compile.cpu / iterations / 1e6;
+    state.counters["cpu_ratio_to_parse"] = compile.cpu / floor.cpu;
+    state.counters["ratio_to_parse"] = compile.wall / floor.wall;
+    state.counters["files"] = double(config.readFiles.size());
     state.counters["bank2_bytes"] = double(compiler.bank(2).size());
     state.counters["bank3_bytes"] = double(compiler.bank(3).size());
 }
 
 } // namespace
 
-BENCHMARK(BM_ParseAllFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileMaximal)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

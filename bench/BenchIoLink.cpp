@@ -148,7 +148,11 @@ void reportAgainstFloor(benchmark::State& state, double (*operation)(const Works
     double floor = 0;
     double measured = 0;
     for (auto _ : state) {
+        // Each side runs once untimed first: timed right after the other side, it would start
+        // with caches that side filled, and the floor, the smaller, would lose the most.
+        timedBareParse(space);
         floor += timedBareParse(space);
+        operation(space);
         measured += operation(space);
     }
     const double iterations = double(state.iterations());

@@ -63,51 +63,60 @@ Fixture& fixture()
 }
 
 const bool steadyAllocator = BenchSupport::useSteadyAllocator();
-double g_parseNanoseconds = 0;
-double g_readNanoseconds = 0;
 
-void BM_BareParse(benchmark::State& state)
+// Elapsed nanoseconds: showing the window paints, and the raster engine may hand part of that
+// to other threads.
+template <typename Work> double elapsed(Work work)
 {
-    const QByteArray& bytes = fixture().bytes;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(bytes.constData(), size_t(bytes.size())));
-    }
-    g_parseNanoseconds = BenchSupport::elapsedNanosecondsPerIteration(start, state);
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    work();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
-void BM_ReadIntoLists(benchmark::State& state)
-{
-    Fixture& f = fixture();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TopicFile::read(f.state.File_MQTT_Set_Topic));
-    g_readNanoseconds = BenchSupport::elapsedNanosecondsPerIteration(start, state);
-    state.counters["ratio_to_parse"] = g_readNanoseconds / g_parseNanoseconds;
-}
-
-// Opening reads the file into the lists, then fills and shows both grids: the grid work is
-// the opening less the reading.
+// Each iteration runs the floor (a bare parse of the file's bytes), the reading of the file into
+// the lists, and the opening of the window (which reads the file again, then fills and shows
+// both grids), so that a machine whose speed drifts during the run slows all three alike. The
+// grid work is the opening less the reading.
 void BM_OpenWindow(benchmark::State& state)
 {
     Fixture& f = fixture();
     TFMQTT_Set_Topic window(f.state, nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    double parse = 0;
+    double read = 0;
+    double opening = 0;
+    const auto parseBytes = [&f] {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_buffer(f.bytes.constData(), size_t(f.bytes.size())));
+    };
+    const auto readFile = [&f] {
+        benchmark::DoNotOptimize(TopicFile::read(f.state.File_MQTT_Set_Topic));
+    };
+    const auto open = [&window] {
         window.FormShow();
         window.show();
         QApplication::processEvents();
         window.hide();
+    };
+    // Each part runs once untimed first: timed right after another part, it would start with
+    // caches that part filled, and the floor, the smallest, would lose the most.
+    const auto warmThenTimed = [](const auto& work) {
+        work();
+        return elapsed(work);
+    };
+    for (auto _ : state) {
+        parse += warmThenTimed(parseBytes);
+        read += warmThenTimed(readFile);
+        opening += warmThenTimed(open);
     }
-    const double opening = BenchSupport::elapsedNanosecondsPerIteration(start, state);
-    state.counters["ratio_to_parse"] = opening / g_parseNanoseconds;
-    state.counters["grid_work_ratio_to_parse"] = (opening - g_readNanoseconds) / g_parseNanoseconds;
+    const double iterations = double(state.iterations());
+    state.counters["ms_parse"] = parse / iterations / 1e6;
+    state.counters["ms_read"] = read / iterations / 1e6;
+    state.counters["ms_open"] = opening / iterations / 1e6;
+    state.counters["read_ratio_to_parse"] = read / parse;
+    state.counters["grid_work_ratio_to_parse"] = (opening - read) / parse;
 }
 
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadIntoLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
