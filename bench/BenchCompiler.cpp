@@ -29,7 +29,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
@@ -198,28 +197,6 @@ const Configuration& configuration()
     return config;
 }
 
-// Processor time of this thread and elapsed time spent on one piece of work, in nanoseconds.
-struct Spent {
-    double cpu = 0;
-    double wall = 0;
-    Spent& operator+=(const Spent& other)
-    {
-        cpu += other.cpu;
-        wall += other.wall;
-        return *this;
-    }
-};
-
-template <typename Work> Spent timed(Work work)
-{
-    const auto wall = std::chrono::steady_clock::now();
-    const double cpu = BenchSupport::threadCpuNanoseconds();
-    work();
-    const std::chrono::duration<double, std::nano> elapsed =
-        std::chrono::steady_clock::now() - wall;
-    return {BenchSupport::threadCpuNanoseconds() - cpu, elapsed.count()};
-}
-
 // The floor: every file the compile reads, parsed from memory by pugixml.
 void parseAllFiles(const Configuration& config)
 {
@@ -231,25 +208,19 @@ void parseAllFiles(const Configuration& config)
     }
 }
 
-// Each iteration parses the files and compiles, one after the other, so that a machine whose
-// speed drifts during the run (a shared virtual machine does) slows both sides alike.
 void BM_CompileMaximal(benchmark::State& state)
 {
     const Configuration& config = configuration();
     BankCompiler compiler;
-    Spent floor;
-    Spent compile;
+    BenchSupport::Spent floor;
+    BenchSupport::Spent compile;
     const auto compileBanks = [&] {
         compiler.Compile_Banks(CompileSources::fromFolder(config.folder, standardDefinitions));
         benchmark::DoNotOptimize(compiler.bank(3).size());
     };
     for (auto _ : state) {
-        // Each side runs once untimed first: timed right after the other side, it would start
-        // with caches that side filled, and the floor, the smaller, would lose the most.
-        parseAllFiles(config);
-        floor += timed([&config] { parseAllFiles(config); });
-        compileBanks();
-        compile += timed(compileBanks);
+        floor += BenchSupport::warmThenTimed([&config] { parseAllFiles(config); });
+        compile += BenchSupport::warmThenTimed(compileBanks);
     }
     const double iterations = double(state.iterations());
     state.counters["ms_floor"] = floor.cpu / iterations / 1e6;

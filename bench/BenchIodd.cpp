@@ -1,22 +1,20 @@
 // The IODD reader and the catalog listing against their floor: a bare pugixml parse of the same
-// bytes, measured in the same run. Each ratio is printed as a counter.
+// bytes. Every iteration runs the floor and the operation in turn, each warmed by an untimed run
+// (BenchSupport::warmThenTimed); the ratios are printed as counters.
 //
-// What each side measures, per iteration:
-// - floor (BM_Parse*): pugi::xml_document::load_buffer with the reader's flags (parse_default)
-//   on the file's bytes already in memory, which copies them into the document as the reader's
-//   own copy does, and the destruction of that document;
-// - decode (BM_Decode*): TIODD::decodeBytes on the same bytes in memory, complete decode
-//   (Simple_Decode false), so the parse, the whole model a caller gets and the destruction of
-//   that model. The standard definitions are read once per process, as in the tool: the first
-//   iteration fills their cache, the others share it.
+// What each side measures:
+// - floor: pugi::xml_document::load_buffer with the reader's flags (parse_default) on the
+//   file's bytes already in memory, which copies them into the document as the reader's own
+//   copy does, and the destruction of that document;
+// - decode: TIODD::decodeBytes on the same bytes in memory, complete decode (Simple_Decode
+//   false), so the parse, the whole model a caller gets and the destruction of that model. The
+//   standard definitions are read once per process, as in the tool.
 // Neither side reads a file or looks at one.
 //
-// Two ratios are printed: ratio_to_parse on processor time of this thread (on a machine shared
-// with other work, time spent waiting for the processor belongs to neither side) and
-// ratio_to_parse_elapsed on elapsed time, which also counts what the processor time leaves out
-// (page faults served by other threads, for one). With repetitions, a ratio is taken against
-// the median of the floor's repetitions so far: run with --benchmark_repetitions and read the
-// median of the ratios.
+// ratio_to_parse is on processor time of this thread (on a machine shared with other work, time
+// spent waiting for the processor belongs to neither side), ratio_to_parse_elapsed on elapsed
+// time, which also counts what the processor time leaves out (page faults served by other
+// threads, for one).
 
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
@@ -33,11 +31,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -97,66 +92,11 @@ std::vector<const RealFile*> devices()
     return result;
 }
 
-// One point in time on both clocks.
-struct Instant {
-    double cpu = 0;  // processor time of this thread
-    double wall = 0; // elapsed time
-};
-
-Instant now()
+void reportRatios(benchmark::State& state, const BenchSupport::Spent& measured,
+                  const BenchSupport::Spent& floor, const std::string& counter)
 {
-    const auto wall = std::chrono::steady_clock::now().time_since_epoch();
-    return {BenchSupport::threadCpuNanoseconds(),
-            double(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count())};
-}
-
-Instant nanosecondsPerIteration(const Instant& start, const benchmark::State& state)
-{
-    const Instant end = now();
-    const double iterations = double(state.iterations());
-    return {(end.cpu - start.cpu) / iterations, (end.wall - start.wall) / iterations};
-}
-
-// Every repetition of each floor, in nanoseconds per iteration.
-std::map<std::string, std::vector<Instant>> g_floorNanoseconds;
-
-void recordFloor(const std::string& floor, const Instant& nanoseconds)
-{
-    g_floorNanoseconds[floor].push_back(nanoseconds);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-Instant floorNanoseconds(const std::string& floor)
-{
-    const auto found = g_floorNanoseconds.find(floor);
-    if (found == g_floorNanoseconds.end())
-        return {};
-    std::vector<double> cpu;
-    std::vector<double> wall;
-    for (const Instant& value : found->second) {
-        cpu.push_back(value.cpu);
-        wall.push_back(value.wall);
-    }
-    return {median(std::move(cpu)), median(std::move(wall))};
-}
-
-// `counter` on processor time, `counter`_elapsed on elapsed time.
-void reportRatio(benchmark::State& state, const std::string& floor, const Instant& nanoseconds,
-                 const std::string& counter)
-{
-    const Instant floorTime = floorNanoseconds(floor);
-    if (floorTime.cpu > 0)
-        state.counters[counter] = nanoseconds.cpu / floorTime.cpu;
-    if (floorTime.wall > 0)
-        state.counters[counter + "_elapsed"] = nanoseconds.wall / floorTime.wall;
+    state.counters[counter] = measured.cpu / floor.cpu;
+    state.counters[counter + "_elapsed"] = measured.wall / floor.wall;
 }
 
 void parse(const QByteArray& bytes)
@@ -196,51 +136,39 @@ void readAndParse(const QString& path)
     benchmark::DoNotOptimize(document.first_child());
 }
 
-void BM_ParseLargest(benchmark::State& state)
-{
-    const RealFile& file = *devices().at(std::size_t(state.range(0)));
-    const Instant start = now();
-    for (auto _ : state)
-        parse(file.bytes);
-    recordFloor("largest" + std::to_string(state.range(0)), nanosecondsPerIteration(start, state));
-    state.SetLabel(QFileInfo(file.path).fileName().toStdString());
-    state.SetBytesProcessed(qint64(state.iterations()) * file.bytes.size());
-}
-
 void BM_DecodeLargest(benchmark::State& state)
 {
     const RealFile& file = *devices().at(std::size_t(state.range(0)));
-    const Instant start = now();
+    BenchSupport::Spent floor;
+    BenchSupport::Spent measured;
     for (auto _ : state) {
-        decode(file);
+        floor += BenchSupport::warmThenTimed([&file] { parse(file.bytes); });
+        measured += BenchSupport::warmThenTimed([&file] { decode(file); });
     }
-    reportRatio(state, "largest" + std::to_string(state.range(0)),
-                nanosecondsPerIteration(start, state), "ratio_to_parse");
+    reportRatios(state, measured, floor, "ratio_to_parse");
+    state.counters["us_parse"] = floor.cpu / double(state.iterations()) / 1e3;
+    state.counters["us_decode"] = measured.cpu / double(state.iterations()) / 1e3;
     state.SetLabel(QFileInfo(file.path).fileName().toStdString());
-}
-
-void BM_ParseAll(benchmark::State& state)
-{
-    const auto files = devices();
-    const Instant start = now();
-    for (auto _ : state) {
-        for (const RealFile* file : files)
-            parse(file->bytes);
-    }
-    recordFloor("all", nanosecondsPerIteration(start, state));
-    state.counters["files"] = double(files.size());
 }
 
 void BM_DecodeAll(benchmark::State& state)
 {
     const auto files = devices();
-    const Instant start = now();
+    BenchSupport::Spent floor;
+    BenchSupport::Spent measured;
     for (auto _ : state) {
-        for (const RealFile* file : files) {
-            decode(*file);
-        }
+        floor += BenchSupport::warmThenTimed([&files] {
+            for (const RealFile* file : files)
+                parse(file->bytes);
+        });
+        measured += BenchSupport::warmThenTimed([&files] {
+            for (const RealFile* file : files)
+                decode(*file);
+        });
     }
-    reportRatio(state, "all", nanosecondsPerIteration(start, state), "ratio_to_parse");
+    reportRatios(state, measured, floor, "ratio_to_parse");
+    state.counters["ms_parse"] = floor.cpu / double(state.iterations()) / 1e6;
+    state.counters["ms_decode"] = measured.cpu / double(state.iterations()) / 1e6;
     state.counters["files"] = double(files.size());
 }
 
@@ -276,52 +204,34 @@ const CatalogFolder& catalogFolder()
     return folder;
 }
 
-void BM_CatalogReadAndParse(benchmark::State& state)
+void readAndParseAll(const CatalogFolder& folder)
 {
-    const CatalogFolder& folder = catalogFolder();
-    const Instant start = now();
-    for (auto _ : state) {
-        for (const QString& path : folder.paths)
-            readAndParse(path);
-    }
-    recordFloor("catalog_read_parse", nanosecondsPerIteration(start, state));
-    state.counters["files"] = catalogSize;
+    for (const QString& path : folder.paths)
+        readAndParse(path);
 }
 
-void BM_CatalogParseInMemory(benchmark::State& state)
+void listAfresh(const CatalogFolder& folder)
 {
-    std::vector<QByteArray> contents;
-    for (const QString& path : catalogFolder().paths) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            std::abort();
-        contents.push_back(file.readAll());
-    }
-    const Instant start = now();
-    for (auto _ : state) {
-        for (const QByteArray& bytes : contents)
-            parse(bytes);
-    }
-    recordFloor("catalog_parse", nanosecondsPerIteration(start, state));
-    state.counters["files"] = catalogSize;
+    IoddCatalog catalog; // nothing remembered: every file is read
+    const IoddCatalog::Listing listing =
+        catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
+    if (listing.Entries.size() + listing.Problems.size() != catalogSize)
+        std::abort();
 }
 
 void BM_CatalogFirstListing(benchmark::State& state)
 {
     const CatalogFolder& folder = catalogFolder();
-    const Instant start = now();
+    BenchSupport::Spent floor;
+    BenchSupport::Spent measured;
     for (auto _ : state) {
-        IoddCatalog catalog; // nothing remembered: every file is read
-        const IoddCatalog::Listing listing =
-            catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
-        benchmark::DoNotOptimize(listing.Entries.size());
-        if (listing.Entries.size() + listing.Problems.size() != catalogSize)
-            std::abort();
+        floor += BenchSupport::warmThenTimed([&folder] { readAndParseAll(folder); });
+        measured += BenchSupport::warmThenTimed([&folder] { listAfresh(folder); });
     }
-    const Instant nanoseconds = nanosecondsPerIteration(start, state);
-    recordFloor("catalog_first_listing", nanoseconds);
-    reportRatio(state, "catalog_read_parse", nanoseconds, "ratio_to_read_and_parse");
-    reportRatio(state, "catalog_parse", nanoseconds, "ratio_to_parse");
+    reportRatios(state, measured, floor, "ratio_to_read_and_parse");
+    state.counters["ms_read_and_parse"] = floor.cpu / double(state.iterations()) / 1e6;
+    state.counters["ms_listing"] = measured.cpu / double(state.iterations()) / 1e6;
+    state.counters["files"] = catalogSize;
 }
 
 void BM_CatalogListingAgain(benchmark::State& state)
@@ -329,25 +239,25 @@ void BM_CatalogListingAgain(benchmark::State& state)
     const CatalogFolder& folder = catalogFolder();
     IoddCatalog catalog;
     catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
-    const Instant start = now();
+    BenchSupport::Spent first;
+    BenchSupport::Spent again;
     for (auto _ : state) {
-        const IoddCatalog::Listing listing =
-            catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
-        benchmark::DoNotOptimize(listing.Entries.size());
+        first += BenchSupport::warmThenTimed([&folder] { listAfresh(folder); });
+        again += BenchSupport::warmThenTimed([&] {
+            const IoddCatalog::Listing listing =
+                catalog.Read_Catalog(folder.dir.path(), standardDefinitions);
+            benchmark::DoNotOptimize(listing.Entries.size());
+        });
     }
-    reportRatio(state, "catalog_first_listing", nanosecondsPerIteration(start, state),
-                "ratio_to_first_listing");
+    reportRatios(state, again, first, "ratio_to_first_listing");
+    state.counters["ms_first"] = first.cpu / double(state.iterations()) / 1e6;
+    state.counters["ms_again"] = again.cpu / double(state.iterations()) / 1e6;
 }
 
 } // namespace
 
-// Each floor runs right before what is compared with it.
-BENCHMARK(BM_ParseLargest)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeLargest)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatalogReadAndParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatalogParseInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogFirstListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogListingAgain)->Unit(benchmark::kMillisecond);
 

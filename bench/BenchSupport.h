@@ -33,6 +33,33 @@ inline double threadCpuNanoseconds()
     return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
 }
 
+// Processor time of this thread and elapsed time, in nanoseconds.
+struct Spent {
+    double cpu = 0;
+    double wall = 0;
+    Spent& operator+=(const Spent& other)
+    {
+        cpu += other.cpu;
+        wall += other.wall;
+        return *this;
+    }
+};
+
+// One run of `work`, timed after an untimed run of it. Benchmarks run an operation and its floor
+// in turn in every iteration, so that a machine whose speed drifts during the run (a shared
+// virtual machine does) slows both alike; timed straight after the other, each would start
+// with caches the other filled, and the floor, the smaller, would lose the most.
+template <typename Work> Spent warmThenTimed(const Work& work)
+{
+    work();
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = threadCpuNanoseconds();
+    work();
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - wall;
+    return {threadCpuNanoseconds() - cpu, elapsed.count()};
+}
+
 inline double elapsedNanosecondsPerIteration(std::chrono::steady_clock::time_point start,
                                              const benchmark::State& state)
 {

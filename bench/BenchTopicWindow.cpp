@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -64,20 +63,9 @@ Fixture& fixture()
 
 const bool steadyAllocator = BenchSupport::useSteadyAllocator();
 
-// Elapsed nanoseconds: showing the window paints, and the raster engine may hand part of that
-// to other threads.
-template <typename Work> double elapsed(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // Each iteration runs the floor (a bare parse of the file's bytes), the reading of the file into
 // the lists, and the opening of the window (which reads the file again, then fills and shows
-// both grids), so that a machine whose speed drifts during the run slows all three alike. The
-// grid work is the opening less the reading.
+// both grids). The grid work is the opening less the reading.
 void BM_OpenWindow(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -98,16 +86,12 @@ void BM_OpenWindow(benchmark::State& state)
         QApplication::processEvents();
         window.hide();
     };
-    // Each part runs once untimed first: timed right after another part, it would start with
-    // caches that part filled, and the floor, the smallest, would lose the most.
-    const auto warmThenTimed = [](const auto& work) {
-        work();
-        return elapsed(work);
-    };
+    // Elapsed time: showing the window paints, and the raster engine may hand part of that to
+    // other threads.
     for (auto _ : state) {
-        parse += warmThenTimed(parseBytes);
-        read += warmThenTimed(readFile);
-        opening += warmThenTimed(open);
+        parse += BenchSupport::warmThenTimed(parseBytes).wall;
+        read += BenchSupport::warmThenTimed(readFile).wall;
+        opening += BenchSupport::warmThenTimed(open).wall;
     }
     const double iterations = double(state.iterations());
     state.counters["ms_parse"] = parse / iterations / 1e6;

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 IoddCatalog::AddResult copyInto(const QString& pickedFile, const QString& target)
 {
@@ -46,16 +48,14 @@ IoddCatalog::Listing IoddCatalog::Read_Catalog(const QString& catalogFolder,
         QStringList needed;
         for (const QFileInfo& info : files) {
             const QString name = info.fileName();
-            const qint64 size = info.size();
-            const QDateTime modified = info.lastModified();
+            const Stamp stamp = stampOf(info.filePath());
             const auto cached = sameFolder ? m_cache.constFind(name) : m_cache.cend();
             Cached result;
-            if (cached != m_cache.cend() && cached->size == size && cached->modified == modified) {
+            if (cached != m_cache.cend() && cached->stamp == stamp) {
                 result = *cached;
             } else {
                 result = readFile(info);
-                result.size = size;
-                result.modified = modified;
+                result.stamp = stamp;
             }
             if (result.readable) {
                 listing.Entries.append(result.entry);
@@ -88,6 +88,17 @@ IoddCatalog::Listing IoddCatalog::Read_Catalog(const QString& catalogFolder,
     return listing;
 }
 
+// Straight from the file system: QFileInfo gives the time converted to local time, which costs
+// more than looking at the file, and the listing looks at every file each time it is shown.
+IoddCatalog::Stamp IoddCatalog::stampOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec)};
+}
+
 bool IoddCatalog::unchangedSinceLastListing(const QString& folder) const
 {
     if (m_cache.isEmpty() || folder != m_folder)
@@ -98,10 +109,9 @@ bool IoddCatalog::unchangedSinceLastListing(const QString& folder) const
                        QDir::Files | QDir::Hidden | QDir::System);
     qsizetype count = 0;
     while (files.hasNext()) {
-        const QFileInfo info = files.nextFileInfo();
-        const auto cached = m_cache.constFind(info.fileName());
-        if (cached == m_cache.cend() || cached->size != info.size() ||
-            cached->modified != info.lastModified())
+        const QString path = files.next();
+        const auto cached = m_cache.constFind(files.fileName());
+        if (cached == m_cache.cend() || cached->stamp != stampOf(path))
             return false;
         ++count;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -49,9 +48,16 @@ public:
                                    bool overwrite);
 
 private:
+    // A file's size and modification time as the file system states them.
+    struct Stamp {
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QString& path);
+
     struct Cached {
-        qint64 size = 0;
-        QDateTime modified;
+        Stamp stamp;
         bool readable = false;
         Entry entry;
         QString reason;
