@@ -102,6 +102,25 @@ TEST_F(IoddCatalogTest, ReadsAChangedFileAgainAndForgetsRemovedOnes)
     EXPECT_EQ(listing.Problems[0].FileName, QStringLiteral("device.xml"));
 }
 
+TEST_F(IoddCatalogTest, AChangedTimeAloneIsEnoughToReadAFileAgain)
+{
+    const QByteArray device = fixture("DeviceRules.xml");
+    put("device.xml", device);
+    ASSERT_EQ(m_catalog.Read_Catalog(m_folder.path(), QString()).Entries.size(), 1);
+
+    // The same size, other bytes: the file is no longer a device description.
+    QByteArray changed = device;
+    const qsizetype root = changed.indexOf("<IODevice");
+    ASSERT_GE(root, 0);
+    changed[root + 8] = 'X';
+    put("device.xml", changed);
+    QFile(path("device.xml"))
+        .setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    const IoddCatalog::Listing listing = m_catalog.Read_Catalog(m_folder.path(), QString());
+    EXPECT_TRUE(listing.Entries.isEmpty());
+    EXPECT_EQ(listing.Problems.size(), 1);
+}
+
 TEST_F(IoddCatalogTest, MissingOrEmptyFolderGivesAnEmptyListing)
 {
     for (const QString& folder : {m_folder.path(), m_folder.filePath(QStringLiteral("absent"))}) {
