@@ -1,15 +1,17 @@
 // Opening the MQTT topic window on a file with 1024 publish and 1024 subscribe rows, every cell
 // filled: reading the file into the lists, and filling and showing both grids, each against the
-// floor of a bare pugixml parse of the same bytes.
+// floor of a bare pugixml parse of the same bytes; then scrolling a grid page by page.
 
 #include "common/NumericLocale.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TopicFile.h"
+#include "widgets/TextGrid.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -101,7 +103,30 @@ void BM_OpenWindow(benchmark::State& state)
     state.counters["grid_work_ratio_to_parse"] = (opening - read) / parse;
 }
 
+// Scrolling the shown publish grid a page at a time, each page painted before the next: the
+// time a user waits per page.
+void BM_ScrollPublishGrid(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    TFMQTT_Set_Topic window(f.state, nullptr);
+    window.FormShow();
+    window.show();
+    QApplication::processEvents();
+    auto* const grid = window.findChild<TextGrid*>(QStringLiteral("ACG_Pub"));
+    if (!grid)
+        std::abort();
+    QScrollBar* const bar = grid->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        grid->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    state.counters["rows_per_page"] = bar->pageStep();
+    window.hide();
+}
+
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPublishGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
