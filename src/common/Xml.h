@@ -34,14 +34,9 @@ void appendVersionComment(pugi::xml_document& document, const QString& version);
 // tool wrote lists them in that order, so each name is usually found at the first try.
 template <std::size_t N> class RecordAttributes final {
 public:
-    // A name written with a leading "-" is known but its value is not read: "-Length".
-    explicit RecordAttributes(const std::array<const char*, N>& names)
-    {
-        for (std::size_t i = 0; i < N; ++i) {
-            m_unused[i] = names[i][0] == '-';
-            m_names[i] = names[i] + (m_unused[i] ? 1 : 0);
-        }
-    }
+    explicit constexpr RecordAttributes(const std::array<const char*, N>& names)
+        : m_names(names)
+    {}
 
     std::array<const char*, N> read(pugi::xml_node node) const
     {
@@ -54,7 +49,7 @@ public:
                  ++tried, i = i + 1 == N ? 0 : i + 1) {
                 if (sameName(m_names[i], name)) {
                     // The first of two equal names counts, as a lookup by name finds it.
-                    if (!values[i] && !m_unused[i])
+                    if (!values[i])
                         values[i] = found.value();
                     cursor = i + 1 == N ? 0 : i + 1;
                     break;
@@ -67,7 +62,7 @@ public:
 private:
     // Inline: called for every attribute of every record, where a library call costs more than
     // the comparison of these short names.
-    static bool sameName(const char* a, const char* b)
+    static constexpr bool sameName(const char* a, const char* b)
     {
         while (*a && *a == *b) {
             ++a;
@@ -76,8 +71,7 @@ private:
         return *a == *b;
     }
 
-    std::array<const char*, N> m_names{};
-    std::array<bool, N> m_unused{};
+    std::array<const char*, N> m_names;
 };
 
 enum class Declaration { Write, Omit };

@@ -6,6 +6,7 @@
 #include "compiler/ByteWriter.h"
 #include "compiler/CompilerXml.h"
 #include "compiler/ParameterBlock.h"
+#include "iolink/SetAccessRecords.h"
 
 #include <QDir>
 
@@ -47,132 +48,69 @@ bool isPlainFileName(const QString& name)
     return !name.contains(u'/') && !name.contains(u'\\') && name != u"." && name != u"..";
 }
 
-// Each record's attributes are read in one pass, in the order the tool writes them; a channel
-// holds hundreds of records, and a look-up by name walks the attributes again for every field.
-enum ParameterAttribute {
-    pEnable,
-    pIndex,
-    pSubIndex,
-    pValue,
-    pPosition,
-    pBit,
-    pTime,
-    pOn_CMD,
-    pOn_Change,
-    pOn_Timer,
-    pLength,
-    pAccess,
-    pReadTime,
-    pReadPos,
-    pReadBit,
-    pTotal_bit_length,
-    pSubindexAccessSupported,
-    pBit_offset,
-    pName,
-    pVarType,
-    parameterAttributeCount
-};
-const Xml::RecordAttributes<parameterAttributeCount> parameterAttributes({"Enable",
-                                                                          "Index",
-                                                                          "SubIndex",
-                                                                          "Value",
-                                                                          "Position",
-                                                                          "Bit",
-                                                                          "Time",
-                                                                          "On_CMD",
-                                                                          "On_Change",
-                                                                          "On_Timer",
-                                                                          "Length",
-                                                                          "Access",
-                                                                          "ReadTime",
-                                                                          "ReadPos",
-                                                                          "ReadBit",
-                                                                          "Total_bit_length",
-                                                                          "SubindexAccessSupported",
-                                                                          "Bit_offset",
-                                                                          "-Name",
-                                                                          "-VarType"});
+// Each record's attributes are read in one pass: a channel holds hundreds of records, and a
+// look-up by name walks the attributes again for every field.
+namespace VariableRecord = SetAccessRecords::Variable;
+constexpr Xml::RecordAttributes<VariableRecord::Count> variableAttributes(VariableRecord::names);
 
-TIO_Link_Parameter readParameter(const std::array<const char*, parameterAttributeCount>& v)
+TIO_Link_Parameter readParameter(const std::array<const char*, VariableRecord::Count>& v)
 {
+    using namespace SetAccessRecords::Variable;
     TIO_Link_Parameter p;
-    p.index = quint16(number(v[pIndex]));
-    p.subindex = quint8(number(v[pSubIndex]));
-    if (isTrue(v[pOn_Change]))
+    p.index = quint16(number(v[Index]));
+    p.subindex = quint8(number(v[SubIndex]));
+    if (isTrue(v[On_Change]))
         p.options |= TIO_Link_Parameter::Option_On_Change;
-    if (isTrue(v[pOn_CMD]))
+    if (isTrue(v[On_CMD]))
         p.options |= TIO_Link_Parameter::Option_On_CMD;
-    if (isTrue(v[pOn_Timer]))
+    if (isTrue(v[On_Timer]))
         p.options |= TIO_Link_Parameter::Option_On_Timer;
-    const std::string_view access = trimmed(view(v[pAccess]));
+    const std::string_view access = trimmed(view(v[Access]));
     if (equalsUpperCased(access, "READ WRITE") || equalsUpperCased(access, "WRITE ONLY"))
         p.options |= TIO_Link_Parameter::Option_Write;
-    p.value = quint32(number(v[pValue]));
-    p.position_read = quint16(number(v[pReadPos]));
-    p.bit_address_read = quint8(number(v[pReadBit]));
-    p.bit_address_write = quint8(number(v[pBit]));
-    p.position_write = quint16(number(v[pPosition]));
-    p.bit_length = quint16(number(v[pLength]));
-    p.time = quint32(number(v[pTime], 0, 1000));
-    p.total_bit_length = quint32(number(v[pTotal_bit_length]));
-    p.subindexAccessSupported = quint8(number(v[pSubindexAccessSupported]));
-    p.readtime = quint16(number(v[pReadTime]));
-    p.bit_offset = quint32(number(v[pBit_offset]));
+    p.value = quint32(number(v[Value]));
+    p.position_read = quint16(number(v[ReadPos]));
+    p.bit_address_read = quint8(number(v[ReadBit]));
+    p.bit_address_write = quint8(number(v[Bit]));
+    p.position_write = quint16(number(v[Position]));
+    p.bit_length = quint16(number(v[Length]));
+    p.time = quint32(number(v[Time], 0, 1000));
+    p.total_bit_length = quint32(number(v[Total_bit_length]));
+    p.subindexAccessSupported = quint8(number(v[SubindexAccessSupported]));
+    p.readtime = quint16(number(v[ReadTime]));
+    p.bit_offset = quint32(number(v[Bit_offset]));
     return p;
 }
 
-enum ProcessDataAttribute {
-    dVariableId,
-    dSubIndex,
-    dBitLength,
-    dGradient,
-    dOffset,
-    dUnitCode,
-    dPosition,
-    dBit,
-    dBitOffset,
-    dName,
-    dVarType,
-    processDataAttributeCount
-};
-const Xml::RecordAttributes<processDataAttributeCount>
-    processDataAttributes({"-VariableId", "-SubIndex", "BitLength", "Gradient", "Offset",
-                           "UnitCode", "Position", "Bit", "BitOffset", "-Name", "-VarType"});
+constexpr Xml::RecordAttributes<SetAccessRecords::ProcessData::Count>
+    processDataAttributes(SetAccessRecords::ProcessData::names);
 
 TIO_Link_Process_Data readProcessData(pugi::xml_node record)
 {
+    using namespace SetAccessRecords::ProcessData;
     const auto v = processDataAttributes.read(record);
     TIO_Link_Process_Data d;
-    d.gradient = v[dGradient] ? Text_To_Single(v[dGradient]) : 0.0f;
-    d.unit_code = quint16(number(v[dUnitCode]));
-    d.BitOffset = quint32(number(v[dBitOffset]));
-    d.offset = qint32(number(v[dOffset]));
-    d.bit_length = quint32(number(v[dBitLength], 0, 1));
-    d.Position = quint16(number(v[dPosition]));
-    d.Bit = quint16(number(v[dBit]));
+    d.gradient = v[Gradient] ? Text_To_Single(v[Gradient]) : 0.0f;
+    d.unit_code = quint16(number(v[UnitCode]));
+    d.BitOffset = quint32(number(v[BitOffset]));
+    d.offset = qint32(number(v[Offset]));
+    d.bit_length = quint32(number(v[BitLength], 0, 1));
+    d.Position = quint16(number(v[Position]));
+    d.Bit = quint16(number(v[Bit]));
     return d;
 }
 
-enum EventAttribute {
-    eEnable,
-    eCode,
-    eTimeOut,
-    ePosition,
-    eBit,
-    eMnemonic,
-    eName,
-    eventAttributeCount
-};
-const Xml::RecordAttributes<eventAttributeCount>
-    eventAttributes({"Enable", "Code", "TimeOut", "Position", "Bit", "-Mnemonic", "-Name"});
+namespace EventRecord = SetAccessRecords::Event;
+constexpr Xml::RecordAttributes<EventRecord::Count> eventAttributes(EventRecord::names);
 
-TIO_Link_Event readEvent(const std::array<const char*, eventAttributeCount>& v)
+TIO_Link_Event readEvent(const std::array<const char*, EventRecord::Count>& v)
 {
+    using namespace SetAccessRecords::Event;
     TIO_Link_Event e;
-    e.time = quint32(number(v[eTimeOut]));
-    e.code = quint16(number(v[eCode]));
-    e.position = quint16(number(v[ePosition]));
-    e.bit_address = quint8(number(v[eBit]));
+    e.time = quint32(number(v[TimeOut]));
+    e.code = quint16(number(v[Code]));
+    e.position = quint16(number(v[Position]));
+    e.bit_address = quint8(number(v[Bit]));
     return e;
 }
 
@@ -261,8 +199,8 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
     TIO_Link_List_Param_ProcessData& lists = m_lists[std::size_t(channel)];
     if (const pugi::xml_node variables = element.child("Variables")) {
         CompilerXml::forEachElement(variables, [&lists](pugi::xml_node variable) {
-            const auto values = parameterAttributes.read(variable);
-            if (isTrue(values[pEnable]))
+            const auto values = variableAttributes.read(variable);
+            if (isTrue(values[VariableRecord::Enable]))
                 lists.List_Param.push_back(readParameter(values));
         });
     }
@@ -279,7 +217,7 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
     if (const pugi::xml_node events = element.child("Events")) {
         CompilerXml::forEachElement(events, [&lists](pugi::xml_node event) {
             const auto values = eventAttributes.read(event);
-            if (isTrue(values[eEnable]))
+            if (isTrue(values[EventRecord::Enable]))
                 lists.List_Events.push_back(readEvent(values));
         });
     }

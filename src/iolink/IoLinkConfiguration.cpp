@@ -5,6 +5,7 @@
 #include "common/Xml.h"
 #include "iodd/TIODD.h"
 #include "iolink/IoddItems.h"
+#include "iolink/SetAccessRecords.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 
@@ -224,11 +225,10 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
     const pugi::xml_node processData = element.child("ProcessData");
     const pugi::xml_node file = element.child("IODD_File");
     if (file) {
-        static const Xml::RecordAttributes<13> channelNames(
-            {"FileName", "Pin4Mode", "ReadPin2", "Pin2Pos", "Pin2Bit", "Pin2Inv", "Pin2InType",
-             "Pin2Mne", "Pin4Pos", "Pin4Bit", "Pin4Inv", "Pin4Mne", "TimeOut"});
-        const auto values = channelNames.read(file);
-        target.IODD_File = text(values[0]);
+        namespace Record = SetAccessRecords::Channel;
+        static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
+        const auto values = attributes.read(file);
+        target.IODD_File = text(values[Record::FileName]);
         if (!target.IODD_File.isEmpty()) {
             QString error;
             m_IODD_List[slot(channel)] = readCopy(target.IODD_File, error);
@@ -244,18 +244,18 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
             if (m_IODD_List[slot(channel)])
                 buildLists(channel, false);
         }
-        target.Pin4Mode = normalisedPin4Mode(text(values[1]));
-        target.ReadPin2 = text(values[2], QStringLiteral("N"));
-        target.Pin2_Pos = text(values[3]);
-        target.Pin2_Bit = text(values[4]);
-        target.Pin2_Inv = text(values[5], QStringLiteral("N"));
-        target.Pin2_In_Type = text(values[6], QStringLiteral("None"));
-        target.Pin2_Mne = text(values[7]);
-        target.Pin4_Pos = text(values[8]);
-        target.Pin4_Bit = text(values[9]);
-        target.Pin4_Inv = text(values[10], QStringLiteral("N"));
-        target.Pin4_Mne = text(values[11]);
-        target.TimeOut = text(values[12]);
+        target.Pin4Mode = normalisedPin4Mode(text(values[Record::Pin4Mode]));
+        target.ReadPin2 = text(values[Record::ReadPin2], QStringLiteral("N"));
+        target.Pin2_Pos = text(values[Record::Pin2Pos]);
+        target.Pin2_Bit = text(values[Record::Pin2Bit]);
+        target.Pin2_Inv = text(values[Record::Pin2Inv], QStringLiteral("N"));
+        target.Pin2_In_Type = text(values[Record::Pin2InType], QStringLiteral("None"));
+        target.Pin2_Mne = text(values[Record::Pin2Mne]);
+        target.Pin4_Pos = text(values[Record::Pin4Pos]);
+        target.Pin4_Bit = text(values[Record::Pin4Bit]);
+        target.Pin4_Inv = text(values[Record::Pin4Inv], QStringLiteral("N"));
+        target.Pin4_Mne = text(values[Record::Pin4Mne]);
+        target.TimeOut = text(values[Record::TimeOut]);
     }
     if (!m_IODD_List[slot(channel)]) {
         // Without a device nothing of the file's items is used, the condition included.
@@ -277,64 +277,47 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
         else
             allKeyed = false;
     }
-    // Every name the tool writes, those it does not read back included ("-"): an unknown name
-    // costs a search through all of them.
-    static const Xml::RecordAttributes<20> variableNames({"Enable",
-                                                          "Index",
-                                                          "SubIndex",
-                                                          "Value",
-                                                          "Position",
-                                                          "Bit",
-                                                          "Time",
-                                                          "On_CMD",
-                                                          "On_Change",
-                                                          "On_Timer",
-                                                          "-Length",
-                                                          "-Access",
-                                                          "ReadTime",
-                                                          "ReadPos",
-                                                          "ReadBit",
-                                                          "-Total_bit_length",
-                                                          "-SubindexAccessSupported",
-                                                          "-Bit_offset",
-                                                          "-Name",
-                                                          "-VarType"});
-    for (pugi::xml_node record = element.child("Variables").child("Variable"); record;
-         record = record.next_sibling("Variable")) {
-        const auto values = variableNames.read(record);
-        const std::optional<qint64> index = keyNumber(values[1]);
-        const std::optional<qint64> subIndex = keyNumber(values[2]);
-        int position = -1;
-        if (index && subIndex)
-            position = variables.value({*index, *subIndex}, -1);
-        if (position < 0 && !allKeyed)
-            position = target.Get_Index(text(values[1]), text(values[2]));
-        if (position < 0)
-            continue;
-        TVarObjValue& item = target.Var_List[std::size_t(position)];
-        item.Enable = isTrue(values[0]);
-        item.Value = text(values[3]);
-        item.Position = text(values[4]);
-        item.Bit = text(values[5]);
-        item.Time = text(values[6]);
-        item.On_CMD = isTrue(values[7]);
-        item.On_Change = isTrue(values[8]);
-        item.On_Timer = isTrue(values[9]);
-        item.ReadTime = text(values[12]);
-        item.ReadPos = text(values[13]);
-        item.ReadBit = text(values[14]);
+    {
+        namespace Record = SetAccessRecords::Variable;
+        static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
+        for (pugi::xml_node record = element.child("Variables").child("Variable"); record;
+             record = record.next_sibling("Variable")) {
+            const auto values = attributes.read(record);
+            const std::optional<qint64> index = keyNumber(values[Record::Index]);
+            const std::optional<qint64> subIndex = keyNumber(values[Record::SubIndex]);
+            int position = -1;
+            if (index && subIndex)
+                position = variables.value({*index, *subIndex}, -1);
+            if (position < 0 && !allKeyed)
+                position =
+                    target.Get_Index(text(values[Record::Index]), text(values[Record::SubIndex]));
+            if (position < 0)
+                continue;
+            TVarObjValue& item = target.Var_List[std::size_t(position)];
+            item.Enable = isTrue(values[Record::Enable]);
+            item.Value = text(values[Record::Value]);
+            item.Position = text(values[Record::Position]);
+            item.Bit = text(values[Record::Bit]);
+            item.Time = text(values[Record::Time]);
+            item.On_CMD = isTrue(values[Record::On_CMD]);
+            item.On_Change = isTrue(values[Record::On_Change]);
+            item.On_Timer = isTrue(values[Record::On_Timer]);
+            item.ReadTime = text(values[Record::ReadTime]);
+            item.ReadPos = text(values[Record::ReadPos]);
+            item.ReadBit = text(values[Record::ReadBit]);
+        }
     }
 
     if (processData) {
-        static const Xml::RecordAttributes<11> processDataNames(
-            {"VariableId", "SubIndex", "-BitLength", "Gradient", "Offset", "UnitCode", "Position",
-             "Bit", "-BitOffset", "-Name", "-VarType"});
-        const auto take = [](TProcDataObjValue& item, const std::array<const char*, 11>& values) {
-            item.gradient = text(values[3]);
-            item.offset = text(values[4]);
-            item.unitCode = text(values[5]);
-            item.position = text(values[6]);
-            item.bit = text(values[7]);
+        namespace Record = SetAccessRecords::ProcessData;
+        static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
+        const auto take = [](TProcDataObjValue& item,
+                             const std::array<const char*, Record::Count>& values) {
+            item.gradient = text(values[Record::Gradient]);
+            item.offset = text(values[Record::Offset]);
+            item.unitCode = text(values[Record::UnitCode]);
+            item.position = text(values[Record::Position]);
+            item.bit = text(values[Record::Bit]);
         };
         // In by order, out by key: the two lists have always been read this way.
         if (target.ProcDataIn_List) {
@@ -342,32 +325,33 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
             for (pugi::xml_node record = processData.child("ProcessDataIn").child("PD_Record");
                  record && k < target.ProcDataIn_List->size();
                  record = record.next_sibling("PD_Record"), ++k)
-                take((*target.ProcDataIn_List)[k], processDataNames.read(record));
+                take((*target.ProcDataIn_List)[k], attributes.read(record));
         }
         for (pugi::xml_node record = processData.child("ProcessDataOut").child("PD_Record"); record;
              record = record.next_sibling("PD_Record")) {
-            const auto values = processDataNames.read(record);
-            const int position = target.PD_Get_Index(false, text(values[0]), text(values[1]));
+            const auto values = attributes.read(record);
+            const int position = target.PD_Get_Index(false, text(values[Record::VariableId]),
+                                                     text(values[Record::SubIndex]));
             if (position >= 0)
                 take((*target.ProcDataOut_List)[std::size_t(position)], values);
         }
     }
 
-    static const Xml::RecordAttributes<7> eventNames(
-        {"Enable", "Code", "TimeOut", "Position", "Bit", "Mnemonic", "-Name"});
+    namespace Record = SetAccessRecords::Event;
+    static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
     for (pugi::xml_node record = element.child("Events").child("Event"); record;
          record = record.next_sibling("Event")) {
-        const auto values = eventNames.read(record);
-        const int position =
-            target.Event_Get_Index(TextRules::readWholeNumber(text(values[1])).value_or(-1));
+        const auto values = attributes.read(record);
+        const int position = target.Event_Get_Index(
+            TextRules::readWholeNumber(text(values[Record::Code])).value_or(-1));
         if (position < 0)
             continue;
         TEventObjValue& item = target.Event_List[std::size_t(position)];
-        item.Enable = isTrue(values[0]);
-        item.TimeOut = text(values[2], QStringLiteral("1000"));
-        item.Position = text(values[3], QStringLiteral("0"));
-        item.Bit = text(values[4], QStringLiteral("0"));
-        item.Mnemonic = text(values[5], QStringLiteral("0"));
+        item.Enable = isTrue(values[Record::Enable]);
+        item.TimeOut = text(values[Record::TimeOut], QStringLiteral("1000"));
+        item.Position = text(values[Record::Position], QStringLiteral("0"));
+        item.Bit = text(values[Record::Bit], QStringLiteral("0"));
+        item.Mnemonic = text(values[Record::Mnemonic], QStringLiteral("0"));
     }
 }
 
