@@ -1,9 +1,7 @@
 #include "compiler/CompileSources.h"
 
-#include "common/KtError.h"
+#include "common/FileBytes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -12,12 +10,7 @@ std::optional<QByteArray> readIfPresent(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return file.readAll();
+    return FileBytes::read(path);
 }
 
 } // namespace

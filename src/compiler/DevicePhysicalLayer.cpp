@@ -1,30 +1,18 @@
 #include "compiler/DevicePhysicalLayer.h"
 
+#include "common/FileBytes.h"
 #include "common/KtError.h"
 #include "common/Xml.h"
 #include "iodd/IoddXml.h"
 #include "iodd/TPhysicalLayer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <memory>
 
 namespace {
-
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    const qint64 size = file.open(QIODevice::ReadOnly) ? file.size() : -1;
-    QByteArray bytes(qsizetype(std::max<qint64>(size, 0)), Qt::Uninitialized);
-    if (size < 0 || file.read(bytes.data(), size) != size) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return bytes;
-}
 
 // Bank 2 needs two attributes of the physical layer, and only a device description may give
 // them: the file is parsed whole (so one that is not well-formed stops the compile as in a full
@@ -33,7 +21,7 @@ QByteArray readWhole(const QString& path)
 // parse on every device update.
 DevicePhysicalLayer readDevice(const QString& path)
 {
-    QByteArray bytes = readWhole(path);
+    QByteArray bytes = FileBytes::read(path);
     pugi::xml_document document;
     const pugi::xml_parse_result result =
         document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), pugi::parse_default);

@@ -1,5 +1,6 @@
 #include "iodd/IoddCatalog.h"
 
+#include "common/FileBytes.h"
 #include "common/KtError.h"
 #include "common/SafeFile.h"
 #include "iodd/IoddReader.h"
@@ -16,18 +17,7 @@
 namespace {
 IoddCatalog::AddResult copyInto(const QString& pickedFile, const QString& target)
 {
-    QFile source(pickedFile);
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(pickedFile), source.errorString()));
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(pickedFile), source.errorString()));
-    }
-    source.close();
-    SafeFile::writeAll(target, bytes);
+    SafeFile::writeAll(target, FileBytes::read(pickedFile));
     return IoddCatalog::AddResult::Copied;
 }
 } // namespace
@@ -129,8 +119,7 @@ IoddCatalog::Cached IoddCatalog::readFile(const QFileInfo& info)
     }
     const QString path = info.absoluteFilePath();
     try {
-        IoddReader::ListingEntry entry =
-            IoddReader::readListingEntry(IoddReader::readFile(path), path);
+        IoddReader::ListingEntry entry = IoddReader::readListingEntry(FileBytes::read(path), path);
         result.entry.VendorName = std::move(entry.VendorName);
         result.entry.DeviceName = std::move(entry.DeviceName);
         result.standardDefinitions = std::move(entry.StandardDefinitions);

@@ -1,5 +1,6 @@
 #include "iodd/IoddReader.h"
 
+#include "common/FileBytes.h"
 #include "common/KtError.h"
 #include "common/TextRules.h"
 #include "common/Xml.h"
@@ -8,7 +9,6 @@
 #include "iodd/TIODD.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -160,23 +160,6 @@ QString IoddReader::childTextId(pugi::xml_node parent, const char* childName) co
     return text(child(parent, childName), "textId");
 }
 
-QByteArray IoddReader::readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    // Sized up front: readAll would grow its buffer step by step.
-    const qint64 size = file.size();
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (file.read(bytes.data(), size) != size) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    return bytes;
-}
-
 void IoddReader::decode(QByteArray bytes, const QString& origin, bool Simple_Decode)
 {
     m_texts.clear();
@@ -305,12 +288,7 @@ void IoddReader::Read_StandardDef()
 
 std::unique_ptr<TIODD> IoddReader::readStandardDefinitions(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = FileBytes::read(path);
     pugi::xml_document Xml2;
     parse(Xml2, bytes, path);
     const pugi::xml_node root = Xml::firstElement(Xml2);

@@ -33,9 +33,6 @@ public:
     // (root other than IODevice), or when the standard-definitions file is not well-formed.
     void decode(QByteArray bytes, const QString& origin, bool Simple_Decode);
 
-    // The whole file; throws KtError naming it when it cannot be read.
-    static QByteArray readFile(const QString& path);
-
     // What the catalog shows of a device, exactly as a Simple_Decode followed by
     // GetDesc_ExtTextCol would give it, without making a string of every text of the file.
     struct ListingEntry {

@@ -1,5 +1,7 @@
 #include "iodd/TIODD.h"
 
+#include "common/FileBytes.h"
+
 #include "iodd/IoddReader.h"
 
 #include <QFileInfo>
@@ -10,7 +12,7 @@ void TIODD::Decode_IODD(const QString& IODD_FileName, bool Simple_Decode)
 {
     if (!QFileInfo(IODD_FileName).isFile())
         return;
-    decodeBytes(IoddReader::readFile(IODD_FileName), IODD_FileName, Simple_Decode);
+    decodeBytes(FileBytes::read(IODD_FileName), IODD_FileName, Simple_Decode);
 }
 
 void TIODD::decodeBytes(QByteArray bytes, const QString& origin, bool Simple_Decode)
