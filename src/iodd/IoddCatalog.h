@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+struct stat;
+
 // The core of the IODD catalog: listing the folder and adding a file to it. The window asks the
 // user; this class decides nothing that needs a question.
 //
@@ -55,6 +57,7 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     static Stamp stampOf(const QString& path);
+    static Stamp stampOf(const struct stat& status);
 
     struct Cached {
         Stamp stamp;

@@ -188,6 +188,30 @@ TEST_F(IoddCatalogTest, ListingAgainSeesAnAddedFileInItsPlace)
     EXPECT_EQ(listing.Problems[0].FileName, QStringLiteral("broken.xml"));
 }
 
+TEST_F(IoddCatalogTest, ListingAgainKnowsTheNamesTheListingTakes)
+{
+    // An upper-case extension and a hidden file are listed; a folder named like a file is not.
+    put("UPPER.XML", fixture("DeviceRules.xml"));
+    put(".hidden.xml", fixture("DeviceRules.xml"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("folder.xml")));
+    const auto fileNames = [this] {
+        QStringList names;
+        for (const IoddCatalog::Entry& entry :
+             m_catalog.Read_Catalog(m_folder.path(), QString()).Entries)
+            names.append(entry.FileName);
+        return names;
+    };
+    const QStringList listed{QStringLiteral(".hidden.xml"), QStringLiteral("UPPER.XML")};
+    EXPECT_EQ(fileNames(), listed);
+    EXPECT_EQ(fileNames(), listed); // from memory
+
+    // A change to either file is seen.
+    put(".hidden.xml", fixture("NotWellFormed.xml"));
+    QFile(path(".hidden.xml"))
+        .setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    EXPECT_EQ(fileNames(), QStringList{QStringLiteral("UPPER.XML")});
+}
+
 TEST_F(IoddCatalogTest, NamesAreLookedUpAsSimpleDecodeDoes)
 {
     // Ids equal but for the case of a-z, with letters beyond ASCII, an id spelt with a character
