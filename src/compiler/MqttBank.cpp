@@ -36,8 +36,9 @@ bool isYes(std::string_view flag)
     return equalsUpperCased(flag, "Y");
 }
 
-// Each row's attributes are read in one pass, in the order the tool writes them: a list holds up
-// to 1024 rows, and a look-up by name walks a row's attributes again for every field.
+// Each row's attributes are read in one pass, in the order the tool writes them (a publish row
+// has no Port or EthType): a list holds up to 1024 rows, and a look-up by name walks a row's
+// attributes again for every field.
 enum RowAttribute {
     rTopic,
     rRetained,
@@ -58,8 +59,8 @@ enum RowAttribute {
 };
 using RowValues = std::array<const char*, rowAttributeCount>;
 const Xml::RecordAttributes<rowAttributeCount> rowAttributes(
-    {"Topic", "Retained", "QoS", "DataType", "Dimension", "Position", "-IPAddress", "-Port",
-     "-EthType", "-InputTemplate", "Template", "OnChange", "OnTimer", "Time", "Mnemonic"});
+    {"Topic", "Retained", "QoS", "DataType", "Dimension", "Position", "IPAddress", "Port",
+     "EthType", "InputTemplate", "Template", "OnChange", "OnTimer", "Time", "Mnemonic"});
 
 int number(const char* value, int fallback)
 {
