@@ -27,7 +27,7 @@ QStringView trimmed(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-std::optional<int> readWholeNumber(QStringView text)
+std::optional<qint64> readWholeNumber64(QStringView text)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -37,21 +37,31 @@ std::optional<int> readWholeNumber(QStringView text)
     }
     if (i == text.size())
         return std::nullopt;
-    qint64 value = 0;
-    constexpr qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
+    // Accumulated as a magnitude up to 2^63, which only the negative range reaches.
+    constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max()) + 1;
+    quint64 value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        value = value * 10 + (c - u'0');
-        if (value > limit)
+        if (value > (limit - quint64(c - u'0')) / 10)
             return std::nullopt;
+        value = value * 10 + quint64(c - u'0');
     }
     if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max())
+        return value == limit ? std::numeric_limits<qint64>::min() : -qint64(value);
+    if (value == limit)
         return std::nullopt;
-    return int(value);
+    return qint64(value);
+}
+
+std::optional<int> readWholeNumber(QStringView text)
+{
+    const std::optional<qint64> value = readWholeNumber64(text);
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*value);
 }
 
 std::optional<QByteArray> cDecimal(QStringView text, QStringView separators)

@@ -17,6 +17,8 @@ QStringView trimmed(QStringView text);
 // A decimal whole number: an optional sign, then one or more digits 0-9, nothing else.
 // Leading zeros are allowed; a value outside the int range gives nothing.
 std::optional<int> readWholeNumber(QStringView text);
+// The same in the 64-bit range.
+std::optional<qint64> readWholeNumber64(QStringView text);
 
 // The text with the letters a to z in capitals; every other character as it is.
 QString upperCase(QStringView text);

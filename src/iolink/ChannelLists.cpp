@@ -1,5 +1,6 @@
 #include "iolink/ChannelLists.h"
 
+#include "common/TextRules.h"
 #include "iodd/TIODD.h"
 #include "iolink/IoLinkNumbers.h"
 #include "iolink/IoddItems.h"
@@ -26,7 +27,7 @@ QString number(qint64 value)
 // A whole number, or 0: how the allocation reads places and lengths already stored.
 qint64 orZero(const QString& text)
 {
-    return IoLinkNumbers::boundedPlace(IoLinkNumbers::readWholeNumber64(text).value_or(0));
+    return IoLinkNumbers::boundedPlace(TextRules::readWholeNumber64(text).value_or(0));
 }
 
 struct Scaling {

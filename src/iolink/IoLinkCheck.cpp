@@ -13,7 +13,7 @@
 namespace IoLinkCheck {
 
 namespace {
-using IoLinkNumbers::readWholeNumber64;
+using TextRules::readWholeNumber64;
 
 bool inRange(const std::optional<qint64>& value, qint64 low, qint64 high)
 {

@@ -7,41 +7,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace IoLinkNumbers {
 
-std::optional<qint64> readWholeNumber64(QStringView text)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
-        negative = text[0] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    // Accumulated as a magnitude up to 2^63, which only the negative range reaches.
-    constexpr quint64 limit = quint64(std::numeric_limits<qint64>::max()) + 1;
-    quint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        if (value > (limit - quint64(c - u'0')) / 10)
-            return std::nullopt;
-        value = value * 10 + quint64(c - u'0');
-    }
-    if (negative)
-        return value == limit ? std::numeric_limits<qint64>::min() : -qint64(value);
-    if (value == limit)
-        return std::nullopt;
-    return qint64(value);
-}
-
 qint64 byteCount(QStringView bitLength)
 {
-    const qint64 bits = readWholeNumber64(bitLength).value_or(1);
+    const qint64 bits = TextRules::readWholeNumber64(bitLength).value_or(1);
     // Lengths are small; a huge or negative text must not overflow the arithmetic.
     if (bits <= 0)
         return 0;

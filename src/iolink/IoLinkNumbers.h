@@ -9,9 +9,6 @@
 // How the IO-Link rules read the texts of the channel records, the same under every locale.
 namespace IoLinkNumbers {
 
-// A decimal whole number as TextRules reads one (optional sign, digits only), in the 64-bit range.
-std::optional<qint64> readWholeNumber64(QStringView text);
-
 // Bytes an item of that length text (in bits) takes: ceil(L / 8), L being 1 when the text is not
 // a whole number. Lengths beyond 2^32 bits count as 2^32: no real item comes near, and the
 // place arithmetic must not overflow on a hostile file.

@@ -58,6 +58,27 @@ TEST(TextRules, ReadWholeNumberAcceptsDecimalOnly)
     }
 }
 
+TEST(TextRules, ReadsWholeNumbersToTheEndsOfThe64BitRange)
+{
+    struct Case {
+        const char* input;
+        std::optional<qint64> expected;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"+0004294967296", qint64(1) << 32},
+        {"-", std::nullopt},
+        {"1e3", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextRules::readWholeNumber64(QString::fromUtf8(c.input)), c.expected)
+            << "input: " << c.input;
+    }
+}
+
 TEST(TextRules, DecimalNumbersTakeEitherSeparatorGiven)
 {
     const struct {
