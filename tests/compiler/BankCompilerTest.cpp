@@ -15,20 +15,6 @@ using namespace CompilerTest;
 
 namespace {
 
-// A copy of our small configuration (with its small IODD) in a temporary folder.
-QString copySmallConfiguration(const QTemporaryDir& dir)
-{
-    const QString source = TestSupport::dataPath(QStringLiteral("compiler/SmallConfiguration"));
-    const QString target = dir.filePath(QStringLiteral("Small"));
-    QDir().mkpath(target + QStringLiteral("/IODD"));
-    for (const QString& name :
-         {QStringLiteral("ParGen.xml"), QStringLiteral("IOLink_SetAccess.xml"),
-          QStringLiteral("MQTT_Set_Topic.xml"), QStringLiteral("IODD/SmallDevice.xml")}) {
-        TestSupport::writeFile(target + u'/' + name, TestSupport::readFile(source + u'/' + name));
-    }
-    return target;
-}
-
 QByteArray readBank(const QString& confFolder, int number)
 {
     return TestSupport::readFile(BankCompiler::bankPath(confFolder, number));

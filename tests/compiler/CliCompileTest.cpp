@@ -1,3 +1,4 @@
+#include "CompilerTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -25,23 +26,10 @@ CliRun cli(const QStringList& arguments)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QString smallConfiguration(const QTemporaryDir& dir)
-{
-    const QString source = TestSupport::dataPath(QStringLiteral("compiler/SmallConfiguration"));
-    const QString target = dir.filePath(QStringLiteral("Small"));
-    QDir().mkpath(target + QStringLiteral("/IODD"));
-    for (const QString& name :
-         {QStringLiteral("ParGen.xml"), QStringLiteral("IOLink_SetAccess.xml"),
-          QStringLiteral("MQTT_Set_Topic.xml"), QStringLiteral("IODD/SmallDevice.xml")}) {
-        TestSupport::writeFile(target + u'/' + name, TestSupport::readFile(source + u'/' + name));
-    }
-    return target;
-}
-
 TEST(CliCompile, CompileWritesThreeBanksThatDumpBankVerifies)
 {
     QTemporaryDir dir;
-    const QString conf = smallConfiguration(dir);
+    const QString conf = CompilerTest::copySmallConfiguration(dir);
     const CliRun compile =
         cli({QStringLiteral("--app-dir"), dir.path(), QStringLiteral("compile"), conf});
     ASSERT_EQ(compile.status, 0) << compile.err.toStdString();
@@ -69,7 +57,7 @@ TEST(CliCompile, CompileWritesThreeBanksThatDumpBankVerifies)
 TEST(CliCompile, ExitStatusTellsRefusalFromUnreadableInput)
 {
     QTemporaryDir dir;
-    const QString conf = smallConfiguration(dir);
+    const QString conf = CompilerTest::copySmallConfiguration(dir);
     EXPECT_EQ(cli({QStringLiteral("compile")}).status, 2);
     EXPECT_EQ(cli({QStringLiteral("compile"), dir.filePath(QStringLiteral("none"))}).status, 2);
     EXPECT_EQ(cli({QStringLiteral("dump-bank"), dir.filePath(QStringLiteral("none.bin"))}).status,

@@ -5,9 +5,13 @@
 #include "compiler/BankDump.h"
 #include "compiler/CompileSources.h"
 
+#include "support/TestSupport.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QHash>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,20 @@
 #include <optional>
 
 namespace CompilerTest {
+
+// A copy of our small configuration (with its small IODD) in a temporary folder.
+inline QString copySmallConfiguration(const QTemporaryDir& dir)
+{
+    const QString source = TestSupport::dataPath(QStringLiteral("compiler/SmallConfiguration"));
+    const QString target = dir.filePath(QStringLiteral("Small"));
+    QDir().mkpath(target + QStringLiteral("/IODD"));
+    for (const QString& name :
+         {QStringLiteral("ParGen.xml"), QStringLiteral("IOLink_SetAccess.xml"),
+          QStringLiteral("MQTT_Set_Topic.xml"), QStringLiteral("IODD/SmallDevice.xml")}) {
+        TestSupport::writeFile(target + u'/' + name, TestSupport::readFile(source + u'/' + name));
+    }
+    return target;
+}
 
 struct Banks {
     QByteArray bank1;
