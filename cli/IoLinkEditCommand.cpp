@@ -2,6 +2,8 @@
 
 #include "common/KtError.h"
 #include "common/TextRules.h"
+#include "iolink/ChannelElements.h"
+#include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkFolder.h"
 #include "iolink/IoLinkNumbers.h"
 #include "texts/TextTable.h"
@@ -10,12 +12,15 @@
 
 QString IoLinkEditCommand::editUsage() const
 {
-    return QStringLiteral("CONFIG_DIR CHANNEL ") + argumentNames().join(u' ');
+    return QStringLiteral("CONFIG_DIR CHANNEL ") + argumentNames().join(u' ') +
+           QStringLiteral(" [--drop-extra]");
 }
 
-int IoLinkEditCommand::run(const QStringList& arguments, Context& context) const
+int IoLinkEditCommand::run(const QStringList& given, Context& context) const
 {
     const QString prefix = QStringLiteral("kt40512-cli ") + name() + QStringLiteral(": ");
+    QStringList arguments = given;
+    const bool dropExtra = arguments.removeAll(QStringLiteral("--drop-extra")) > 0;
     if (arguments.size() != 2 + argumentNames().size()) {
         context.err << "usage: kt40512-cli " << name() << ' ' << usage() << '\n';
         return BadUsageOrInput;
@@ -34,15 +39,23 @@ int IoLinkEditCommand::run(const QStringList& arguments, Context& context) const
                         << configuration.Num_Channels() << ", not \"" << arguments[1] << "\"\n";
             return BadUsageOrInput;
         }
-        for (const QString& error : configurationFolder.deviceErrors())
-            context.err << prefix << "note: " << error << '\n';
+        TextTable texts;
+        texts.Fill_Default_Texts();
+        for (const IoLinkConfiguration::UnreadableCopy& copy :
+             configurationFolder.unreadableCopies())
+            context.err << prefix
+                        << "note: " << IoLinkCheck::unreadableCopyMessage(copy, texts).text << '\n';
+        if (dropExtra) {
+            if (const QList<int> dropped = configuration.dropExtraChannels(); !dropped.isEmpty())
+                context.err << prefix << "note: removed the settings of channels "
+                            << ChannelElements::numbersText(dropped)
+                            << ", which the converter variant does not have\n";
+        }
         const QString refusal = apply(configuration, *channel, arguments.mid(2));
         if (!refusal.isEmpty()) {
             context.err << prefix << refusal << '\n';
             return BadUsageOrInput;
         }
-        TextTable texts;
-        texts.Fill_Default_Texts();
         const CheckResult check =
             configurationFolder.checkAndSave(texts, IoLinkNumbers::systemDecimalSeparator());
         for (const Message& message : check.messages)
@@ -51,6 +64,10 @@ int IoLinkEditCommand::run(const QStringList& arguments, Context& context) const
             context.err << prefix
                         << "the IO-Link check refused the configuration; nothing was "
                            "written\n";
+            if (!configuration.extraChannels().isEmpty())
+                context.err << prefix
+                            << "give --drop-extra to remove the channels the converter "
+                               "variant does not have\n";
             return Refused;
         }
         context.out << IoLinkConfiguration::channelLabel(*channel) << ": "

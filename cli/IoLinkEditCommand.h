@@ -9,7 +9,7 @@ class IoLinkConfiguration;
 // otherwise the check's messages are printed and nothing is written.
 class IoLinkEditCommand : public CliCommand {
 public:
-    int run(const QStringList& arguments, Context& context) const final;
+    int run(const QStringList& given, Context& context) const final;
 
 protected:
     virtual QStringList argumentNames() const = 0; // after CONFIG_DIR CHANNEL

@@ -5,6 +5,8 @@
 #include "common/Xml.h"
 #include "compiler/BankLayout.h"
 #include "compiler/CompileSources.h"
+#include "iolink/ChannelElements.h"
+#include "iolink/PortLayout.h"
 #include "shell/AppState.h"
 
 #include <QDir>
@@ -63,11 +65,13 @@ void BankCompiler::compile(const CompileSources& sources)
     m_mqtt.Reset_Broker_Record();
     m_ioLink.Reset_Channel_Table();
 
+    PortLayout ports;
     {
         pugi::xml_document document;
         if (const pugi::xml_node root = loadRoot(document, sources.parGen, sources.parGenOrigin)) {
             m_block.Read_Parameters(root);
             m_mqtt.Read_Parameters(root);
+            ports = PortLayout::fromParGenRoot(root);
         }
     }
     {
@@ -80,7 +84,14 @@ void BankCompiler::compile(const CompileSources& sources)
         pugi::xml_document document;
         m_ioLink.Read_Channels(
             loadRoot(document, sources.ioLinkSetAccess, sources.ioLinkSetAccessOrigin),
-            sources.ioLinkSetAccessOrigin, sources.devices);
+            ports.Num_Channels, sources.ioLinkSetAccessOrigin, sources.devices);
+    }
+    // The converter would take these for ports it does not have.
+    if (const QList<int>& extra = m_ioLink.extraChannels(); !extra.isEmpty()) {
+        refuse(QStringLiteral("The IO-Link channels %1 are not ports of the chosen converter "
+                              "variant but hold settings; remove them in the IO-Link step or "
+                              "choose a variant with more ports")
+                   .arg(ChannelElements::numbersText(extra)));
     }
 
     clearBanks();

@@ -6,6 +6,7 @@
 #include "compiler/ByteWriter.h"
 #include "compiler/CompilerXml.h"
 #include "compiler/ParameterBlock.h"
+#include "iolink/ChannelElements.h"
 #include "iolink/SetAccessRecords.h"
 
 #include <QDir>
@@ -124,11 +125,12 @@ void putPointer(ByteWriter& writer, qint64 address)
 void IoLinkBank::Reset_Channel_Table()
 {
     m_entries.fill(ChannelEntry{});
+    m_extraChannels.clear();
     for (TIO_Link_List_Param_ProcessData& lists : m_lists)
         lists = TIO_Link_List_Param_ProcessData{};
 }
 
-void IoLinkBank::Read_Channels(pugi::xml_node root, const QString& origin,
+void IoLinkBank::Read_Channels(pugi::xml_node root, int ports, const QString& origin,
                                const DevicePhysicalLayer::Source& devices)
 {
     if (!root)
@@ -143,6 +145,8 @@ void IoLinkBank::Read_Channels(pugi::xml_node root, const QString& origin,
     }
     int channel = 0;
     CompilerXml::forEachElement(channels, [&](pugi::xml_node element) {
+        if (channel >= ports && ChannelElements::holdsSettings(element))
+            m_extraChannels.append(channel + 1);
         // The converter has eight ports; further channel elements have no entry to fill.
         if (channel < BankLayout::Channel_Count)
             readChannel(channel, element, origin, devices);

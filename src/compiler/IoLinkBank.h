@@ -5,6 +5,7 @@
 #include "compiler/DevicePhysicalLayer.h"
 #include "compiler/TIO_Link_List_Param_ProcessData.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,10 +22,11 @@ class IoLinkBank final {
 public:
     void Reset_Channel_Table();
     // The channels of IOLink_SetAccess.xml (a null root when the file does not exist). Throws
-    // KtError naming `origin` when IO-Link_Channels is missing or a channel names its IODD with a
+    // KtError naming `origin` when IO-Link_Channels is missing, a channel names its IODD with a
     // path instead of a plain file name; errors of `devices` reach the caller. Lists longer than
-    // their one-byte count are kept whole: the compiler refuses them.
-    void Read_Channels(pugi::xml_node root, const QString& origin,
+    // their one-byte count, and channels past the variant's `ports` that hold settings, are
+    // kept: the compiler refuses them.
+    void Read_Channels(pugi::xml_node root, int ports, const QString& origin,
                        const DevicePhysicalLayer::Source& devices);
     // Stores the number of active channels in the parameter block and appends the bank; returns
     // the bank's length.
@@ -32,6 +34,8 @@ public:
 
     qint64 length() const;
     int activeChannels() const;
+    // Channel numbers past the ports whose elements hold settings.
+    const QList<int>& extraChannels() const { return m_extraChannels; }
     const ChannelEntry& entry(int channel) const { return m_entries[std::size_t(channel)]; }
     const TIO_Link_List_Param_ProcessData& lists(int channel) const
     {
@@ -43,5 +47,6 @@ private:
                      const DevicePhysicalLayer::Source& devices);
 
     std::array<ChannelEntry, BankLayout::Channel_Count> m_entries{};
+    QList<int> m_extraChannels;
     std::array<TIO_Link_List_Param_ProcessData, BankLayout::Channel_Count> m_lists{};
 };

@@ -3,6 +3,7 @@
 #include "common/TextFormat.h"
 #include "common/TextRules.h"
 #include "iodd/TIODD.h"
+#include "iolink/ChannelElements.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/IoddItems.h"
 #include "texts/TextTable.h"
@@ -49,6 +50,9 @@ public:
 
     CheckResult run()
     {
+        // Before the ports: settings the converter would never see must not be saved unseen.
+        if (const QList<int> extra = m_configuration.extraChannels(); !extra.isEmpty())
+            return refused(error(1738, {ChannelElements::numbersText(extra)}));
         for (int n = 1; n <= m_configuration.Num_Channels(); ++n) {
             if (!checkChannel(n))
                 return refused();
@@ -235,6 +239,17 @@ CheckResult Check_Configuration(const IoLinkConfiguration& configuration, const 
                                 QChar decimalSeparator)
 {
     return Walk(configuration, texts, decimalSeparator).run();
+}
+
+Message unreadableCopyMessage(const IoLinkConfiguration::UnreadableCopy& copy,
+                              const TextTable& texts)
+{
+    using Cause = IoLinkConfiguration::UnreadableCopy::Cause;
+    const QString reason = copy.cause == Cause::Missing        ? texts.text(1740)
+                           : copy.cause == Cause::NotAFileName ? texts.text(1741)
+                                                               : copy.readerError;
+    return Message::warning(
+        TextFormat::format(texts.text(1739), {qint64(copy.channel), copy.fileName, reason}));
 }
 
 bool VarInRange(const IoLinkConfiguration& configuration, const QString& value, int channel,

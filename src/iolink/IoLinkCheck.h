@@ -1,13 +1,13 @@
 #pragma once
 
 #include "common/Message.h"
+#include "iolink/IoLinkConfiguration.h"
 #include "iolink/IoLinkNumbers.h"
 
 #include <QChar>
 #include <QList>
 #include <QString>
 
-class IoLinkConfiguration;
 class TSimpleDataType;
 class TextTable;
 
@@ -32,5 +32,9 @@ bool VarInRange(const IoLinkConfiguration& configuration, const QString& value, 
 // Whether value suits the simple type (by its own ActualSimpleDataType).
 bool Check_SimpleDataType(const TSimpleDataType& type, const QString& value,
                           QChar decimalSeparator);
+
+// The warning shown when a channel's IODD copy could not be read as the configuration loaded.
+Message unreadableCopyMessage(const IoLinkConfiguration::UnreadableCopy& copy,
+                              const TextTable& texts);
 
 } // namespace IoLinkCheck

@@ -1,16 +1,18 @@
 #include "iolink/IoLinkConfiguration.h"
 
+#include "common/FileBytes.h"
 #include "common/KtError.h"
+#include "common/SafeFile.h"
 #include "common/TextRules.h"
 #include "common/Xml.h"
 #include "iodd/TIODD.h"
+#include "iolink/ChannelElements.h"
 #include "iolink/IoddItems.h"
 #include "iolink/SetAccessRecords.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -106,6 +108,9 @@ void IoLinkConfiguration::resetChannels()
         m_channels.emplace_back(m_layout.isTypeA(k));
         m_IODD_List.emplace_back();
     }
+    m_kept.reset();
+    m_keptItems.assign(m_channels.size(), pugi::xml_node());
+    m_extraChannels.clear();
 }
 
 std::size_t IoLinkConfiguration::slot(int channel) const
@@ -134,28 +139,70 @@ QString IoLinkConfiguration::ioddFolder() const
     return m_folders.Conf_Folder + QStringLiteral("/IODD");
 }
 
-std::unique_ptr<TIODD> IoLinkConfiguration::decode(const QString& path) const
+std::unique_ptr<TIODD> IoLinkConfiguration::decode(const QByteArray& bytes,
+                                                   const QString& origin) const
 {
     auto iodd = std::make_unique<TIODD>();
     iodd->FStandardDef_Path = m_folders.IOLink_StaDef_Folder;
-    iodd->Decode_IODD(path, false);
+    iodd->decodeBytes(bytes, origin, false);
     return iodd;
 }
 
-std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(const QString& fileName, QString& error) const
+std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString& fileName,
+                                                     QList<UnreadableCopy>& unreadable) const
 {
+    using Cause = UnreadableCopy::Cause;
     // A name from the file never leads outside the configuration's IODD folder.
-    if (!Configurations::isSingleFolderName(fileName))
-        return nullptr;
-    const QString path = ioddFolder() + u'/' + fileName;
-    if (!QFileInfo(path).isFile())
-        return nullptr;
-    try {
-        return decode(path);
-    } catch (const KtError& failure) {
-        error = failure.text();
+    if (!Configurations::isSingleFolderName(fileName)) {
+        unreadable.append({channel, fileName, Cause::NotAFileName, {}});
         return nullptr;
     }
+    const QString path = ioddFolder() + u'/' + fileName;
+    if (!QFileInfo(path).isFile()) {
+        unreadable.append({channel, fileName, Cause::Missing, {}});
+        return nullptr;
+    }
+    try {
+        return decode(FileBytes::read(path), path);
+    } catch (const KtError& failure) {
+        unreadable.append({channel, fileName, Cause::Unreadable, failure.text()});
+        return nullptr;
+    }
+}
+
+void IoLinkConfiguration::keepItems(int channel, pugi::xml_node element)
+{
+    pugi::xml_node kept = m_kept.append_child("Channel");
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && std::strcmp(child.name(), "IODD_File") != 0)
+            kept.append_copy(child);
+    }
+    m_keptItems[slot(channel)] = kept;
+}
+
+void IoLinkConfiguration::forgetKeptItems(int channel)
+{
+    if (pugi::xml_node& kept = m_keptItems[slot(channel)]) {
+        m_kept.remove_child(kept);
+        kept = pugi::xml_node();
+    }
+}
+
+QList<int> IoLinkConfiguration::extraChannels() const
+{
+    QList<int> numbers;
+    for (const auto& [number, element] : m_extraChannels)
+        numbers.append(number);
+    return numbers;
+}
+
+QList<int> IoLinkConfiguration::dropExtraChannels()
+{
+    const QList<int> numbers = extraChannels();
+    for (const auto& [number, element] : std::as_const(m_extraChannels))
+        m_kept.remove_child(element);
+    m_extraChannels.clear();
+    return numbers;
 }
 
 ChannelLists::FreePlaces IoLinkConfiguration::Find_First_Address_Data_Free(int channelsBefore) const
@@ -212,9 +259,13 @@ IoLinkConfiguration::loadDocument(const pugi::xml_document& document)
     outcome.fileRead = true;
     const pugi::xml_node list = Xml::firstElement(document).child("IO-Link_Channels");
     int k = 1;
-    for (pugi::xml_node element = list.child("Channel"); element && k <= Num_Channels();
-         element = element.next_sibling("Channel"), ++k)
-        readChannel(k, element, outcome);
+    for (pugi::xml_node element = list.child("Channel"); element;
+         element = element.next_sibling("Channel"), ++k) {
+        if (k <= Num_Channels())
+            readChannel(k, element, outcome);
+        else if (ChannelElements::holdsSettings(element))
+            m_extraChannels.append({k, m_kept.append_copy(element)});
+    }
     return outcome;
 }
 
@@ -230,10 +281,10 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
         const auto values = attributes.read(file);
         target.IODD_File = text(values[Record::FileName]);
         if (!target.IODD_File.isEmpty()) {
-            QString error;
-            m_IODD_List[slot(channel)] = readCopy(target.IODD_File, error);
-            if (!error.isEmpty())
-                outcome.deviceErrors.append(error);
+            m_IODD_List[slot(channel)] =
+                readCopy(channel, target.IODD_File, outcome.unreadableCopies);
+            if (!m_IODD_List[slot(channel)])
+                keepItems(channel, element);
             // The stored condition is known before the lists are built, so they are built once.
             if (processData) {
                 target.ProcDataCondition =
@@ -361,7 +412,8 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
     pugi::xml_node root = document.append_child("IO-Link");
     Xml::appendVersionComment(document, AppState::SW_Version);
     pugi::xml_node list = root.append_child("IO-Link_Channels");
-    for (const TChannel_IOLink& channel : m_channels) {
+    for (std::size_t k = 0; k < m_channels.size(); ++k) {
+        const TChannel_IOLink& channel = m_channels[k];
         pugi::xml_node element = list.append_child("Channel");
         setAttributes(element.append_child("IODD_File"), {{"FileName", channel.IODD_File},
                                                           {"Pin4Mode", channel.Pin4Mode},
@@ -378,6 +430,11 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
                                                           {"TimeOut", channel.TimeOut}});
         if (channel.IODD_File.isEmpty())
             continue;
+        if (const pugi::xml_node kept = m_keptItems[k]) {
+            for (pugi::xml_node item = kept.first_child(); item; item = item.next_sibling())
+                element.append_copy(item);
+            continue;
+        }
         pugi::xml_node variables = element.append_child("Variables");
         for (const TVarObjValue& item : channel.Var_List) {
             setAttributes(variables.append_child("Variable"),
@@ -437,6 +494,8 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
                                                          {"Name", item.Name}});
         }
     }
+    for (const auto& [number, extra] : m_extraChannels)
+        list.append_copy(extra);
 }
 
 void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess) const
@@ -492,25 +551,21 @@ IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileNam
     const QString source = m_folders.IODD_Catalog_Folder + u'/' + catalogFileName;
     if (!QFileInfo(source).isFile())
         return InsertResult::NotInCatalog;
-    QDir().mkpath(ioddFolder());
+    // Read and understood before anything changes: a broken file leaves the channel and the
+    // configuration's copy as they were.
+    const QByteArray bytes = FileBytes::read(source);
     const QString copy = ioddFolder() + u'/' + catalogFileName;
+    std::unique_ptr<TIODD> device = decode(bytes, source);
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(copy).canonicalFilePath()) {
-        // QFile::copy does not overwrite; an earlier copy of the same name is replaced.
-        if (QFileInfo::exists(copy))
-            QFile::remove(copy);
-        QFile file(source);
-        if (!file.copy(copy)) {
-            throw KtError(QStringLiteral("The file \"%1\" could not be copied to \"%2\": %3")
-                              .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(copy),
-                                   file.errorString()));
-        }
+        QDir().mkpath(ioddFolder());
+        // Replaced whole or not at all: other channels may use the same copy.
+        SafeFile::writeAll(copy, bytes);
     }
-    // Read before anything changes: a broken file leaves the channel as it was.
-    std::unique_ptr<TIODD> device = decode(copy);
 
     TChannel_IOLink& target = m_channels[slot(channel)];
     m_IODD_List[slot(channel)] = std::move(device);
     target.IODD_File = catalogFileName;
+    forgetKeptItems(channel);
     buildLists(channel, true);
     return InsertResult::Inserted;
 }
@@ -521,6 +576,7 @@ bool IoLinkConfiguration::removeDevice(int channel)
         return false;
     TChannel_IOLink& target = m_channels[slot(channel)];
     m_IODD_List[slot(channel)].reset();
+    forgetKeptItems(channel);
     target.IODD_File.clear();
     target.clearItems();
     return true;

@@ -47,10 +47,18 @@ public:
 
     // --- IOLink_SetAccess.xml ---
 
+    struct UnreadableCopy {
+        int channel = 0;
+        QString fileName;
+        enum class Cause { Missing, NotAFileName, Unreadable } cause = Cause::Missing;
+        QString readerError; // Unreadable: the reader's message
+    };
     struct LoadOutcome {
-        bool fileRead = false;    // false: missing or unreadable file, fresh channels kept
-        QString fileError;        // why an existing file could not be read
-        QStringList deviceErrors; // IODD copies that could not be read (channels keep the name)
+        bool fileRead = false; // false: missing or unreadable file, fresh channels kept
+        QString fileError;     // why an existing file could not be read
+        // Channels whose IODD copy is missing or cannot be read. They keep their name, their
+        // pins and the items the file holds for them, which a save writes back unchanged.
+        QList<UnreadableCopy> unreadableCopies;
     };
     // Fresh channels, then what the file holds. A missing file or one that is not well-formed
     // leaves the fresh channels.
@@ -66,13 +74,19 @@ public:
 
     void Add_Name_to_Configuration();
 
+    // Channels past the variant's ports whose elements hold settings, by number. They are
+    // written back as they were read, never dropped unseen; the check refuses them.
+    QList<int> extraChannels() const;
+    // Forgets them, so that a save drops them; gives the numbers of those dropped.
+    QList<int> dropExtraChannels();
+
     // --- devices ---
 
     enum class InsertResult { Inserted, NotInCatalog };
-    // Copies the catalog file (a plain file name) into the configuration's IODD folder, reads it
-    // and rebuilds the channel's lists at the first free places after the channels before it.
-    // Throws KtError when the copy cannot be written or the file is not a readable IODD; the
-    // channel then stays as it was.
+    // Reads the catalog file (a plain file name), replaces the configuration's copy of it whole
+    // (other channels may use that copy) and rebuilds the channel's lists at the first free
+    // places after the channels before it. Throws KtError when the file is not a readable IODD
+    // or the copy cannot be written; the channel and the old copy then stay as they were.
     InsertResult Insert_IODD_File(int channel, const QString& catalogFileName);
     // False when the channel has no device. Pins, time-out and condition are kept, and so is the
     // copy in the IODD folder.
@@ -132,10 +146,12 @@ private:
     void resetChannels();
     std::size_t slot(int channel) const;
     QString ioddFolder() const;
-    // The channel's IODD copy, or null when the name is not a plain file name, the copy is
-    // missing or it cannot be read (then `error` says why).
-    std::unique_ptr<TIODD> readCopy(const QString& fileName, QString& error) const;
-    std::unique_ptr<TIODD> decode(const QString& path) const;
+    // The channel's IODD copy, or null when it cannot be read (then `unreadable` says why).
+    std::unique_ptr<TIODD> readCopy(int channel, const QString& fileName,
+                                    QList<UnreadableCopy>& unreadable) const;
+    std::unique_ptr<TIODD> decode(const QByteArray& bytes, const QString& origin) const;
+    void keepItems(int channel, pugi::xml_node element);
+    void forgetKeptItems(int channel);
     // Lists of the channel's device at the free places after the channels before it; the pins
     // are placed only when `placePins`.
     void buildLists(int channel, bool placePins);
@@ -145,4 +161,9 @@ private:
     Folders m_folders;
     std::vector<TChannel_IOLink> m_channels;
     std::vector<std::unique_ptr<TIODD>> m_IODD_List;
+    // Copies of what the file holds and no IODD object can rebuild: per channel the items of a
+    // channel whose copy cannot be read (null otherwise), and the channels past the ports.
+    pugi::xml_document m_kept;
+    std::vector<pugi::xml_node> m_keptItems;
+    QList<std::pair<int, pugi::xml_node>> m_extraChannels;
 };

@@ -36,7 +36,7 @@ IoLinkFolder::IoLinkFolder(const QString& confFolder, const QString& appFolder)
         m_configuration->Load_Configuration(m_setAccessFile);
     if (!outcome.fileError.isEmpty())
         throw KtError(outcome.fileError);
-    m_deviceErrors = outcome.deviceErrors;
+    m_unreadableCopies = outcome.unreadableCopies;
 }
 
 IoLinkFolder::~IoLinkFolder() = default;

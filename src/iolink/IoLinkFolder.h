@@ -26,7 +26,10 @@ public:
     const IoLinkConfiguration& configuration() const { return *m_configuration; }
     const QString& setAccessFile() const { return m_setAccessFile; }
     // IODD copies named by the file that could not be read.
-    const QStringList& deviceErrors() const { return m_deviceErrors; }
+    const QList<IoLinkConfiguration::UnreadableCopy>& unreadableCopies() const
+    {
+        return m_unreadableCopies;
+    }
 
     // The check; when it passes, the names are filled and the file is written (KtError when the
     // write fails). A refused check writes nothing.
@@ -46,5 +49,5 @@ public:
 private:
     QString m_setAccessFile;
     std::unique_ptr<IoLinkConfiguration> m_configuration;
-    QStringList m_deviceErrors;
+    QList<IoLinkConfiguration::UnreadableCopy> m_unreadableCopies;
 };

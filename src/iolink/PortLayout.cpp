@@ -1,7 +1,7 @@
 #include "iolink/PortLayout.h"
 
 #include "common/KtError.h"
-#include "parameters/ParGenFile.h"
+#include "common/Xml.h"
 #include "parameters/ParameterKeys.h"
 
 #include <QFileInfo>
@@ -22,13 +22,21 @@ PortLayout PortLayout::fromVariantCode(const QString& IOLink_SelectDevice)
 
 PortLayout PortLayout::fromParGen(const QString& parGenPath)
 {
-    // A new parameter set names the first variant; a missing file must not.
+    // The element's own text, not the parameter window's reading of it: that one turns an
+    // unknown code into the first variant, which has four ports and would hide channels 5 to 8.
     if (!QFileInfo(parGenPath).isFile())
         return {};
+    pugi::xml_document document;
     try {
-        return fromVariantCode(
-            ParGenFile::read(parGenPath).value(ParameterKey::IOLink_SelectDevice));
+        Xml::load(document, parGenPath);
     } catch (const KtError&) {
         return {};
     }
+    return fromParGenRoot(Xml::firstElement(document));
+}
+
+PortLayout PortLayout::fromParGenRoot(pugi::xml_node root)
+{
+    const char* name = ParameterKeys::info(ParameterKey::IOLink_SelectDevice).name;
+    return fromVariantCode(Xml::childText(root, name));
 }

@@ -29,6 +29,9 @@ enum : std::size_t {
 inline constexpr std::array<const char*, Count> names{
     "FileName", "Pin4Mode", "ReadPin2", "Pin2Pos", "Pin2Bit", "Pin2Inv", "Pin2InType",
     "Pin2Mne",  "Pin4Pos",  "Pin4Bit",  "Pin4Inv", "Pin4Mne", "TimeOut"};
+// What the tool writes for a port without a device and with its initial pin settings.
+inline constexpr std::array<const char*, Count> emptyValues{
+    "", "Disable", "N", "", "", "N", "None", "", "", "", "N", "", ""};
 } // namespace Channel
 
 // Variable, one an item of Var_List.

@@ -5,33 +5,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 namespace {
 
+using TestSupport::FileSizeLimit;
 using TestSupport::readFile;
 using TestSupport::writeFile;
-
-// Makes files larger than `bytes` impossible for this process, the way a full disk does: a write
-// that crosses the limit comes back short, without an error.
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 QStringList filesIn(const QString& folder)
 {

@@ -167,13 +167,33 @@ TEST(IoLinkBank, AChannelWhoseIoddIsMissingKeepsItsPinsAndTimeOut)
     EXPECT_EQ(shown(at(banks.bank2, 56 + 14, 2)), shown(hex("08 00")));
 }
 
-TEST(IoLinkBank, ChannelElementsBeyondTheEighthAreIgnored)
+// Settings of a port the chosen variant lacks are refused, not sent; elements that hold nothing
+// past the ports are inactive, as they always were, and the eighth port's entry is the last.
+TEST(IoLinkBank, ChannelsPastTheVariantsPortsAreRefusedWhenTheyHoldSettings)
 {
-    const Banks banks = compileChannels(
-        repeated(channel("FileName=\"dev.xml\" Pin4Mode=\"IO-Link\""), 9) + "<Channel/>");
+    const QByteArray empty = channel(
+        R"(FileName="" Pin4Mode="Disable" ReadPin2="N" Pin2Pos="" Pin2Bit="" Pin2Inv="N" )"
+        R"(Pin2InType="None" Pin2Mne="" Pin4Pos="" Pin4Bit="" Pin4Inv="N" Pin4Mne="" TimeOut="")");
+    const QByteArray device = channel(R"(FileName="dev.xml" Pin4Mode="IO-Link")");
+    const QByteArray fourPorts = "<Par_Gen><IOLink_SelectDevice>GW40512-A1-4A"
+                                 "</IOLink_SelectDevice></Par_Gen>";
+
+    Banks banks = compileChannels(repeated(device, 8) + empty + "<Channel/>");
     ASSERT_EQ(banks.bank2.size(), 8 * 56);
     EXPECT_EQ(u32(banks.bank2, 7 * 56 + 32), 8u);
     EXPECT_EQ(u32(banks.bank1, 0x5F4), 8u);
+    banks = compile(fourPorts, ioLink(repeated(device, 4) + repeated(empty, 4)), std::nullopt,
+                    knownDevice);
+    EXPECT_EQ(u32(banks.bank1, 0x5F4), 4u);
+
+    EXPECT_EQ(compileError(std::nullopt, ioLink(repeated(device, 9)), std::nullopt, knownDevice),
+              u"The IO-Link channels #09 are not ports of the chosen converter variant but hold "
+              u"settings; remove them in the IO-Link step or choose a variant with more ports");
+    EXPECT_TRUE(compileError(fourPorts,
+                             ioLink(repeated(device, 4) + empty + device + empty +
+                                    channel(R"(Pin4Mode="Disable" TimeOut="5")")),
+                             std::nullopt, knownDevice)
+                    .contains(u"channels #06, #08 are not ports"));
 }
 
 TEST(IoLinkBank, ChannelsWithoutDeviceElementOrModeStayInactive)

@@ -5,6 +5,7 @@
 #include "common/KtError.h"
 #include "iodd/TIODD.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace IoLinkTest;
@@ -232,6 +233,51 @@ TEST_F(Allocation, ABrokenCatalogFileLeavesTheChannelAsItWas)
         }
         EXPECT_EQ(configuration.channel(1), TChannel_IOLink());
         EXPECT_EQ(configuration.iodd(1), nullptr);
+    }
+}
+
+// Other channels use the same copy: replacing it must leave the old copy whole when the new
+// file cannot be read or the copy cannot be written.
+TEST_F(Allocation, AFailedReplacementLeavesTheOldCopyWhole)
+{
+    QTemporaryDir catalog;
+    const QString source = catalog.filePath(u"Device.xml"_s);
+    const QString copy = m_folder.filePath(u"IODD/Device.xml"_s);
+    const QByteArray original =
+        TestSupport::readFile(TestSupport::dataPath(u"iolink/Word16InThreeEvents.xml"_s));
+    const QByteArray other =
+        TestSupport::readFile(TestSupport::dataPath(u"iolink/ThreeConditions.xml"_s));
+    IoLinkConfiguration::Folders folders = fixtureFolders(m_folder.path());
+    folders.IODD_Catalog_Folder = catalog.path();
+    const struct {
+        const char* what;
+        QByteArray newSource;
+        rlim_t sizeLimit;
+    } cases[] = {
+        {"not an IODD", "<IODevice><", RLIM_INFINITY},
+        {"write cut short", other, rlim_t(other.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::writeFile(source, original);
+        IoLinkConfiguration configuration(PortLayout{}, folders);
+        ASSERT_EQ(configuration.Insert_IODD_File(1, u"Device.xml"_s),
+                  IoLinkConfiguration::InsertResult::Inserted);
+        ASSERT_EQ(TestSupport::readFile(copy), original);
+
+        TestSupport::writeFile(source, c.newSource);
+        try {
+            const TestSupport::FileSizeLimit limit(c.sizeLimit);
+            configuration.Insert_IODD_File(2, u"Device.xml"_s);
+            ADD_FAILURE() << "the replacement was reported as done";
+        } catch (const KtError& error) {
+            EXPECT_TRUE(error.text().contains(u"Device.xml")) << error.what();
+        }
+        EXPECT_EQ(TestSupport::readFile(copy), original);
+        EXPECT_EQ(QDir(m_folder.filePath(u"IODD"_s)).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"Device.xml"_s});
+        EXPECT_EQ(configuration.channel(2), TChannel_IOLink());
+        EXPECT_NE(configuration.iodd(1), nullptr);
     }
 }
 

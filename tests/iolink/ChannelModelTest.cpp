@@ -6,6 +6,8 @@
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterSet.h"
 
+#include <optional>
+
 using namespace IoLinkTest;
 using namespace Qt::StringLiterals;
 
@@ -33,19 +35,47 @@ TEST(PortLayout, VariantPositionGivesTheClassesOfThePorts)
         EXPECT_EQ(mixed.isTypeA(channel), channel >= 5) << channel;
 }
 
-TEST(PortLayout, ReadFromParGenWithEightClassAPortsWhenThereIsNone)
+// The element's text decides as it stands: the parameter window's lenient reading (any letter
+// case, unknown codes as the first variant) would give four ports and hide channels 5 to 8.
+TEST(PortLayout, ReadFromTheVariantCodeOfParGenExactly)
 {
+    const QByteArray sixPorts = ParameterKeys::variantCodes().at(8).toUtf8();
+    const auto withCode = [](const QByteArray& code) {
+        return "<Par_Gen><IOLink_SelectDevice>" + code + "</IOLink_SelectDevice></Par_Gen>";
+    };
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> file; // none: no ParGen.xml
+        PortLayout expected;
+    };
+    const Case cases[] = {
+        {"exact code", withCode(sixPorts), {2, 4, 6}},
+        {"declaration and comment first",
+         "<?xml version=\"1.0\"?><!--c-->" + withCode(sixPorts).replace("Par_Gen", "Other"),
+         {2, 4, 6}},
+        {"other letter case", withCode(sixPorts.toLower()), {8, 0, 8}},
+        {"blank before", withCode(" " + sixPorts), {8, 0, 8}},
+        {"unknown code", withCode("GW40512-A1-9Z"), {8, 0, 8}},
+        {"empty code", withCode(""), {8, 0, 8}},
+        {"missing element", "<Par_Gen><DHCP>1</DHCP></Par_Gen>", {8, 0, 8}},
+        {"not well-formed", "<Par_Gen><IOLink_SelectDevice>", {8, 0, 8}},
+        {"missing file", std::nullopt, {8, 0, 8}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"ParGen.xml"_s);
+        if (c.file)
+            TestSupport::writeFile(path, *c.file);
+        EXPECT_EQ(PortLayout::fromParGen(path), c.expected) << c.what;
+    }
+
+    // As the parameter window writes it.
     QTemporaryDir folder;
     const QString path = folder.filePath(u"ParGen.xml"_s);
-    EXPECT_EQ(PortLayout::fromParGen(path), PortLayout({8, 0, 8}));
-
     ParameterSet parameters;
     parameters.setValue(ParameterKey::IOLink_SelectDevice, ParameterKeys::variantCodes().at(8));
     ParGenFile::write(parameters, path);
     EXPECT_EQ(PortLayout::fromParGen(path), PortLayout({2, 4, 6}));
-
-    TestSupport::writeFile(path, "<Par_Gen><IOLink_SelectDevice>");
-    EXPECT_EQ(PortLayout::fromParGen(path), PortLayout({8, 0, 8}));
 }
 
 TEST(Channel, LookupsFindTheFirstExactMatchOrGiveTheirFallback)

@@ -133,6 +133,47 @@ TEST_F(CliIoLink, ARefusedCheckWritesNothingAndExitsWithOne)
     EXPECT_EQ(result.err, "Error in Channel #03!! Must Select an IODD file for use this channel\n");
 }
 
+// The port count comes from the variant code exactly as stored; channels the chosen variant
+// lacks are never dropped unseen: edits refuse to save them, compiling refuses to send them,
+// and --drop-extra removes them.
+TEST_F(CliIoLink, ChannelsTheVariantLacksAreKeptUntilDroppedOnRequest)
+{
+    const auto setVariant = [this](const QString& code) {
+        ParameterSet parameters = ParGenFile::read(m_configuration.filePath(u"ParGen.xml"_s));
+        parameters.setValue(ParameterKey::IOLink_SelectDevice, code);
+        ParGenFile::write(parameters, m_configuration.filePath(u"ParGen.xml"_s));
+    };
+    const QString fourPorts = ParameterKeys::variantCodes().at(0);
+    // Unknown codes give eight ports, whatever the parameter window makes of them.
+    setVariant(fourPorts.toLower());
+    ASSERT_EQ(run({u"insert"_s, dir(), u"6"_s, u"ThreeConditions.xml"_s}).status, 0);
+    ASSERT_EQ(run({u"insert"_s, dir(), u"8"_s, u"Word16InThreeEvents.xml"_s}).status, 0);
+    EXPECT_EQ(setAccess().count("<Channel>"), 8);
+
+    setVariant(fourPorts);
+    const QByteArray eight = setAccess();
+    const QStringList edit = {u"insert"_s, dir(), u"1"_s, u"ThreeConditions.xml"_s};
+    CliRun result = run(edit);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.startsWith("Error!! Channels #06, #08 are not ports of the chosen "
+                                      "converter variant"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("--drop-extra"));
+    EXPECT_EQ(setAccess(), eight);
+    EXPECT_EQ(run({u"check"_s, dir()}).status, 1);
+    result = run({u"compile"_s, dir()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains("#06, #08")) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_configuration.filePath(u"bin/bank2.bin"_s)));
+
+    result = run(edit + QStringList{u"--drop-extra"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("removed the settings of channels #06, #08"));
+    EXPECT_EQ(setAccess().count("<Channel>"), 4);
+    EXPECT_FALSE(setAccess().contains("Word16InThreeEvents.xml"));
+    EXPECT_EQ(run({u"compile"_s, dir()}).status, 0);
+}
+
 TEST_F(CliIoLink, BadUsageAndUnreadableInputExitWithTwo)
 {
     struct Case {
@@ -141,7 +182,8 @@ TEST_F(CliIoLink, BadUsageAndUnreadableInputExitWithTwo)
     };
     const QString missing = m_configuration.filePath(u"missing"_s);
     const Case cases[] = {
-        {{u"insert"_s, dir(), u"1"_s}, "usage: kt40512-cli insert CONFIG_DIR CHANNEL NAME\n"},
+        {{u"insert"_s, dir(), u"1"_s},
+         "usage: kt40512-cli insert CONFIG_DIR CHANNEL NAME [--drop-extra]\n"},
         {{u"remove"_s, dir(), u"5"_s},
          "kt40512-cli remove: CHANNEL must be a number from 1 to 4, not \"5\"\n"},
         {{u"remove"_s, dir(), u"1"_s}, "kt40512-cli remove: channel 1 has no device\n"},

@@ -106,7 +106,7 @@ TEST(RealDevices, EveryDeviceInsertsCompactlyAndSurvivesTheFile)
         configuration.Save_Configuration(file);
         IoLinkConfiguration reread(PortLayout{}, sharedFolders(folder.path()));
         const IoLinkConfiguration::LoadOutcome outcome = reread.Load_Configuration(file);
-        EXPECT_TRUE(outcome.fileRead && outcome.deviceErrors.isEmpty());
+        EXPECT_TRUE(outcome.fileRead && outcome.unreadableCopies.isEmpty());
         reread.Add_Name_to_Configuration();
         EXPECT_EQ(reread.channel(channel), inserted);
         EXPECT_EQ(reread.fileBytes(), TestSupport::readFile(file));

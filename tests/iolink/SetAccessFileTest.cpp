@@ -5,6 +5,9 @@
 #include "parameters/ParameterKeys.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <functional>
 
 using namespace IoLinkTest;
 using namespace Qt::StringLiterals;
@@ -130,7 +133,7 @@ TEST_F(SetAccessFile, ReadingASavedFileAndSavingItAgainGivesTheSameBytes)
     const auto reread = makeConfiguration();
     const IoLinkConfiguration::LoadOutcome outcome = reread->Load_Configuration(setAccessFile());
     EXPECT_TRUE(outcome.fileRead);
-    EXPECT_TRUE(outcome.deviceErrors.isEmpty());
+    EXPECT_TRUE(outcome.unreadableCopies.isEmpty());
     reread->Add_Name_to_Configuration();
     EXPECT_EQ(reread->fileBytes(), saved);
     for (int k = 1; k <= 8; ++k)
@@ -268,7 +271,7 @@ TEST_F(SetAccessFile, ChannelAttributesTakeTheirDefaultsAndPinFourModeIsNormalis
                            u"2"_s, u"Y"_s, u"b"_s, u" 9"_s}));
 }
 
-TEST_F(SetAccessFile, ChannelsBeyondThePortsAreDroppedAndMissingOnesStayFresh)
+TEST_F(SetAccessFile, ChannelsBeyondThePortsAreNotReadAndMissingOnesStayFresh)
 {
     QByteArray channels;
     for (int k = 1; k <= 8; ++k)
@@ -277,7 +280,7 @@ TEST_F(SetAccessFile, ChannelsBeyondThePortsAreDroppedAndMissingOnesStayFresh)
     const auto four = makeConfiguration(PortLayout{4, 0, 4});
     load(*four, fileOf(channels));
     EXPECT_EQ(four->channel(4).Pin4_Pos, u"4");
-    EXPECT_EQ(four->fileBytes().count("<Channel>"), 4);
+    EXPECT_EQ(four->extraChannels(), QList<int>({5, 6, 7, 8}));
 
     const auto eight = makeConfiguration();
     load(*eight, "<Root><Other/><IO-Link_Channels><Channel><IODD_File Pin4Mode=\"DIn\"/>"
@@ -307,50 +310,141 @@ TEST_F(SetAccessFile, UnreadableOrMissingFilesLeaveFreshChannels)
 }
 
 // A FileName that is not a plain file name is never read, even when a file lies there; nor is
-// a missing copy. The channel keeps its name and pins, and saving writes empty item elements.
-TEST_F(SetAccessFile, NamesOutsideTheIoddFolderAndMissingCopiesGiveNoDevice)
+// a missing copy. The channel keeps its name and pins, each is reported, and saving writes back
+// the items the file holds for the channel, exactly as they were.
+TEST_F(SetAccessFile, NamesOutsideTheIoddFolderAndMissingCopiesGiveNoDeviceButKeepTheirItems)
 {
     const QByteArray device =
         TestSupport::readFile(TestSupport::dataPath(u"iolink/Word16InThreeEvents.xml"_s));
     ASSERT_TRUE(QDir(m_folder.path()).mkpath(u"IODD/sub"_s));
     TestSupport::writeFile(m_folder.filePath(u"Outside.xml"_s), device);
     TestSupport::writeFile(m_folder.filePath(u"IODD/sub/Inside.xml"_s), device);
-    const char* names[] = {"../Outside.xml", "sub/Inside.xml", "sub\\Inside.xml", "..", ".",
-                           "Missing.xml",    "/etc/passwd"};
-    for (const char* name : names) {
+    using Cause = IoLinkConfiguration::UnreadableCopy::Cause;
+    const std::pair<const char*, Cause> names[] = {{"../Outside.xml", Cause::NotAFileName},
+                                                   {"sub/Inside.xml", Cause::NotAFileName},
+                                                   {"sub\\Inside.xml", Cause::NotAFileName},
+                                                   {"..", Cause::NotAFileName},
+                                                   {".", Cause::NotAFileName},
+                                                   {"Missing.xml", Cause::Missing},
+                                                   {"/etc/passwd", Cause::NotAFileName}};
+    const QByteArray items =
+        R"(<Variables><Variable Index="1" Enable="True"/></Variables>)"
+        R"(<ProcessData><processDataCondition>2</processDataCondition></ProcessData>)"
+        R"(<Events><Event Code="36000"/></Events>)";
+    for (const auto& [name, cause] : names) {
         SCOPED_TRACE(name);
         const auto configuration = makeConfiguration(PortLayout{1, 0, 1});
-        const QByteArray file = fileOf(
-            R"(<Channel><IODD_File FileName=")" + QByteArray(name) +
-            R"(" Pin4Mode="IO-Link" Pin2Pos="3"/><Variables><Variable Index="1"/></Variables>)"
-            R"(<ProcessData><processDataCondition>2</processDataCondition></ProcessData>)"
-            R"(<Events><Event Code="36000"/></Events></Channel>)");
+        const QByteArray file =
+            fileOf(R"(<Channel><IODD_File FileName=")" + QByteArray(name) +
+                   R"(" Pin4Mode="IO-Link" Pin2Pos="3"/>)" + items + "</Channel>");
         const IoLinkConfiguration::LoadOutcome outcome = load(*configuration, file);
-        EXPECT_TRUE(outcome.deviceErrors.isEmpty());
+        ASSERT_EQ(outcome.unreadableCopies.size(), 1);
+        EXPECT_EQ(outcome.unreadableCopies.front().channel, 1);
+        EXPECT_EQ(outcome.unreadableCopies.front().fileName, QString::fromUtf8(name));
+        EXPECT_EQ(outcome.unreadableCopies.front().cause, cause);
         const TChannel_IOLink& channel = configuration->channel(1);
         EXPECT_EQ(configuration->iodd(1), nullptr);
         EXPECT_EQ(channel.IODD_File, QString::fromUtf8(name));
         EXPECT_EQ(channel.Pin2_Pos, u"3");
         EXPECT_TRUE(channel.Var_List.empty() && channel.Event_List.empty());
         EXPECT_FALSE(channel.ProcDataIn_List.has_value());
-        EXPECT_TRUE(configuration->fileBytes().contains(
-            R"(TimeOut=""/><Variables/><ProcessData><processDataCondition>0)"
-            R"(</processDataCondition></ProcessData><Events/></Channel>)"));
+        EXPECT_TRUE(configuration->fileBytes().contains(R"(TimeOut=""/>)" + items + "</Channel>"))
+            << configuration->fileBytes().toStdString();
     }
 }
 
-TEST_F(SetAccessFile, ABrokenCopyIsReportedAndTreatedAsMissing)
+// Whatever made the copy unreadable, the channel's items survive a save unchanged, and are
+// read again once the copy is back.
+TEST_F(SetAccessFile, AChannelWhoseCopyCannotBeReadKeepsItsItemsThroughASave)
 {
-    ASSERT_TRUE(QDir(m_folder.path()).mkpath(u"IODD"_s));
-    TestSupport::writeFile(m_folder.filePath(u"IODD/Broken.xml"_s), "<IODevice>");
-    const auto configuration = makeConfiguration();
-    const IoLinkConfiguration::LoadOutcome outcome =
-        load(*configuration, fileOf(R"(<Channel><IODD_File FileName="Broken.xml"/></Channel>)"));
-    EXPECT_TRUE(outcome.fileRead);
-    ASSERT_EQ(outcome.deviceErrors.size(), 1);
-    EXPECT_TRUE(outcome.deviceErrors.front().contains(u"Broken.xml"));
-    EXPECT_EQ(configuration->iodd(1), nullptr);
-    EXPECT_EQ(configuration->channel(1).IODD_File, u"Broken.xml");
+    using Cause = IoLinkConfiguration::UnreadableCopy::Cause;
+    const QString copy = m_folder.filePath(u"IODD/Word16InThreeEvents.xml"_s);
+    const struct {
+        const char* damage;
+        std::function<void()> apply;
+        Cause cause;
+    } cases[] = {
+        {"deleted", [&] { QFile::remove(copy); }, Cause::Missing},
+        {"cut short", [&] { TestSupport::writeFile(copy, "<IODevice><Profile"); },
+         Cause::Unreadable},
+        {"emptied", [&] { TestSupport::writeFile(copy, ""); }, Cause::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const auto original = makeConfiguration(PortLayout{4, 0, 4});
+        insert(*original, 2, "Word16InThreeEvents.xml");
+        insert(*original, 3, "Word16InThreeEvents.xml");
+        original->setEventEnable(2, 1, true);
+        original->setEventText(3, 0, IoLinkConfiguration::EventText::Mnemonic, u"kept"_s);
+        original->Add_Name_to_Configuration();
+        original->Save_Configuration(setAccessFile());
+        const QByteArray saved = TestSupport::readFile(setAccessFile());
+        const QByteArray device = TestSupport::readFile(copy);
+
+        c.apply();
+        const auto damaged = makeConfiguration(PortLayout{4, 0, 4});
+        const IoLinkConfiguration::LoadOutcome outcome =
+            damaged->Load_Configuration(setAccessFile());
+        ASSERT_EQ(outcome.unreadableCopies.size(), 2);
+        EXPECT_EQ(outcome.unreadableCopies[0].channel, 2);
+        EXPECT_EQ(outcome.unreadableCopies[1].channel, 3);
+        EXPECT_EQ(outcome.unreadableCopies[0].cause, c.cause);
+        if (c.cause == Cause::Unreadable) {
+            EXPECT_TRUE(outcome.unreadableCopies[0].readerError.contains(u"Word16InThreeEvents"));
+        }
+        damaged->setTimeOut(1, u"5"_s); // an edit elsewhere, then the save
+        damaged->Add_Name_to_Configuration();
+        damaged->Save_Configuration(setAccessFile());
+        const QByteArray resaved = TestSupport::readFile(setAccessFile());
+        EXPECT_EQ(QByteArray(resaved).replace(R"(TimeOut="5")", R"(TimeOut="")"), saved);
+
+        TestSupport::writeFile(copy, device);
+        const auto repaired = makeConfiguration(PortLayout{4, 0, 4});
+        EXPECT_TRUE(repaired->Load_Configuration(setAccessFile()).unreadableCopies.isEmpty());
+        EXPECT_TRUE(repaired->channel(2).Event_List[1].Enable);
+        EXPECT_EQ(repaired->channel(3).Event_List[0].Mnemonic, u"kept");
+    }
+}
+
+// Inserting a device or removing it ends what was kept for the channel.
+TEST_F(SetAccessFile, InsertingOrRemovingADeviceEndsTheKeptItems)
+{
+    const auto original = makeConfiguration(PortLayout{2, 0, 2});
+    insert(*original, 1, "Word16InThreeEvents.xml");
+    insert(*original, 2, "Word16InThreeEvents.xml");
+    original->Save_Configuration(setAccessFile());
+    QFile::remove(m_folder.filePath(u"IODD/Word16InThreeEvents.xml"_s));
+
+    const auto configuration = makeConfiguration(PortLayout{2, 0, 2});
+    ASSERT_EQ(configuration->Load_Configuration(setAccessFile()).unreadableCopies.size(), 2);
+    insert(*configuration, 1, "ThreeConditions.xml");
+    ASSERT_TRUE(configuration->removeDevice(2));
+    const QByteArray bytes = configuration->fileBytes();
+    EXPECT_EQ(bytes.count("<Variables>"), 1) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("<Events>"), 1);
+    EXPECT_TRUE(bytes.contains(R"(<PD_Record VariableId="PdIn0")"));
+}
+
+// A file written for more ports than the chosen variant has: the channels past the ports that
+// hold settings are neither read into channels nor lost; those holding nothing are let go.
+TEST_F(SetAccessFile, ChannelsPastThePortsAreKeptUntilDropped)
+{
+    const QByteArray deviceChannel =
+        R"(<Channel><IODD_File FileName="Gone.xml" Pin4Mode="IO-Link"/><Variables/></Channel>)";
+    const QByteArray pinChannel =
+        R"(<Channel><IODD_File FileName="" Pin4Mode="DIn" Pin4Pos="7" Pin4Bit="1"/></Channel>)";
+    const QByteArray file =
+        fileOf(EmptyChannel.repeated(4) + EmptyChannel + deviceChannel + EmptyChannel + pinChannel);
+    const auto configuration = makeConfiguration(PortLayout{4, 0, 4});
+    const IoLinkConfiguration::LoadOutcome outcome = load(*configuration, file);
+    EXPECT_TRUE(outcome.unreadableCopies.isEmpty()) << "a channel past the ports is not read";
+    EXPECT_EQ(configuration->extraChannels(), QList<int>({6, 8}));
+    EXPECT_EQ(configuration->fileBytes(),
+              fileOf(EmptyChannel.repeated(4) + deviceChannel + pinChannel));
+
+    EXPECT_EQ(configuration->dropExtraChannels(), QList<int>({6, 8}));
+    EXPECT_TRUE(configuration->extraChannels().isEmpty());
+    EXPECT_EQ(configuration->fileBytes(), fileOf(EmptyChannel.repeated(4)));
 }
 
 } // namespace
