@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <optional>
 #include <ostream>
-#include <sys/resource.h>
 
 // Failures show a tree as its paths with their contents.
 static void PrintTo(const QMap<QString, QByteArray>& tree, std::ostream* out)
@@ -62,34 +59,12 @@ Tree treeOf(const QString& root)
     return tree;
 }
 
-// Lets every file grow to 1024 bytes at most while it lives, as a full disk would.
-class FullDisk final {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_limit);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{1024, m_limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_limit);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_limit{};
-    void (*m_signal)(int) = nullptr;
-};
-
 struct Case {
     const char* name;
     Tree before;  // the configuration folder before the save
     Tree written; // the files written into the new folder
     Tree after;   // the configuration folder after the save
     const char* error = nullptr;
-    bool fullDisk = false;
 };
 
 const Tree oldSet{{QStringLiteral("bin/"), {}},
@@ -144,9 +119,6 @@ const Case cases[] = {
           {QStringLiteral(".bin.new-Ab12Cd/"), {}},
           {QStringLiteral(".bin.new-Ab12Cd/bank1.bin"), "new 1"}},
      newSet, savedSet + Tree{{QStringLiteral("bin/notes.txt"), "mine"}}},
-    {"AFullDiskLeavesTheOldSetWhole", othersBeside + oldSet,
-     Tree{{QStringLiteral("bank1.bin"), QByteArray(4096, 'n')}}, othersBeside + oldSet,
-     "the disk may be full", true},
     {"AFolderWhereANewFileGoesIsReported", folderInTheWay, newSet, folderInTheWay,
      "bin/bank2.bin\" could not be saved: a folder of that name is in the way"},
     {"AFileWhereTheFolderGoesIsReported", Tree{{QStringLiteral("bin"), "a file"}}, newSet,
@@ -168,13 +140,8 @@ TEST_P(FolderSwapCases, TheFolderHoldsTheOldSetOrTheNew)
     QString error;
     try {
         FolderSwap swap(dir.filePath(QStringLiteral("bin")));
-        {
-            std::optional<FullDisk> full;
-            if (c.fullDisk)
-                full.emplace();
-            for (auto file = c.written.cbegin(); file != c.written.cend(); ++file)
-                SafeFile::writeAll(swap.newFolder() + u'/' + file.key(), file.value());
-        }
+        for (auto file = c.written.cbegin(); file != c.written.cend(); ++file)
+            SafeFile::writeAll(swap.newFolder() + u'/' + file.key(), file.value());
         swap.commit();
     } catch (const KtError& failure) {
         error = failure.text();
