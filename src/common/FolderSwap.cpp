@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -212,6 +213,24 @@ FolderSwap::FolderSwap(const QString& folder)
     : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
 {
     const Place place(m_folder);
+    m_lock = ::open(place.parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_lock < 0)
+        fail("The folder \"%1\" could not be created: %2", place.path(), reason(errno));
+    // Waits while another program swaps the same folder. Where the file system has no locks,
+    // swaps go unguarded, as a single user runs one at a time.
+    while (::flock(m_lock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    try {
+        prepare();
+    } catch (...) {
+        ::close(m_lock);
+        throw;
+    }
+}
+
+void FolderSwap::prepare()
+{
+    const Place place(m_folder);
     int error = 0;
     std::optional<struct stat> current = status(place.path(), error);
     if (!current && error != ENOENT)
@@ -268,6 +287,7 @@ FolderSwap::~FolderSwap()
 {
     if (!m_committed)
         removeTree(native(m_newFolder));
+    ::close(m_lock); // releases the lock
 }
 
 void FolderSwap::commit()

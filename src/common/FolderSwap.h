@@ -8,6 +8,9 @@
 // contents or all of its new ones. What an interrupted replacement left beside the folder is
 // cleaned up by the next one; nothing else beside the folder is ever touched.
 //
+// Two swaps of one folder, from two programs, take turns: a swap holds a lock on the folder's
+// parent from its start to its end, so neither removes what the other is writing.
+//
 // Entries of the old folder that the new contents do not replace are carried over, so a file
 // someone keeps there is not lost. Errors are raised as KtError naming the file or folder.
 class FolderSwap final {
@@ -28,7 +31,10 @@ public:
     void commit();
 
 private:
+    void prepare();
+
     QString m_folder;
     QString m_newFolder;
     bool m_committed = false;
+    int m_lock = -1;
 };

@@ -131,4 +131,29 @@ TEST(CompileKill, BinHoldsTheOldOrTheNewSetWhereverTheCompileIsKilled)
                            QStringLiteral("bin")}));
 }
 
+// Two programs compiling one configuration at once (the configurator and a script) take turns
+// instead of removing each other's new folder.
+TEST(CompileKill, CompilesRunningAtOnceAllSucceed)
+{
+    QTemporaryDir dir;
+    const QString conf = CompilerTest::copySmallConfiguration(dir);
+    const QStringList arguments{QStringLiteral("--app-dir"), dir.path(), QStringLiteral("compile"),
+                                conf};
+    for (int round = 0; round < 5; ++round) {
+        std::array<QProcess, 4> processes;
+        for (QProcess& process : processes)
+            process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
+        for (QProcess& process : processes) {
+            process.waitForFinished(60000);
+            EXPECT_EQ(process.exitCode(), 0)
+                << "round " << round << ": " << process.readAllStandardError().toStdString();
+        }
+    }
+    EXPECT_EQ(entries(conf).value_or(Entries()).keys(),
+              (QStringList{QStringLiteral("IODD"), QStringLiteral("IOLink_SetAccess.xml"),
+                           QStringLiteral("MQTT_Set_Topic.xml"), QStringLiteral("ParGen.xml"),
+                           QStringLiteral("bin")}));
+    EXPECT_EQ(entries(conf + QStringLiteral("/bin")).value_or(Entries()).size(), 3);
+}
+
 } // namespace
