@@ -15,8 +15,9 @@
 // someone keeps there is not lost. Errors are raised as KtError naming the file or folder.
 class FolderSwap final {
 public:
-    // Cleans up after an interrupted replacement, then makes the empty sibling folder. Throws
-    // when the folder exists but is not a folder, or when the sibling cannot be made.
+    // Waits for a swap of the same folder by another program, cleans up after an interrupted
+    // one, then makes the empty sibling folder. Throws when the folder exists but is not a
+    // folder, or when a leftover cannot be removed or the sibling cannot be made.
     explicit FolderSwap(const QString& folder);
     ~FolderSwap(); // an uncommitted sibling folder is removed with what was written into it
 
