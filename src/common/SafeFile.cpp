@@ -4,8 +4,9 @@
 
 #include <QDir>
 
-SafeFile::SafeFile(const QString& path)
+SafeFile::SafeFile(const QString& path, const QString& shownPath)
     : m_file(path)
+    , m_shownPath(shownPath.isEmpty() ? path : shownPath)
 {
     // Unbuffered: every write reaches the file engine here, so its count can be checked. On a
     // full disk a large write can come back short without an error, and a plain commit() would
@@ -56,5 +57,5 @@ void SafeFile::writeAll(const QString& path, QByteArrayView bytes)
 void SafeFile::fail(const QString& reason) const
 {
     throw KtError(QStringLiteral("The file \"%1\" could not be saved: %2")
-                      .arg(QDir::toNativeSeparators(m_file.fileName()), reason));
+                      .arg(QDir::toNativeSeparators(m_shownPath), reason));
 }

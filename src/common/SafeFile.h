@@ -9,8 +9,11 @@
 // leaves the old file as it was, and the failure is raised as a KtError naming the file.
 class SafeFile final {
 public:
-    explicit SafeFile(const QString& path); // throws KtError when the file cannot be created
-    ~SafeFile();                            // an uncommitted file is discarded
+    // Messages name shownPath, by default the file's own path: a file written into a folder that
+    // later takes another folder's place is named where it ends up. Throws KtError when the
+    // file cannot be created.
+    explicit SafeFile(const QString& path, const QString& shownPath = QString());
+    ~SafeFile(); // an uncommitted file is discarded
 
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
@@ -24,5 +27,6 @@ private:
     [[noreturn]] void fail(const QString& reason) const;
 
     QSaveFile m_file;
+    QString m_shownPath;
     QString m_writeError;
 };

@@ -1,5 +1,6 @@
 #include "compiler/BankCompiler.h"
 
+#include "common/FolderSwap.h"
 #include "common/KtError.h"
 #include "common/SafeFile.h"
 #include "common/Xml.h"
@@ -9,11 +10,6 @@
 #include "iolink/PortLayout.h"
 #include "shell/AppState.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -28,20 +24,6 @@ pugi::xml_node loadRoot(pugi::xml_document& document, const std::optional<QByteA
         return {};
     Xml::loadBuffer(document, *bytes, origin);
     return Xml::firstElement(document);
-}
-
-struct PreviousFile {
-    bool existed = false;
-    QByteArray bytes;
-};
-
-// What an earlier update left, so that a save failing half-way can put it back.
-PreviousFile previousFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return {true, file.readAll()};
 }
 
 } // namespace
@@ -180,49 +162,19 @@ BankCompiler::SavedBanks BankCompiler::Save_Banks(const QString& confFolder) con
 {
     if (!m_compiled)
         throw KtError(QStringLiteral("The banks were not compiled; nothing was written"));
-    const QString folder = confFolder + QStringLiteral("/bin");
-    if (!QDir().mkpath(folder)) {
-        throw KtError(QStringLiteral("The folder \"%1\" could not be created")
-                          .arg(QDir::toNativeSeparators(folder)));
-    }
-
+    // Bank 1 holds bank 2's channel count, so a bin mixing two compiles misconfigures the
+    // converter. The three files are written into a new folder that takes bin's place in one
+    // step: stopped at any moment, bin holds the banks of the last finished save or of this one.
+    FolderSwap bin(confFolder + QStringLiteral("/bin"));
     SavedBanks saved;
-    std::array<std::unique_ptr<SafeFile>, Bank_Count> files;
-    std::array<PreviousFile, Bank_Count> previous;
-    // Every byte of all three goes to temporary files first, so a full disk or a missing right
-    // fails here, while the old banks are still whole.
     for (int i = 0; i < Bank_Count; ++i) {
-        saved[std::size_t(i)] = {bankPath(confFolder, i + 1), m_banks[std::size_t(i)].size()};
-        previous[std::size_t(i)] = previousFile(saved[std::size_t(i)].path);
-        files[std::size_t(i)] = std::make_unique<SafeFile>(saved[std::size_t(i)].path);
-        files[std::size_t(i)]->write(m_banks[std::size_t(i)]);
+        const QByteArray& bytes = m_banks[std::size_t(i)];
+        saved[std::size_t(i)] = {bankPath(confFolder, i + 1), bytes.size()};
+        SafeFile file(bin.newFolder() + u'/' + bankFileName(i + 1), saved[std::size_t(i)].path);
+        file.write(bytes);
+        file.commit();
     }
-    // Three renames cannot be made one atomic step. Should a later commit fail after earlier ones
-    // renamed, the earlier files get their previous contents back (or are removed when there
-    // were none), so the folder never mixes banks of two compiles unless that repair fails too,
-    // which the message then says.
-    for (int i = 0; i < Bank_Count; ++i) {
-        try {
-            files[std::size_t(i)]->commit();
-        } catch (const KtError& error) {
-            QString repair;
-            for (int done = 0; done < i; ++done) {
-                const QString& path = saved[std::size_t(done)].path;
-                try {
-                    if (previous[std::size_t(done)].existed)
-                        SafeFile::writeAll(path, previous[std::size_t(done)].bytes);
-                    else if (!QFile::remove(path))
-                        throw KtError(QDir::toNativeSeparators(path));
-                } catch (const KtError&) {
-                    repair += QStringLiteral("\nThe file \"%1\" already holds the new bank and "
-                                             "could not be restored; do not update the device "
-                                             "with these files.")
-                                  .arg(QDir::toNativeSeparators(path));
-                }
-            }
-            throw KtError(error.text() + repair);
-        }
-    }
+    bin.commit();
     return saved;
 }
 

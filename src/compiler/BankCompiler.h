@@ -33,7 +33,8 @@ public:
     void Compile_Banks(const CompileSources& sources);
 
     // Writes bin/bank1.bin, bin/bank2.bin and bin/bank3.bin of confFolder, making bin when it is
-    // missing: all three or none. Throws KtError naming the file and the reason.
+    // missing: all three or none, also when the program is stopped half-way. Other entries of
+    // bin are kept. Throws KtError naming the file and the reason.
     SavedBanks Save_Banks(const QString& confFolder) const;
 
     // The bytes of bank 1, 2 or 3 of the last successful compile.

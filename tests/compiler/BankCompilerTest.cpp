@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace CompilerTest;
 
 namespace {
@@ -112,6 +115,51 @@ TEST(BankCompiler, ABankFileThatCannotBeWrittenLeavesAllThreeAsTheyWere)
     EXPECT_FALSE(QFileInfo::exists(BankCompiler::bankPath(conf, 3)));
     EXPECT_EQ(QDir(conf + QStringLiteral("/bin")).entryList(QDir::Files),
               QStringList{QStringLiteral("bank1.bin")}); // no temporary file left behind
+}
+
+// Lets every file grow to 1024 bytes at most while it lives, as a full disk would.
+class FullDisk final {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{1024, m_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST(BankCompiler, AFullDiskLeavesTheOldBanksAndNamesTheBankFile)
+{
+    QTemporaryDir dir;
+    const QString conf = copySmallConfiguration(dir);
+    BankCompiler::compileAndSave(conf, QString());
+    const QStringList before =
+        QDir(conf).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray banks = readBank(conf, 1) + readBank(conf, 2) + readBank(conf, 3);
+    TestSupport::writeFile(conf + QStringLiteral("/ParGen.xml"), "<Par_Gen/>");
+    QString error;
+    try {
+        const FullDisk full;
+        BankCompiler::compileAndSave(conf, QString());
+    } catch (const KtError& failure) {
+        error = failure.text();
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The file \"%1\" could not be saved: only 1024 of "
+                                                "2048 bytes")
+                                     .arg(BankCompiler::bankPath(conf, 1))))
+        << error.toStdString();
+    EXPECT_EQ(readBank(conf, 1) + readBank(conf, 2) + readBank(conf, 3), banks);
+    EXPECT_EQ(QDir(conf).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 TEST(BankCompiler, ABinThatCannotBeMadeIsReported)
