@@ -11,9 +11,6 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace CompilerTest;
 
 namespace {
@@ -117,27 +114,6 @@ TEST(BankCompiler, ABankFileThatCannotBeWrittenLeavesAllThreeAsTheyWere)
               QStringList{QStringLiteral("bank1.bin")}); // no temporary file left behind
 }
 
-// Lets every file grow to 1024 bytes at most while it lives, as a full disk would.
-class FullDisk final {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_limit);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit small{1024, m_limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_limit);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_limit{};
-    void (*m_signal)(int) = nullptr;
-};
-
 TEST(BankCompiler, AFullDiskLeavesTheOldBanksAndNamesTheBankFile)
 {
     QTemporaryDir dir;
@@ -149,7 +125,7 @@ TEST(BankCompiler, AFullDiskLeavesTheOldBanksAndNamesTheBankFile)
     TestSupport::writeFile(conf + QStringLiteral("/ParGen.xml"), "<Par_Gen/>");
     QString error;
     try {
-        const FullDisk full;
+        const TestSupport::FileSizeLimit fullDisk(1024);
         BankCompiler::compileAndSave(conf, QString());
     } catch (const KtError& failure) {
         error = failure.text();
