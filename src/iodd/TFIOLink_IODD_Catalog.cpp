@@ -42,6 +42,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
 
     connect(ASG_IODD_Cat, &TextGrid::doubleClickedCell, this, [this] { Btn_OKClick(); });
     connect(Btn_Add_IODD, &QPushButton::clicked, this, &TFIOLink_IODD_Catalog::Btn_Add_IODDClick);
+    enterPressesOk();
     setClientSize(800, 400, Sizing::Resizable);
     Set_Lang();
 }
