@@ -10,6 +10,7 @@
 #include "widgets/CategoryPanelGroup.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
+#include "widgets/StoredTextEdit.h"
 #include "widgets/WindowLook.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -124,7 +124,7 @@ QComboBox* TFParGen::comboBox(Panel& panel, Key key, const char* name, int width
 
 QWidget* TFParGen::textBox(Panel& panel, Key key, const char* name, int span)
 {
-    auto* box = new QPlainTextEdit(panel.panel->body());
+    auto* box = new StoredTextEdit(panel.panel->body());
     box->setObjectName(QString::fromLatin1(name));
     box->setTabChangesFocus(true);
     box->resize(FieldWidth, span * RowHeight - (RowHeight - FieldHeight));
@@ -578,8 +578,8 @@ void TFParGen::showParameters(const ParameterSet& parameters)
             edit->setText(value);
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
             box->setChecked(parameters.isOn(key));
-        } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
-            text->setPlainText(value);
+        } else if (auto* text = qobject_cast<StoredTextEdit*>(control)) {
+            text->setStoredText(value);
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             combo->setCurrentIndex(key == Key::IOLink_SelectDevice
                                        ? int(ParameterKeys::variantCodes().indexOf(value))
@@ -598,8 +598,8 @@ ParameterSet TFParGen::collectParameters() const
             parameters.setValue(key, edit->text());
         } else if (auto* box = qobject_cast<const QCheckBox*>(control)) {
             parameters.setOn(key, box->isChecked());
-        } else if (auto* text = qobject_cast<const QPlainTextEdit*>(control)) {
-            parameters.setValue(key, text->toPlainText());
+        } else if (auto* text = qobject_cast<const StoredTextEdit*>(control)) {
+            parameters.setValue(key, text->storedText());
         } else if (auto* combo = qobject_cast<const QComboBox*>(control)) {
             parameters.setValue(key, key == Key::IOLink_SelectDevice
                                          ? combo->currentText()
