@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "widgets/CategoryPanel.h"
 #include "widgets/CategoryPanelGroup.h"
+#include "widgets/LimitedLineEdit.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/StoredTextEdit.h"
@@ -96,9 +97,10 @@ QLabel* TFParGen::label(Panel& panel, const char* name)
     return WindowLook::makeLabel(panel.panel->body(), name, false);
 }
 
-QLineEdit* TFParGen::lineEdit(Panel& panel, Key key, const char* name, int width)
+QLineEdit* TFParGen::lineEdit(Panel& panel, Key key, const char* name, int width, int limit)
 {
-    auto* edit = new QLineEdit(panel.panel->body());
+    QWidget* body = panel.panel->body();
+    QLineEdit* edit = limit > 0 ? new LimitedLineEdit(limit, body) : new QLineEdit(body);
     edit->setObjectName(QString::fromLatin1(name));
     edit->resize(width, FieldHeight);
     m_controls[size_t(key)] = edit;
@@ -182,8 +184,8 @@ void TFParGen::buildEthernetConnection()
 {
     Panel& p = addPanel("CP_Ethernet_Connection");
     m_ethernetConnection = &p;
-    QLineEdit* name = lineEdit(p, Key::Eth_Conn_Device_Name, "E_EthConn_Device_Name", FieldWidth);
-    name->setMaxLength(31);
+    QLineEdit* name =
+        lineEdit(p, Key::Eth_Conn_Device_Name, "E_EthConn_Device_Name", FieldWidth, 31);
     addFieldRow(p, "L_EthConn_Device_Name", 1086, name, 1087);
     addBoxRow(p, Key::Eth_Conn_DHCP_Cable, "CB_EthConn_En_DHCP_Cable", 1088, 1089);
     addBoxRow(p, Key::Eth_Conn_DHCP_WiFi, "CB_EthConn_En_DHCP_WiFi", 1090, 1091);
@@ -372,10 +374,8 @@ void TFParGen::buildWebServer()
 {
     Panel& p = addPanel("CP_WebServer");
     m_webServer = &p;
-    QLineEdit* user = lineEdit(p, Key::WebServer_Username, "E_WebServer_Username", 100);
-    QLineEdit* password = lineEdit(p, Key::WebServer_Password, "E_WebServer_Password", 100);
-    user->setMaxLength(7);
-    password->setMaxLength(7);
+    QLineEdit* user = lineEdit(p, Key::WebServer_Username, "E_WebServer_Username", 100, 7);
+    QLineEdit* password = lineEdit(p, Key::WebServer_Password, "E_WebServer_Password", 100, 7);
     addFieldRow(p, "L_WebServer_Username", 1071, user, 1072);
     addFieldRow(p, "L_WebServer_Password", 1073, password, 1074);
 }
@@ -574,7 +574,9 @@ void TFParGen::showParameters(const ParameterSet& parameters)
         const auto key = ParameterKey(k);
         const QString& value = parameters.value(key);
         QWidget* control = m_controls[size_t(key)];
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (auto* limited = qobject_cast<LimitedLineEdit*>(control)) {
+            limited->setStoredText(value);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setText(value);
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
             box->setChecked(parameters.isOn(key));

@@ -86,7 +86,8 @@ private:
     enum class DotChain { EthernetConnectionDNS, Cable, WiFi, WiFiDHCP, None };
     Row& addAddressRow(Panel& panel, QWidget* lead, int captionEntry, ParameterKey first,
                        const char* fieldBase, int firstHintEntry, DotChain chain);
-    QLineEdit* lineEdit(Panel& panel, ParameterKey key, const char* name, int width);
+    // limit > 0: a field whose limit stops typing only (LimitedLineEdit).
+    QLineEdit* lineEdit(Panel& panel, ParameterKey key, const char* name, int width, int limit = 0);
     QCheckBox* checkBox(Panel& panel, ParameterKey key, const char* name);
     QComboBox* comboBox(Panel& panel, ParameterKey key, const char* name, int width);
     QWidget* textBox(Panel& panel, ParameterKey key, const char* name, int span);
