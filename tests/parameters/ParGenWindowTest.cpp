@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -332,22 +333,28 @@ TEST_F(ParGenWindow, RefusedCheckPutsTheFocusOnTheField)
         std::function<void()> edit;
         int entry;
         QString focus;
-        QString panel;
+        QString panel;         // collapsed before OK
+        bool scrolledToBottom; // where the user left the group: far from the field
     } cases[] = {
-        {"empty poll time of a new configuration", [] {}, 998, u"E_NTP_Poll_Time"_s, u"CP_NTP"_s},
+        {"empty poll time of a new configuration", [] {}, 998, u"E_NTP_Poll_Time"_s, u"CP_NTP"_s,
+         false},
         {"address byte greyed by DHCP",
          [this] {
              tick(u"CB_EthConn_En_DHCP_Cable"_s);
              control<QLineEdit>(u"E_Ethernet_IP3"_s)->setText(u"300"_s);
          },
-         860, u"CB_EthConn_En_DHCP_Cable"_s, u"CP_Ethernet_Connection"_s},
+         860, u"CB_EthConn_En_DHCP_Cable"_s, u"CP_Ethernet_Connection"_s, true},
     };
     for (const auto& c : cases) {
         MessageBox::clearShown();
         open();
+        QApplication::setActiveWindow(window.get());
         c.edit();
-        for (CategoryPanel* panel : window->findChildren<CategoryPanel*>())
-            panel->setExpanded(false);
+        control<CategoryPanel>(c.panel)->setExpanded(false);
+        auto* group = control<QAbstractScrollArea>(u"CPG"_s);
+        QApplication::processEvents();
+        QScrollBar* scroll = group->verticalScrollBar();
+        scroll->setValue(c.scrolledToBottom ? scroll->maximum() : 0);
         control(u"E_MQTT_Server"_s)->setFocus();
         MessageBox::setNextAnswer(MessageBox::Answer::Ok);
         click(u"Btn_OK"_s);
@@ -358,12 +365,9 @@ TEST_F(ParGenWindow, RefusedCheckPutsTheFocusOnTheField)
         ASSERT_NE(focus, nullptr) << c.name;
         EXPECT_EQ(focus->objectName(), c.focus) << c.name;
         EXPECT_TRUE(control<CategoryPanel>(c.panel)->isExpanded()) << c.name;
-        auto* group = control<QAbstractScrollArea>(u"CPG"_s);
         const QRect shown(focus->mapTo(group->viewport(), QPoint(0, 0)), focus->size());
         EXPECT_TRUE(group->viewport()->rect().contains(shown)) << c.name << " is off-screen";
         window->hide();
-        for (CategoryPanel* panel : window->findChildren<CategoryPanel*>())
-            panel->setExpanded(true);
     }
 }
 
