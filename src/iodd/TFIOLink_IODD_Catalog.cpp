@@ -42,6 +42,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
 
     connect(ASG_IODD_Cat, &TextGrid::doubleClickedCell, this, [this] { Btn_OKClick(); });
     connect(Btn_Add_IODD, &QPushButton::clicked, this, &TFIOLink_IODD_Catalog::Btn_Add_IODDClick);
+    enterPressesOk();
     setClientSize(800, 400, Sizing::Resizable);
     Set_Lang();
 }
@@ -68,10 +69,21 @@ void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event)
 
 void TFIOLink_IODD_Catalog::FormShow()
 {
+    refill({});
+}
+
+void TFIOLink_IODD_Catalog::refill(const QString& fileToChoose)
+{
     ASG_IODD_Cat->setRowCount(0);
     ASG_IODD_Cat->setRowCount(1);
     Read_Catalog();
-    ASG_IODD_Cat->setCurrentCell(0, 0);
+    // Emptying the grid cleared its current row, and OK takes that row: choose one again.
+    int row = 0;
+    for (int r = 0; !fileToChoose.isEmpty() && r < ASG_IODD_Cat->rowCount(); ++r) {
+        if (ASG_IODD_Cat->cell(r, FileNameColumn) == fileToChoose)
+            row = r;
+    }
+    ASG_IODD_Cat->setCurrentCell(row, 0);
     ASG_IODD_Cat->setFocus();
 }
 
@@ -108,22 +120,22 @@ void TFIOLink_IODD_Catalog::showNotice(const IoddCatalog::Listing& listing)
 void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
 {
     const QString picked = FileDialog::getOpenFileName(this, m_state.text(1304), {}, {});
+    QString added;
     if (!picked.isEmpty()) {
-        const bool exists =
-            QFileInfo::exists(IoddCatalog::targetPath(m_state.IODD_Catalog_Folder, picked));
+        const QString target = IoddCatalog::targetPath(m_state.IODD_Catalog_Folder, picked);
+        const bool exists = QFileInfo::exists(target);
         const bool overwrite = exists && MessageBox::questionWithCancel(this, m_state.text(1311));
         if (!exists || overwrite) {
             try {
                 IoddCatalog::Add_IODD_File(m_state.IODD_Catalog_Folder, picked, overwrite);
+                added = QFileInfo(target).fileName();
             } catch (const KtError& error) {
                 MessageBox::error(this, error.text());
             }
         }
     }
     // Listed again in every case, also after a cancelled dialog: the folder may have changed.
-    ASG_IODD_Cat->setRowCount(0);
-    ASG_IODD_Cat->setRowCount(1);
-    Read_Catalog();
+    refill(added);
 }
 
 void TFIOLink_IODD_Catalog::Btn_OKClick()

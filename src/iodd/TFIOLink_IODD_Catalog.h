@@ -27,6 +27,8 @@ protected:
 private:
     void FormShow();
     void Read_Catalog();
+    // Lists the folder again and chooses the row of fileToChoose, or the first row.
+    void refill(const QString& fileToChoose);
     void Btn_Add_IODDClick();
     void showNotice(const IoddCatalog::Listing& listing);
 

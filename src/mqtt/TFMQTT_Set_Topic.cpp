@@ -1,6 +1,7 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 
 #include "common/KtError.h"
+#include "common/TextFormat.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicCheck.h"
 #include "mqtt/TopicFile.h"
@@ -220,7 +221,12 @@ void TFMQTT_Set_Topic::Btn_OKClick()
     const TopicList subscribe = listOf(ACG_Sub, TopicListKind::Subscribe);
     const CheckResult check = Controllo_dati(publish, subscribe, Byte_IN, Byte_OUT, m_state.Texts);
     MessageBox::show(this, check.messages);
-    if (!check.passed)
+    if (!check.passed) {
+        if (const auto& where = check.messages.constLast().where)
+            showCell(TopicListKind(where->list), where->row, where->field);
+        return;
+    }
+    if (!Confirm_Rows_Past_The_End(publish) || !Confirm_Rows_Past_The_End(subscribe))
         return;
     try {
         TopicFile::write(publish, subscribe, m_state.File_MQTT_Set_Topic);
@@ -229,6 +235,30 @@ void TFMQTT_Set_Topic::Btn_OKClick()
         return;
     }
     accept();
+}
+
+bool TFMQTT_Set_Topic::Confirm_Rows_Past_The_End(const TopicList& list)
+{
+    // The file ends a list at its first row without a Topic; what was typed after it is lost.
+    const int lost = list.rowsPastTheEnd();
+    if (lost == 0)
+        return true;
+    const int emptyRow = list.usedRows();
+    const QString caption = m_state.text(list.kind() == TopicListKind::Publish ? 3333 : 3334);
+    if (MessageBox::question(this,
+                             TextFormat::printf(m_state.text(3376), caption, emptyRow + 1, lost)))
+        return true;
+    showCell(list.kind(), emptyRow, TopicColumns::Topic);
+    return false;
+}
+
+void TFMQTT_Set_Topic::showCell(TopicListKind kind, int row, int column)
+{
+    TextGrid* grid = kind == TopicListKind::Publish ? ACG_Pub : ACG_Sub;
+    PageControl1->setCurrentIndex(kind == TopicListKind::Publish ? 0 : 1);
+    grid->setCurrentCell(row, column);
+    grid->scrollTo(grid->currentIndex());
+    grid->setFocus();
 }
 
 // --- Row operations --------------------------------------------------------------------------

@@ -45,6 +45,12 @@ private:
     TextRows rowsOf(TextGrid* grid) const;
     void setRows(TextGrid* grid, const TextRows& rows);
 
+    // Asks before a save drops the rows typed after the list's first row without a Topic; No
+    // shows that row. True when the list may be saved.
+    bool Confirm_Rows_Past_The_End(const TopicList& list);
+    // Shows the list's tab and selects the cell, with the focus in the grid.
+    void showCell(TopicListKind kind, int row, int column);
+
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();

@@ -3,11 +3,11 @@
 #include "mqtt/TopicKeywords.h"
 #include "shell/AppState.h"
 #include "widgets/PictureButton.h"
+#include "widgets/StoredTextEdit.h"
 #include "widgets/TextGrid.h"
 #include "widgets/WindowLook.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -18,7 +18,7 @@ constexpr int LegendHeight = 108;
 TFTopicTemplate::TFTopicTemplate(AppState& state, QWidget* parent)
     : WindowFrame(parent, AppState::SW_Code)
     , m_state(state)
-    , RE_TopicTemplate(new QPlainTextEdit)
+    , RE_TopicTemplate(new StoredTextEdit)
     , L_List_Keywords(WindowLook::makeLabel(nullptr, "L_List_Keywords", true))
     , ASG_Keywords(new TextGrid)
 {
@@ -65,13 +65,12 @@ void TFTopicTemplate::Set_Lang()
 
 QString TFTopicTemplate::templateText() const
 {
-    return RE_TopicTemplate->toPlainText();
+    return RE_TopicTemplate->storedText();
 }
 
 void TFTopicTemplate::setTemplateText(const QString& text)
 {
-    RE_TopicTemplate->clear();
-    RE_TopicTemplate->setPlainText(text);
+    RE_TopicTemplate->setStoredText(text);
 }
 
 void TFTopicTemplate::showEvent(QShowEvent* event)

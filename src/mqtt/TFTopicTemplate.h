@@ -4,7 +4,7 @@
 
 struct AppState;
 class QLabel;
-class QPlainTextEdit;
+class StoredTextEdit;
 class TextGrid;
 
 // Edits one template cell in a larger box, beside the legend of the keywords that apply to it.
@@ -32,7 +32,7 @@ private:
     void Laod_Keywords();
 
     AppState& m_state;
-    QPlainTextEdit* RE_TopicTemplate;
+    StoredTextEdit* RE_TopicTemplate;
     QLabel* L_List_Keywords;
     TextGrid* ASG_Keywords;
 };

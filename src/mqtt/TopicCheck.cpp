@@ -19,10 +19,11 @@ struct Faults {
     int position;
     int templateText;
     int time; // 0: the list has no timer
+    int qos;
 };
 
-constexpr Faults publishFaults{3352, 3353, 3354, 3355, 3356, 3378, 3389};
-constexpr Faults subscribeFaults{3357, 3358, 3359, 3360, 3361, 3380, 0};
+constexpr Faults publishFaults{3352, 3353, 3354, 3355, 3356, 3378, 3389, 3374};
+constexpr Faults subscribeFaults{3357, 3358, 3359, 3360, 3361, 3380, 0, 3375};
 
 int number(const QString& text)
 {
@@ -34,43 +35,51 @@ QString normalised(const QString& text)
     return TextRules::upperCase(TextRules::trimmed(text));
 }
 
-// The first fault of a row: the entry, and for a position fault the largest allowed position.
+// The first fault of a row: the entry, the column it lies in, and for a position fault the
+// largest allowed position.
 struct Fault {
     int entry;
-    std::optional<int> largest;
+    int column;
+    std::optional<int> largest = std::nullopt;
 };
 
 std::optional<Fault> rowFault(const TopicList& list, int row, const Faults& faults, int areaSize)
 {
     const QString dataType = normalised(list.cell(row, Col::DataType));
     if (dataType.isEmpty())
-        return Fault{faults.dataType, {}};
+        return Fault{faults.dataType, Col::DataType};
 
     const int dimension = number(list.cell(row, Col::Dimension));
     if (dataType == u"INT") {
         if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
-            return Fault{faults.intDimension, {}};
+            return Fault{faults.intDimension, Col::Dimension};
     } else if (dataType == u"FLOAT") {
         if (dimension != 4 && dimension != 8)
-            return Fault{faults.floatDimension, {}};
+            return Fault{faults.floatDimension, Col::Dimension};
     } else if (dimension < 1) {
-        return Fault{faults.otherDimension, {}};
+        return Fault{faults.otherDimension, Col::Dimension};
     }
 
     const int position = number(list.cell(row, Col::Position));
     if (position < 0 || position >= areaSize)
-        return Fault{faults.position, areaSize - 1};
+        return Fault{faults.position, Col::Position, areaSize - 1};
 
-    const QString templateText =
-        TextRules::trimmed(list.cell(row, Col::templateColumn(list.kind()))).toString();
+    const int templateColumn = Col::templateColumn(list.kind());
+    const QString templateText = TextRules::trimmed(list.cell(row, templateColumn)).toString();
     if (Error_In_Topic_Template(templateText))
-        return Fault{faults.templateText, {}};
+        return Fault{faults.templateText, templateColumn};
 
     if (faults.time != 0 && normalised(list.cell(row, Col::PublishOnTimer)) == u"Y") {
         const int time = number(list.cell(row, Col::PublishTime));
         if (time < 1 || time >= 1000000000)
-            return Fault{faults.time, {}};
+            return Fault{faults.time, Col::PublishTime};
     }
+
+    // MQTT knows no other levels; a new row's QoS stays empty until one is chosen, and the
+    // compiler cannot store that.
+    const QString& qos = list.cell(row, Col::QoS);
+    if (qos != u"0" && qos != u"1" && qos != u"2")
+        return Fault{faults.qos, Col::QoS};
     return std::nullopt;
 }
 
@@ -83,7 +92,7 @@ std::optional<Message> listFault(const TopicList& list, const Faults& faults, in
             QString text = texts.text(3351) + QString::number(row + 1) + texts.text(fault->entry);
             if (fault->largest)
                 text += QString::number(*fault->largest);
-            return Message::error(text);
+            return Message::error(text, Message::Where{fault->column, int(list.kind()), row});
         }
     }
     return std::nullopt;

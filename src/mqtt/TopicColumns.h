@@ -26,6 +26,7 @@ namespace TopicColumns {
 const QList<TopicColumn>& columns(TopicListKind kind);
 
 constexpr int Topic = 1;
+constexpr int QoS = 3;
 constexpr int DataType = 4;
 constexpr int Dimension = 5;
 constexpr int Position = 6;

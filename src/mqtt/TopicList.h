@@ -22,6 +22,9 @@ public:
 
     // The number of rows before the first one whose topic is empty or blank.
     int usedRows() const;
+    // The rows after that first one that hold text outside their check boxes: typed, but past the
+    // end of the list, so neither checked nor saved.
+    int rowsPastTheEnd() const;
 
 private:
     TopicListKind m_kind;

@@ -23,7 +23,7 @@ public:
     {
         const int value = m_parameters.number(key);
         if (value < low || value > high)
-            fail(entry);
+            fail(entry, key);
     }
 
     // Consecutive keys sharing a range, each with the entry that follows the previous one.
@@ -33,23 +33,27 @@ public:
             range(first + i, 0, 255, firstEntry + i);
     }
 
-    void fail(int entry)
+    void fail(int entry, Key key)
     {
-        if (m_failedEntry == 0)
+        if (m_failedEntry == 0) {
             m_failedEntry = entry;
+            m_failedKey = key;
+        }
     }
 
     CheckResult result() const
     {
         if (m_failedEntry == 0)
             return {};
-        return {false, {Message::error(m_texts.text(m_failedEntry))}};
+        return {false,
+                {Message::error(m_texts.text(m_failedEntry), Message::Where{int(m_failedKey)})}};
     }
 
 private:
     const ParameterSet& m_parameters;
     const TextTable& m_texts;
     int m_failedEntry = 0; // the entry of the first failure; 0 while none failed
+    Key m_failedKey{};     // the field of the first failure
 };
 } // namespace
 
@@ -82,7 +86,7 @@ CheckResult Controllo_Dati(const ParameterSet& p, const TextTable& texts)
 
     const int port = p.number(Key::WiFi_Port);
     if (port < 0 || port > 65535 || port == 10000)
-        check.fail(988);
+        check.fail(988, Key::WiFi_Port);
 
     if (wifiType == wifiAccessPoint || p.isOn(Key::WiFi_EN_DHCP)) {
         check.bytes(Key::WiFi_DHCP_First_IP1, 4, 989);

@@ -8,8 +8,10 @@
 #include "shell/AppState.h"
 #include "widgets/CategoryPanel.h"
 #include "widgets/CategoryPanelGroup.h"
+#include "widgets/LimitedLineEdit.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
+#include "widgets/StoredTextEdit.h"
 #include "widgets/WindowLook.h"
 
 #include <QCheckBox>
@@ -18,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -96,9 +97,10 @@ QLabel* TFParGen::label(Panel& panel, const char* name)
     return WindowLook::makeLabel(panel.panel->body(), name, false);
 }
 
-QLineEdit* TFParGen::lineEdit(Panel& panel, Key key, const char* name, int width)
+QLineEdit* TFParGen::lineEdit(Panel& panel, Key key, const char* name, int width, int limit)
 {
-    auto* edit = new QLineEdit(panel.panel->body());
+    QWidget* body = panel.panel->body();
+    QLineEdit* edit = limit > 0 ? new LimitedLineEdit(limit, body) : new QLineEdit(body);
     edit->setObjectName(QString::fromLatin1(name));
     edit->resize(width, FieldHeight);
     m_controls[size_t(key)] = edit;
@@ -124,7 +126,7 @@ QComboBox* TFParGen::comboBox(Panel& panel, Key key, const char* name, int width
 
 QWidget* TFParGen::textBox(Panel& panel, Key key, const char* name, int span)
 {
-    auto* box = new QPlainTextEdit(panel.panel->body());
+    auto* box = new StoredTextEdit(panel.panel->body());
     box->setObjectName(QString::fromLatin1(name));
     box->setTabChangesFocus(true);
     box->resize(FieldWidth, span * RowHeight - (RowHeight - FieldHeight));
@@ -182,8 +184,8 @@ void TFParGen::buildEthernetConnection()
 {
     Panel& p = addPanel("CP_Ethernet_Connection");
     m_ethernetConnection = &p;
-    QLineEdit* name = lineEdit(p, Key::Eth_Conn_Device_Name, "E_EthConn_Device_Name", FieldWidth);
-    name->setMaxLength(31);
+    QLineEdit* name =
+        lineEdit(p, Key::Eth_Conn_Device_Name, "E_EthConn_Device_Name", FieldWidth, 31);
     addFieldRow(p, "L_EthConn_Device_Name", 1086, name, 1087);
     addBoxRow(p, Key::Eth_Conn_DHCP_Cable, "CB_EthConn_En_DHCP_Cable", 1088, 1089);
     addBoxRow(p, Key::Eth_Conn_DHCP_WiFi, "CB_EthConn_En_DHCP_WiFi", 1090, 1091);
@@ -253,13 +255,18 @@ void TFParGen::buildEthernet()
 {
     Panel& p = addPanel("CP_Ethernet");
     m_ethernet = &p;
+    // DHCP for the cable greys these rows.
+    QWidget* cableDhcp = m_controls[size_t(Key::Eth_Conn_DHCP_Cable)];
     addAddressRow(p, label(p, "L_Ethernet_IP"), 434, Key::Ethernet_IP1, "E_Ethernet_IP", 435,
-                  DotChain::Cable);
+                  DotChain::Cable)
+        .enabler = cableDhcp;
     addAddressRow(p, label(p, "L_Ethernet_SM"), 439, Key::Ethernet_SM1, "E_Ethernet_SM", 440,
-                  DotChain::Cable);
+                  DotChain::Cable)
+        .enabler = cableDhcp;
     Row& gateway = addAddressRow(p, checkBox(p, Key::Ethernet_EN_GAT, "CB_Ethernet_En_GAT"), 444,
                                  Key::Ethernet_GAT1, "E_Ethernet_GAT", 446, DotChain::Cable);
     gateway.leadHintEntry = 445;
+    gateway.enabler = cableDhcp;
 
     // Not offered by this converter; the controls hold the values written to the file.
     Row& dns = addAddressRow(p, checkBox(p, Key::Ethernet_EN_DNS, "CB_Ethernet_DNS"), 450,
@@ -287,20 +294,26 @@ void TFParGen::buildWiFi()
     };
     auto dhcpRange = [this, accessPoint] { return accessPoint() && isOn(Key::WiFi_EN_DHCP); };
 
-    addFieldRow(p, "L_WiFi_Type", 457, comboBox(p, Key::WiFi_Type, "CB_WiFi_Type", 140), 458);
-    addBoxRow(p, Key::WiFi_IP_Auto, "CB_WiFi_IP_Auto", 462, 463).shown = client;
-    addAddressRow(p, label(p, "L_WiFi_IP"), 464, Key::WiFi_IP1, "E_WiFi_IP", 465, DotChain::WiFi)
-        .shown = address;
-    addAddressRow(p, label(p, "L_WiFi_SM"), 469, Key::WiFi_SM1, "E_WiFi_SM", 470, DotChain::WiFi)
-        .shown = address;
+    // The type decides which switches are there; the switches show the rows below them.
+    QComboBox* type = comboBox(p, Key::WiFi_Type, "CB_WiFi_Type", 140);
+    addFieldRow(p, "L_WiFi_Type", 457, type, 458);
+    Row& automatic = addBoxRow(p, Key::WiFi_IP_Auto, "CB_WiFi_IP_Auto", 462, 463);
+    automatic.shown = client;
+    automatic.enabler = type;
+    Row& address1 = addAddressRow(p, label(p, "L_WiFi_IP"), 464, Key::WiFi_IP1, "E_WiFi_IP", 465,
+                                  DotChain::WiFi);
+    Row& mask = addAddressRow(p, label(p, "L_WiFi_SM"), 469, Key::WiFi_SM1, "E_WiFi_SM", 470,
+                              DotChain::WiFi);
     Row& gateway = addAddressRow(p, checkBox(p, Key::WiFi_EN_Gateway, "CB_WiFi_En_Gat"), 474,
                                  Key::WiFi_GAT1, "E_WiFi_GAT", 476, DotChain::WiFi);
     gateway.leadHintEntry = 475;
-    gateway.shown = address;
     Row& dns = addAddressRow(p, checkBox(p, Key::WiFi_EN_DNS, "CB_WiFi_En_DNS"), 480,
                              Key::WiFi_DNS1, "E_WiFi_DNS", 482, DotChain::WiFi);
     dns.leadHintEntry = 481;
-    dns.shown = address;
+    for (Row* row : {&address1, &mask, &gateway, &dns}) {
+        row->shown = address;
+        row->enabler = automatic.lead;
+    }
     addFieldRow(p, "L_WiFi_Name", 514, lineEdit(p, Key::WiFi_Name, "E_WiFi_Name", FieldWidth), 515)
         .shown = clientAuto;
     addFieldRow(p, "L_WiFi_Port", 486, lineEdit(p, Key::WiFi_Port, "E_WiFi_Port", 80), 487);
@@ -314,16 +327,19 @@ void TFParGen::buildWiFi()
         .shown = [this, accessPoint, client] {
         return client() || (accessPoint() && choice(Key::WiFi_Secure_Type) != secureUnsecured);
     };
-    addBoxRow(p, Key::WiFi_EN_DHCP, "CB_WiFi_En_DHCP", 500, 501).shown = accessPoint;
-    addAddressRow(p, label(p, "L_WiFi_DHCP_First_IP"), 502, Key::WiFi_DHCP_First_IP1,
-                  "E_WiFi_DHCP_First_IP", 503, DotChain::WiFiDHCP)
-        .shown = dhcpRange;
-    addAddressRow(p, label(p, "L_WiFi_DHCP_SM"), 507, Key::WiFi_DHCP_SM1, "E_WiFi_DHCP_SM", 508,
-                  DotChain::WiFiDHCP)
-        .shown = dhcpRange;
-    addFieldRow(p, "L_WiFi_Lease_Time", 512,
-                lineEdit(p, Key::WiFi_Lease_Time, "E_WiFi_Lease_Time", 80), 513)
-        .shown = dhcpRange;
+    Row& dhcp = addBoxRow(p, Key::WiFi_EN_DHCP, "CB_WiFi_En_DHCP", 500, 501);
+    dhcp.shown = accessPoint;
+    dhcp.enabler = type;
+    for (Row* row :
+         {&addAddressRow(p, label(p, "L_WiFi_DHCP_First_IP"), 502, Key::WiFi_DHCP_First_IP1,
+                         "E_WiFi_DHCP_First_IP", 503, DotChain::WiFiDHCP),
+          &addAddressRow(p, label(p, "L_WiFi_DHCP_SM"), 507, Key::WiFi_DHCP_SM1, "E_WiFi_DHCP_SM",
+                         508, DotChain::WiFiDHCP),
+          &addFieldRow(p, "L_WiFi_Lease_Time", 512,
+                       lineEdit(p, Key::WiFi_Lease_Time, "E_WiFi_Lease_Time", 80), 513)}) {
+        row->shown = dhcpRange;
+        row->enabler = dhcp.lead;
+    }
     QComboBox* clients = comboBox(p, Key::WiFi_Max_Client, "CB_WiFi_Max_Client", 80);
     clients->addItems(numbers(1, 10));
     addFieldRow(p, "L_WiFi_Max_Client", 516, clients, 517).shown = accessPoint;
@@ -372,10 +388,8 @@ void TFParGen::buildWebServer()
 {
     Panel& p = addPanel("CP_WebServer");
     m_webServer = &p;
-    QLineEdit* user = lineEdit(p, Key::WebServer_Username, "E_WebServer_Username", 100);
-    QLineEdit* password = lineEdit(p, Key::WebServer_Password, "E_WebServer_Password", 100);
-    user->setMaxLength(7);
-    password->setMaxLength(7);
+    QLineEdit* user = lineEdit(p, Key::WebServer_Username, "E_WebServer_Username", 100, 7);
+    QLineEdit* password = lineEdit(p, Key::WebServer_Password, "E_WebServer_Password", 100, 7);
     addFieldRow(p, "L_WebServer_Username", 1071, user, 1072);
     addFieldRow(p, "L_WebServer_Password", 1073, password, 1074);
 }
@@ -574,12 +588,14 @@ void TFParGen::showParameters(const ParameterSet& parameters)
         const auto key = ParameterKey(k);
         const QString& value = parameters.value(key);
         QWidget* control = m_controls[size_t(key)];
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (auto* limited = qobject_cast<LimitedLineEdit*>(control)) {
+            limited->setStoredText(value);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setText(value);
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
             box->setChecked(parameters.isOn(key));
-        } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
-            text->setPlainText(value);
+        } else if (auto* text = qobject_cast<StoredTextEdit*>(control)) {
+            text->setStoredText(value);
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             combo->setCurrentIndex(key == Key::IOLink_SelectDevice
                                        ? int(ParameterKeys::variantCodes().indexOf(value))
@@ -598,8 +614,8 @@ ParameterSet TFParGen::collectParameters() const
             parameters.setValue(key, edit->text());
         } else if (auto* box = qobject_cast<const QCheckBox*>(control)) {
             parameters.setOn(key, box->isChecked());
-        } else if (auto* text = qobject_cast<const QPlainTextEdit*>(control)) {
-            parameters.setValue(key, text->toPlainText());
+        } else if (auto* text = qobject_cast<const StoredTextEdit*>(control)) {
+            parameters.setValue(key, text->storedText());
         } else if (auto* combo = qobject_cast<const QComboBox*>(control)) {
             parameters.setValue(key, key == Key::IOLink_SelectDevice
                                          ? combo->currentText()
@@ -646,8 +662,11 @@ void TFParGen::Btn_OKClick()
     const ParameterSet parameters = collectParameters();
     const CheckResult check = Controllo_Dati(parameters, m_state.Texts);
     MessageBox::show(this, check.messages);
-    if (!check.passed)
+    if (!check.passed) {
+        if (const auto& where = check.messages.constLast().where)
+            showField(ParameterKey(where->field));
         return;
+    }
     try {
         ParGenFile::write(parameters, m_state.File_ParGen);
     } catch (const KtError& error) {
@@ -655,6 +674,28 @@ void TFParGen::Btn_OKClick()
         return;
     }
     accept();
+}
+
+void TFParGen::showField(Key key)
+{
+    // Up the switches that hide or grey the field until one the user can reach.
+    QWidget* target = m_controls[size_t(key)];
+    for (bool found = true; found;) {
+        found = false;
+        for (const Panel& panel : m_panels) {
+            for (const Row& row : panel.rows) {
+                if (row.lead != target && !row.fields.contains(target))
+                    continue;
+                if (row.enabler && (!row.shown() || !target->isEnabled())) {
+                    target = row.enabler;
+                    found = true;
+                }
+                break;
+            }
+        }
+    }
+    CPG->showWidget(target);
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 // --- The full stop in address fields ---------------------------------------------------------

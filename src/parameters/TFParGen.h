@@ -49,6 +49,9 @@ private:
         QList<QWidget*> fields; // with the full stops between the bytes of an address
         QList<int> hintEntries; // one per field that takes input, in order
         int span = 1;           // rows of RowHeight it takes
+        // The switch that shows or enables the fields when they are hidden or greyed; nullptr
+        // for rows that are always there.
+        QWidget* enabler = nullptr;
         std::function<bool()> shown = [] { return true; };
     };
     struct Panel {
@@ -86,7 +89,8 @@ private:
     enum class DotChain { EthernetConnectionDNS, Cable, WiFi, WiFiDHCP, None };
     Row& addAddressRow(Panel& panel, QWidget* lead, int captionEntry, ParameterKey first,
                        const char* fieldBase, int firstHintEntry, DotChain chain);
-    QLineEdit* lineEdit(Panel& panel, ParameterKey key, const char* name, int width);
+    // limit > 0: a field whose limit stops typing only (LimitedLineEdit).
+    QLineEdit* lineEdit(Panel& panel, ParameterKey key, const char* name, int width, int limit = 0);
     QCheckBox* checkBox(Panel& panel, ParameterKey key, const char* name);
     QComboBox* comboBox(Panel& panel, ParameterKey key, const char* name, int width);
     QWidget* textBox(Panel& panel, ParameterKey key, const char* name, int span);
@@ -96,6 +100,9 @@ private:
     ParameterSet collectParameters() const;
     void fillChoices(QComboBox* box, const QStringList& entries);
     void KeyPress(QLineEdit* field);
+    // Leads the user to the field of a refused check: its panel expanded and scrolled into view,
+    // the focus in it, or in its enabler while the field is hidden or greyed.
+    void showField(ParameterKey key);
 
     bool isOn(ParameterKey key) const;
     int choice(ParameterKey key) const;

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QShowEvent>
 
 namespace {
 constexpr int nameFrameLeft = 80;
@@ -242,6 +243,13 @@ void TFFabricoreFirmWare::Save_Setting()
     } catch (const KtError& error) {
         MessageBox::error(this, error.text());
     }
+}
+
+void TFFabricoreFirmWare::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        WindowLook::centreOnScreen(this);
 }
 
 void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)

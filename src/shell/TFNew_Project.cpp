@@ -6,7 +6,6 @@
 #include "widgets/PictureButton.h"
 #include "widgets/WindowLook.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,9 +19,8 @@ TFNew_Project::TFNew_Project(AppState& state, QWidget* parent)
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     Label1->move(16, 10);
     E_New_Proj->setGeometry(16, 28, 299, 22);
-    // Enter in the field creates the configuration as Btn_OK does; the dialog's own default
-    // button handling must not get the key first.
-    E_New_Proj->installEventFilter(this);
+    // Enter in the field creates the configuration as Btn_OK does.
+    enterPressesOk();
     setClientSize(331, 162, Sizing::Fixed);
     Set_Lang();
 }
@@ -49,23 +47,6 @@ void TFNew_Project::FormShow()
 {
     E_New_Proj->clear();
     E_New_Proj->setFocus();
-}
-
-bool TFNew_Project::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == E_New_Proj && event->type() == QEvent::KeyPress &&
-        E_New_ProjKeyPress(static_cast<const QKeyEvent*>(event))) {
-        return true;
-    }
-    return WindowFrame::eventFilter(watched, event);
-}
-
-bool TFNew_Project::E_New_ProjKeyPress(const QKeyEvent* event)
-{
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    Btn_OKClick();
-    return true;
 }
 
 void TFNew_Project::Btn_OKClick()

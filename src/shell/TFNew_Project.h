@@ -4,7 +4,6 @@
 
 struct AppState;
 class QLabel;
-class QKeyEvent;
 class QLineEdit;
 
 // Creates a configuration: a new folder inside PROJECTS with its bin sub-folder. On success the
@@ -19,12 +18,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void Btn_OKClick() override;
 
 private:
     void FormShow();
-    bool E_New_ProjKeyPress(const QKeyEvent* event); // true when the key was handled
 
     AppState& m_state;
     QLabel* Label1;

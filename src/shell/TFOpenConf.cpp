@@ -26,7 +26,7 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
     // Keys move the choice as clicks do; a double click or Enter opens it.
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemActivated, this, [this] { Btn_OKClick(); });
-    Btn_OK->setDefault(true);
+    enterPressesOk();
 
     setClientSize(377, 351, Sizing::Resizable);
     Set_Lang();

@@ -53,6 +53,19 @@ QList<CategoryPanel*> CategoryPanelGroup::panels() const
     return panels;
 }
 
+void CategoryPanelGroup::showWidget(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w != m_column; w = w->parentWidget()) {
+        if (auto* panel = qobject_cast<CategoryPanel*>(w))
+            panel->setExpanded(true);
+    }
+    // The column and the scroll range follow a panel's new height only through posted layout
+    // requests, one level per round: let them run now, so that the widget's place is known.
+    for (int level = 0; level < 3; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ensureWidgetVisible(widget);
+}
+
 void CategoryPanelGroup::showEvent(QShowEvent* event)
 {
     // Application-wide because the wheel event goes to the control under the pointer first and

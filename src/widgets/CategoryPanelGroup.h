@@ -26,6 +26,9 @@ public:
 
     QList<CategoryPanel*> panels() const;
 
+    // Expands the panel that holds the widget and scrolls the widget into view at once.
+    void showWidget(QWidget* widget);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "widgets/WindowLook.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 
 PictureButton::PictureButton(QWidget* parent, const char* objectName, const QString& iconName,
                              Style style)
@@ -14,6 +15,9 @@ PictureButton::PictureButton(QWidget* parent, const char* objectName, const QStr
     setIconSize(captioned ? QSize(22, 22) : QSize(32, 32));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // In a dialog every push button would otherwise be an auto-default button, and Enter in any
+    // field would press one: Enter presses OK only in the windows that ask for it (WindowFrame).
+    setAutoDefault(false);
     const QColor& pressed = WindowLook::Pressed;
     setStyleSheet(
         QStringLiteral("QPushButton { text-align: %4; padding: 2px 8px; color: rgb(48, 48, 48);"
@@ -27,4 +31,15 @@ PictureButton::PictureButton(QWidget* parent, const char* objectName, const QStr
             .arg(pressed.green())
             .arg(pressed.blue())
             .arg(captioned ? QStringLiteral("left") : QStringLiteral("center")));
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the focus, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

@@ -11,4 +11,7 @@ public:
 
     PictureButton(QWidget* parent, const char* objectName, const QString& iconName,
                   Style style = Style::Captioned);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

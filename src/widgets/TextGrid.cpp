@@ -173,12 +173,17 @@ void TextGrid::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    if (m_enterMoves && currentColumn() > 0)
+    if (m_enterMoves && currentColumn() > 0) {
         moveToNextField();
-    else if (currentIndex().isValid())
-        edit(currentIndex(), QAbstractItemView::EditKeyPressed, event);
-    // Taken in every case: passed on, Enter would press the window's default button.
-    event->accept();
+        event->accept();
+    } else if (currentIndex().isValid() &&
+               edit(currentIndex(), QAbstractItemView::EditKeyPressed, event)) {
+        event->accept();
+    } else {
+        // A cell without an editor leaves Enter to the window: in a list to choose from, Enter
+        // chooses the current row.
+        event->ignore();
+    }
 }
 
 void TextGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

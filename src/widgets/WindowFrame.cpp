@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +67,20 @@ PictureButton* WindowFrame::addButton(const char* objectName, const QString& ico
     button->setMinimumWidth(96);
     P_Button->layout()->addWidget(button);
     return button;
+}
+
+void WindowFrame::enterPressesOk()
+{
+    Btn_OK->setDefault(true);
+}
+
+void WindowFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred at every opening, wherever the user moved it the last time, as the tool's
+    // windows are; not when the platform shows it again after a minimising.
+    if (!event->spontaneous())
+        WindowLook::centreOnScreen(this);
 }
 
 void WindowFrame::Btn_OKClick()

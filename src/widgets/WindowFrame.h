@@ -7,7 +7,8 @@ class QLabel;
 
 // The frame of every modal window: the 69-pixel header band P_Title with L_SW_Code and L_SW_Desc,
 // the content between, and the 40-pixel button band P_Button with Btn_OK and Btn_Cancel. Btn_OK
-// runs Btn_OKClick (by default: close with OK), Btn_Cancel closes with Cancel.
+// runs Btn_OKClick (by default: close with OK), Btn_Cancel closes with Cancel. Every opening
+// centres the window on the screen.
 class WindowFrame : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +26,12 @@ protected:
     void setClientSize(int width, int height, Sizing sizing);
 
     virtual void Btn_OKClick();
+
+    // For windows that choose an entry (a new name, a row of a list): Enter in a field presses
+    // Btn_OK. Elsewhere Enter does only what the field under the focus does with it.
+    void enterPressesOk();
+
+    void showEvent(QShowEvent* event) override;
 
     // A further button of the band, after those already there.
     PictureButton* addButton(const char* objectName, const QString& iconName);

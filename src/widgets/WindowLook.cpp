@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 namespace WindowLook {
@@ -59,6 +60,16 @@ QLabel* makeDescLabel(QWidget* parent)
     QLabel* label = makeLabel(parent, "L_SW_Desc", true);
     label->move(16, 42);
     return label;
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QRect screen = window->screen()->availableGeometry();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen.center());
+    frame.moveTop(qMax(frame.top(), screen.top()));
+    frame.moveLeft(qMax(frame.left(), screen.left()));
+    window->move(frame.topLeft());
 }
 
 void setText(QLabel* label, const QString& text)

@@ -25,6 +25,10 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, bool bold);
 QLabel* makeCodeLabel(QWidget* parent);
 QLabel* makeDescLabel(QWidget* parent);
 
+// Moves a top-level window so that its frame stands in the middle of its screen's free area;
+// one larger than that area keeps its top left corner (and so its title bar) on the screen.
+void centreOnScreen(QWidget* window);
+
 // Sets the text of a label placed by position and fits the label to it.
 void setText(QLabel* label, const QString& text);
 

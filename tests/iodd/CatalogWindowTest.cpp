@@ -132,4 +132,53 @@ TEST_F(CatalogWindow, CancelledFileDialogStillRefreshesTheList)
     EXPECT_EQ(fileNames(), QStringList{u"late.xml"_s});
 }
 
+// After any Add IODD the list is read again; a row stays chosen, so OK (and Enter) still close
+// the window: on the added file's row when one was added, else on the first row.
+TEST_F(CatalogWindow, AddKeepsARowChosenForOk)
+{
+    QTemporaryDir source;
+    const QString picked = source.filePath(u"b-added.xml"_s);
+    QFile::copy(TestSupport::dataPath(u"iodd/DeviceRules.xml"_s), picked);
+    const struct {
+        const char* name;
+        bool alreadyThere; // a file of the picked name is in the catalog before
+        bool pick;         // false: the file dialog is cancelled
+        MessageBox::Answer overwrite;
+        QString chosen;
+    } cases[] = {
+        {"added", false, true, MessageBox::Answer::Ok, u"b-added.xml"_s},
+        {"replaced", true, true, MessageBox::Answer::Yes, u"b-added.xml"_s},
+        {"kept", true, true, MessageBox::Answer::No, u"a-first.xml"_s},
+        {"cancelled", false, false, MessageBox::Answer::Ok, u"a-first.xml"_s},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(state.IODD_Catalog_Folder + u"/b-added.xml"_s);
+        addToCatalog(u"DeviceRules.xml"_s, u"a-first.xml"_s);
+        addToCatalog(u"DeviceRules.xml"_s, u"c-last.xml"_s);
+        if (c.alreadyThere)
+            addToCatalog(u"DeviceRules.xml"_s, u"b-added.xml"_s);
+        open();
+        if (c.pick)
+            FileDialog::setNextFileName(picked);
+        if (c.alreadyThere)
+            MessageBox::setNextAnswer(c.overwrite);
+        click("Btn_Add_IODD");
+        click("Btn_OK");
+        EXPECT_EQ(window->result(), QDialog::Accepted) << c.name;
+        EXPECT_FALSE(window->isVisible()) << c.name;
+        EXPECT_EQ(window->chosenFileName(), c.chosen) << c.name;
+        window->hide();
+        window->setResult(QDialog::Rejected);
+    }
+}
+
+TEST_F(CatalogWindow, AddOnAnEmptyCatalogStillLetsOkClose)
+{
+    open();
+    click("Btn_Add_IODD"); // cancelled
+    click("Btn_OK");
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(window->chosenFileName(), QString());
+}
+
 } // namespace

@@ -21,10 +21,11 @@ struct Cell {
 constexpr auto Pub = TopicListKind::Publish;
 constexpr auto Sub = TopicListKind::Subscribe;
 
-// A valid row: topic, data type Int, dimension 2, position 0.
+// A valid row: topic, QoS 0, data type Int, dimension 2, position 0.
 void validRow(TopicList& list, int row)
 {
     list.setCell(row - 1, TopicColumns::Topic, u"t"_s);
+    list.setCell(row - 1, TopicColumns::QoS, u"0"_s);
     list.setCell(row - 1, TopicColumns::DataType, u"Int"_s);
     list.setCell(row - 1, TopicColumns::Dimension, u"2"_s);
     list.setCell(row - 1, TopicColumns::Position, u"0"_s);
@@ -46,6 +47,7 @@ TEST(TopicCheck, RowsInOrderWithExactMessages)
     constexpr int ST = TopicColumns::SubscribeTemplate;
     constexpr int TIMER = TopicColumns::PublishOnTimer;
     constexpr int TIME = TopicColumns::PublishTime;
+    constexpr int QOS = TopicColumns::QoS;
     const CheckCase cases[] = {
         {"valid lists", {}, {}},
         {"empty lists", {{Pub, 1, 1, u""_s}, {Sub, 1, 1, u" "_s}}, {}},
@@ -115,7 +117,24 @@ TEST(TopicCheck, RowsInOrderWithExactMessages)
          {{Sub, 1, ST, u"$"_s}},
          u"Error row 1!! [MQTT Subscribe] Template not Correct, Check the Keywords"_s},
         {"subscribe has no timer", {{Sub, 1, TIMER, u"Y"_s}}, {}},
-        {"empty QoS passes", {{Pub, 1, 3, u""_s}}, {}},
+        {"QoS never chosen",
+         {{Pub, 1, QOS, u""_s}},
+         u"Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2"_s},
+        {"QoS 3", {{Pub, 1, QOS, u"3"_s}}, u"Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2"_s},
+        {"QoS with a blank",
+         {{Pub, 1, QOS, u" 1"_s}},
+         u"Error row 1!! [MQTT Publish] QoS must be 0, 1 or 2"_s},
+        {"QoS 1 and 2", {{Pub, 1, QOS, u"1"_s}, {Sub, 1, QOS, u"2"_s}}, {}},
+        {"QoS after the other checks of the row",
+         {{Pub, 1, QOS, u""_s}, {Pub, 1, TIMER, u"Y"_s}},
+         u"Error row 1!! [MQTT Publish] Time(ms) must be between 1 and 1000000000"_s},
+        {"subscribe QoS in row 2",
+         {{Sub, 2, 1, u"s"_s},
+          {Sub, 2, DT, u"Int"_s},
+          {Sub, 2, DIM, u"1"_s},
+          {Sub, 2, POS, u"0"_s},
+          {Sub, 2, QOS, u"x"_s}},
+         u"Error row 2!! [MQTT Subscribe] QoS must be 0, 1 or 2"_s},
     };
     TextTable texts;
     texts.Fill_Default_Texts();
@@ -134,6 +153,22 @@ TEST(TopicCheck, RowsInOrderWithExactMessages)
             EXPECT_EQ(result.messages[0].text, c.message) << c.name;
         }
     }
+}
+
+TEST(TopicCheck, MessageNamesTheCellOfTheFault)
+{
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    TopicList publish(Pub);
+    TopicList subscribe(Sub);
+    validRow(publish, 1);
+    validRow(subscribe, 1);
+    validRow(subscribe, 2);
+    subscribe.setCell(1, TopicColumns::Position, u"1440"_s);
+    const CheckResult result = Controllo_dati(publish, subscribe, 1440, 1440, texts);
+    ASSERT_EQ(result.messages.size(), 1);
+    EXPECT_EQ(result.messages[0].where,
+              (Message::Where{TopicColumns::Position, int(TopicListKind::Subscribe), 1}));
 }
 
 } // namespace

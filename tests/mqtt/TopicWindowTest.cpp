@@ -72,6 +72,7 @@ protected:
     {
         TextGrid* pub = grid("ACG_Pub");
         pub->setCell(row, Col::Topic, u"t%1"_s.arg(row));
+        pub->setCell(row, Col::QoS, u"1"_s);
         pub->setCell(row, Col::DataType, u"Int"_s);
         pub->setCell(row, Col::Dimension, u"2"_s);
         pub->setCell(row, Col::Position, u"%1"_s.arg(row * 2));
@@ -127,6 +128,7 @@ TEST_F(TopicWindow, TypedRowIsSavedOnlyAfterTheCheckPasses)
     EXPECT_TRUE(window->isVisible());
 
     MessageBox::clearShown();
+    pub->setCell(0, Col::QoS, u"0"_s);
     pub->setCell(0, Col::DataType, u"Float"_s);
     typeInto(pub, 0, Col::Dimension, u"4"_s);
     typeInto(pub, 0, Col::Position, u"12"_s);
@@ -259,6 +261,104 @@ TEST_F(TopicWindow, RowButtons)
     click("Btn_InsRow");
     EXPECT_EQ(pub->cell(0, Col::Topic), QString());
     EXPECT_EQ(pub->cell(1, Col::Topic), u"t1"_s);
+}
+
+// A list ends at its first row without a Topic; OK says so before rows typed after it are lost.
+TEST_F(TopicWindow, RowsAfterAnEmptyTopicAreNeverDroppedWithoutAWord)
+{
+    open();
+    auto* tabs = window->findChild<QTabWidget*>(u"PageControl1"_s);
+    TextGrid* pub = grid("ACG_Pub");
+    TextGrid* sub = grid("ACG_Sub");
+    validPublishRow(0);
+    validPublishRow(1);
+    validPublishRow(3);
+    validPublishRow(4);
+    const int subscribeMnemonic = int(TopicColumns::columns(TopicListKind::Subscribe).size()) - 1;
+    sub->setCell(1, subscribeMnemonic, u"typed without a topic"_s);
+    pub->setCurrentCell(0, Col::Topic);
+
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    click("Btn_OK");
+    EXPECT_EQ(MessageBox::shownTexts(),
+              QStringList{u"MQTT Publish: row 3 has no Topic. The list ends there, so 2 filled "
+                          "row(s) after it will not be saved. Save anyway?"_s});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(state.File_MQTT_Set_Topic));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(pub->currentRow(), 2);
+    EXPECT_EQ(pub->currentColumn(), Col::Topic);
+
+    // Yes for the publish list, then the subscribe list asks for itself.
+    MessageBox::clearShown();
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    click("Btn_OK");
+    EXPECT_EQ(MessageBox::shownTexts().size(), 2);
+    EXPECT_EQ(MessageBox::lastText(),
+              u"MQTT Subscribe: row 1 has no Topic. The list ends there, so 1 filled row(s) after "
+              "it will not be saved. Save anyway?"_s);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(sub->currentRow(), 0);
+    EXPECT_FALSE(QFileInfo::exists(state.File_MQTT_Set_Topic));
+
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible());
+    const TopicFile::Content saved = TopicFile::read(state.File_MQTT_Set_Topic);
+    EXPECT_EQ(saved.publish.usedRows(), 2) << "the file format still ends the list there";
+    EXPECT_EQ(saved.subscribe.usedRows(), 0);
+}
+
+TEST_F(TopicWindow, ListsWithoutGapsSaveWithoutAQuestion)
+{
+    open();
+    validPublishRow(0);
+    constexpr int retained = 2;
+    grid("ACG_Pub")->setCell(1, retained, u"N"_s); // a check box alone fills no row
+    click("Btn_OK");
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A refused check shows the tab and selects the cell its message names.
+TEST_F(TopicWindow, RefusedCheckSelectsTheCellOfTheFault)
+{
+    const struct {
+        const char* name;
+        int tab;
+        int row;
+        int column;
+    } cases[] = {{"publish position", 0, 1, Col::Position},
+                 {"subscribe data type", 1, 0, Col::DataType},
+                 {"subscribe QoS", 1, 0, Col::QoS}};
+    for (const auto& c : cases) {
+        MessageBox::clearShown();
+        open();
+        QApplication::setActiveWindow(window.get());
+        auto* tabs = window->findChild<QTabWidget*>(u"PageControl1"_s);
+        TextGrid* pub = grid("ACG_Pub");
+        TextGrid* sub = grid("ACG_Sub");
+        validPublishRow(0);
+        validPublishRow(1);
+        sub->setRowTexts(0, {u"1"_s, u"s"_s, QString(), u"2"_s, u"Int"_s, u"1"_s, u"0"_s});
+        if (c.tab == 0)
+            pub->setCell(c.row, c.column, u"2000"_s);
+        else
+            sub->setCell(c.row, c.column, QString());
+        tabs->setCurrentIndex(1 - c.tab);
+        MessageBox::setNextAnswer(MessageBox::Answer::Ok);
+        click("Btn_OK");
+        EXPECT_EQ(MessageBox::shownTexts().size(), 1) << c.name;
+        EXPECT_TRUE(window->isVisible()) << c.name;
+        EXPECT_EQ(tabs->currentIndex(), c.tab) << c.name;
+        TextGrid* g = c.tab == 0 ? pub : sub;
+        EXPECT_EQ(g->currentRow(), c.row) << c.name;
+        EXPECT_EQ(g->currentColumn(), c.column) << c.name;
+        EXPECT_TRUE(g->hasFocus()) << c.name;
+        window->hide();
+    }
 }
 
 TEST_F(TopicWindow, FaultyFileOpensWithTheRowsReadAndSaysWhere)

@@ -7,16 +7,19 @@
 #include "widgets/CategoryPanel.h"
 #include "widgets/MessageBox.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -231,6 +234,46 @@ TEST_F(ParGenWindow, LengthLimits)
     EXPECT_EQ(control<QLineEdit>(u"E_MQTT_Client_ID"_s)->text().size(), 100);
 }
 
+// The limits stop typing only: a longer stored text is shown and saved whole, and the user may
+// shorten it but never lengthen it.
+TEST_F(ParGenWindow, StoredTextsLongerThanTheLimitStayWhole)
+{
+    const struct {
+        Key key;
+        QString name;
+        QString stored;
+    } fields[] = {{Key::Eth_Conn_Device_Name, u"E_EthConn_Device_Name"_s, QString(40, u'd')},
+                  {Key::WebServer_Username, u"E_WebServer_Username"_s, u"operator1"_s},
+                  {Key::WebServer_Password, u"E_WebServer_Password"_s, u"s3cret-pass"_s}};
+    ParameterSet stored;
+    stored.setValue(Key::NTP_Poll_Time, u"60"_s);
+    for (const auto& f : fields)
+        stored.setValue(f.key, f.stored);
+    ParGenFile::write(stored, state.File_ParGen);
+
+    open();
+    for (const auto& f : fields)
+        EXPECT_EQ(control<QLineEdit>(f.name)->text(), f.stored) << f.name.toStdString();
+    click(u"Btn_OK"_s);
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    const ParameterSet saved = ParGenFile::read(state.File_ParGen);
+    for (const auto& f : fields)
+        EXPECT_EQ(saved.value(f.key), f.stored) << f.name.toStdString();
+
+    open();
+    for (const auto& f : fields) {
+        auto* field = control<QLineEdit>(f.name);
+        field->setFocus();
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_X);
+        EXPECT_EQ(field->text(), f.stored) << "no typing past the limit " << f.name.toStdString();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_X);
+        EXPECT_EQ(field->text(), f.stored.chopped(1))
+            << "deleting is allowed, typing is not " << f.name.toStdString();
+    }
+}
+
 TEST_F(ParGenWindow, CableDhcpGreysTheFieldsButOkStillChecksThem)
 {
     open();
@@ -279,6 +322,53 @@ TEST_F(ParGenWindow, OkSavesOnlyAfterTheCheckPasses)
     EXPECT_EQ(saved.value(Key::WiFi_Channel), u"1"_s);
     const QByteArray bytes = TestSupport::readFile(state.File_ParGen);
     EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port>10001</Ethernet_TCP_Port>"));
+}
+
+// A refused check leads the user to the field its message names: the panel expanded, the field
+// scrolled into view with the focus, or the switch that enables it when the field is greyed.
+TEST_F(ParGenWindow, RefusedCheckPutsTheFocusOnTheField)
+{
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        int entry;
+        QString focus;
+        QString panel;         // collapsed before OK
+        bool scrolledToBottom; // where the user left the group: far from the field
+    } cases[] = {
+        {"empty poll time of a new configuration", [] {}, 998, u"E_NTP_Poll_Time"_s, u"CP_NTP"_s,
+         false},
+        {"address byte greyed by DHCP",
+         [this] {
+             tick(u"CB_EthConn_En_DHCP_Cable"_s);
+             control<QLineEdit>(u"E_Ethernet_IP3"_s)->setText(u"300"_s);
+         },
+         860, u"CB_EthConn_En_DHCP_Cable"_s, u"CP_Ethernet_Connection"_s, true},
+    };
+    for (const auto& c : cases) {
+        MessageBox::clearShown();
+        open();
+        QApplication::setActiveWindow(window.get());
+        c.edit();
+        control<CategoryPanel>(c.panel)->setExpanded(false);
+        auto* group = control<QAbstractScrollArea>(u"CPG"_s);
+        QApplication::processEvents();
+        QScrollBar* scroll = group->verticalScrollBar();
+        scroll->setValue(c.scrolledToBottom ? scroll->maximum() : 0);
+        control(u"E_MQTT_Server"_s)->setFocus();
+        MessageBox::setNextAnswer(MessageBox::Answer::Ok);
+        click(u"Btn_OK"_s);
+        QApplication::processEvents();
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList{state.text(c.entry)}) << c.name;
+        EXPECT_TRUE(window->isVisible()) << c.name;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << c.name;
+        EXPECT_EQ(focus->objectName(), c.focus) << c.name;
+        EXPECT_TRUE(control<CategoryPanel>(c.panel)->isExpanded()) << c.name;
+        const QRect shown(focus->mapTo(group->viewport(), QPoint(0, 0)), focus->size());
+        EXPECT_TRUE(group->viewport()->rect().contains(shown)) << c.name << " is off-screen";
+        window->hide();
+    }
 }
 
 TEST_F(ParGenWindow, CancelLeavesTheFileUntouched)

@@ -122,6 +122,29 @@ TEST(ParameterCheck, FieldsInOrderStopAtTheFirstFailure)
     }
 }
 
+// The message names the field that failed, so the window can lead the user to it.
+TEST(ParameterCheck, MessageNamesTheField)
+{
+    const struct {
+        Key failing;
+        QString value;
+    } cases[] = {{Key::NTP_Poll_Time, u""_s},
+                 {Key::WiFi_Port, u"10000"_s},
+                 {Key::WiFi_DHCP_SM4, u"x"_s},
+                 {Key::Ethernet_GAT3, u"-1"_s}};
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    for (const auto& c : cases) {
+        ParameterSet p;
+        p.setValue(Key::NTP_Poll_Time, u"60"_s);
+        p.setOn(Key::Ethernet_EN_GAT, true);
+        p.setValue(c.failing, c.value);
+        const CheckResult result = Controllo_Dati(p, texts);
+        ASSERT_EQ(result.messages.size(), 1) << int(c.failing);
+        EXPECT_EQ(result.messages[0].where, Message::Where{int(c.failing)}) << int(c.failing);
+    }
+}
+
 TEST(ParameterCheck, PortMessageStatesTheRule)
 {
     TextTable texts;
