@@ -78,6 +78,9 @@ public:
     void clearItems();
 
     bool hasDevice() const { return !IODD_File.isEmpty(); }
+    // The converter exchanges a device's data only on a port in IO-Link mode; in any other mode
+    // the device is named but unused.
+    bool deviceInUse() const { return hasDevice() && Pin4Mode == IOLink; }
     const std::optional<std::vector<TProcDataObjValue>>& processDataList(bool In) const
     {
         return In ? ProcDataIn_List : ProcDataOut_List;
