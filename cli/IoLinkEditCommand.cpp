@@ -78,6 +78,13 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
                         << configuration.channel(*channel).IODD_File;
         }
         context.out << "\nsaved " << configurationFolder.setAccessFile() << '\n';
+        const TChannel_IOLink& edited = configuration.channel(*channel);
+        if (edited.hasDevice() && !edited.deviceInUse()) {
+            context.err << prefix << "note: the converter uses the device of channel " << *channel
+                        << " only in Pin 4 Mode " << TChannel_IOLink::IOLink
+                        << "; set it with: kt40512-cli pin4-mode CONFIG_DIR " << *channel << ' '
+                        << TChannel_IOLink::IOLink << '\n';
+        }
         return Success;
     } catch (const KtError& error) {
         context.err << prefix << error.text() << '\n';

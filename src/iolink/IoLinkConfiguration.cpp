@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -111,6 +112,7 @@ void IoLinkConfiguration::resetChannels()
     m_kept.reset();
     m_keptItems.assign(m_channels.size(), pugi::xml_node());
     m_extraChannels.clear();
+    m_insertedCopies.clear();
 }
 
 std::size_t IoLinkConfiguration::slot(int channel) const
@@ -498,8 +500,19 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
         list.append_copy(extra);
 }
 
-void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess) const
+void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess)
 {
+    for (auto copy = m_insertedCopies.cbegin(); copy != m_insertedCopies.cend(); ++copy) {
+        // A device inserted and removed again leaves the configuration's copy alone.
+        const bool named = std::any_of(
+            m_channels.cbegin(), m_channels.cend(),
+            [&](const TChannel_IOLink& channel) { return channel.IODD_File == copy.key(); });
+        if (!named)
+            continue;
+        QDir().mkpath(ioddFolder());
+        SafeFile::writeAll(ioddFolder() + u'/' + copy.key(), copy.value());
+    }
+    m_insertedCopies.clear();
     pugi::xml_document document;
     saveDocument(document);
     Xml::save(document, File_IOLink_SetAccess, Xml::Declaration::Omit, Xml::Indentation::None);
@@ -551,16 +564,12 @@ IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileNam
     const QString source = m_folders.IODD_Catalog_Folder + u'/' + catalogFileName;
     if (!QFileInfo(source).isFile())
         return InsertResult::NotInCatalog;
-    // Read and understood before anything changes: a broken file leaves the channel and the
-    // configuration's copy as they were.
-    const QByteArray bytes = FileBytes::read(source);
-    const QString copy = ioddFolder() + u'/' + catalogFileName;
+    // Read and understood before anything changes: a broken file leaves the channel as it was.
+    QByteArray bytes = FileBytes::read(source);
     std::unique_ptr<TIODD> device = decode(bytes, source);
-    if (QFileInfo(source).canonicalFilePath() != QFileInfo(copy).canonicalFilePath()) {
-        QDir().mkpath(ioddFolder());
-        // Replaced whole or not at all: other channels may use the same copy.
-        SafeFile::writeAll(copy, bytes);
-    }
+    const QString copy = ioddFolder() + u'/' + catalogFileName;
+    if (QFileInfo(source).canonicalFilePath() != QFileInfo(copy).canonicalFilePath())
+        m_insertedCopies.insert(catalogFileName, std::move(bytes));
 
     TChannel_IOLink& target = m_channels[slot(channel)];
     m_IODD_List[slot(channel)] = std::move(device);

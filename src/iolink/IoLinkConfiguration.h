@@ -5,6 +5,7 @@
 #include "iolink/TChannel_IOLink.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -65,9 +66,11 @@ public:
     LoadOutcome Load_Configuration(const QString& File_IOLink_SetAccess);
     LoadOutcome loadDocument(const pugi::xml_document& document);
 
-    // Writes all channels, atomically; throws KtError when the file cannot be written (the old
-    // file stays). Fill the names first (Add_Name_to_Configuration).
-    void Save_Configuration(const QString& File_IOLink_SetAccess) const;
+    // Writes the IODD copies that insertions made and a channel still names, then all channels,
+    // each file atomically; throws KtError when a file cannot be written (that file stays as it
+    // was, and the channels are written only when every copy was). Fill the names first
+    // (Add_Name_to_Configuration).
+    void Save_Configuration(const QString& File_IOLink_SetAccess);
     void saveDocument(pugi::xml_document& document) const;
     // The bytes Save_Configuration writes.
     QByteArray fileBytes() const;
@@ -83,10 +86,11 @@ public:
     // --- devices ---
 
     enum class InsertResult { Inserted, NotInCatalog };
-    // Reads the catalog file (a plain file name), replaces the configuration's copy of it whole
-    // (other channels may use that copy) and rebuilds the channel's lists at the first free
-    // places after the channels before it. Throws KtError when the file is not a readable IODD
-    // or the copy cannot be written; the channel and the old copy then stay as they were.
+    // Reads the catalog file (a plain file name) and rebuilds the channel's lists at the first
+    // free places after the channels before it. The configuration's copy of the file is
+    // replaced only by Save_Configuration: other channels may use that copy, and discarding the
+    // edits must leave it as it was. Throws KtError when the file is not a readable IODD; the
+    // channel then stays as it was.
     InsertResult Insert_IODD_File(int channel, const QString& catalogFileName);
     // False when the channel has no device. Pins, time-out and condition are kept, and so is the
     // copy in the IODD folder.
@@ -166,4 +170,6 @@ private:
     pugi::xml_document m_kept;
     std::vector<pugi::xml_node> m_keptItems;
     QList<std::pair<int, pugi::xml_node>> m_extraChannels;
+    // Catalog files inserted since the file was read, by name: the copies a save writes.
+    QHash<QString, QByteArray> m_insertedCopies;
 };

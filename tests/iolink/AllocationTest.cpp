@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 using namespace IoLinkTest;
 using namespace Qt::StringLiterals;
 
@@ -42,9 +44,11 @@ TEST_F(Allocation, WordDatumPinsAndThreeEventsThenTheNextChannelStartsAtFour)
     EXPECT_EQ(places(second.ProcDataIn_List), (std::vector<Place>{{4, 0}}));
     EXPECT_EQ(second.Pin2_Pos, u"6");
     EXPECT_EQ(places(second.Event_List), run(7, 0, 3));
-    // The copy the channel reads lies in the configuration's IODD folder.
-    EXPECT_TRUE(
-        QFileInfo::exists(m_folder.filePath(QStringLiteral("IODD/Word16InThreeEvents.xml"))));
+    // The copy the channel reads is written to the configuration's IODD folder by the save.
+    const QString copy = m_folder.filePath(QStringLiteral("IODD/Word16InThreeEvents.xml"));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    configuration->Save_Configuration(setAccessFile());
+    EXPECT_TRUE(QFileInfo::exists(copy));
 }
 
 struct PackingCase {
@@ -183,6 +187,7 @@ TEST_F(Allocation, RemovingADeviceKeepsPinsTimeOutConditionAndTheCopy)
 {
     const auto configuration = makeConfiguration();
     insert(*configuration, 1, "ThreeConditions.xml");
+    configuration->Save_Configuration(setAccessFile());
     ASSERT_TRUE(configuration->changeProcessDataCondition(1, 1));
     configuration->setTimeOut(1, QStringLiteral("12"));
     const TChannel_IOLink before = configuration->channel(1);
@@ -197,8 +202,16 @@ TEST_F(Allocation, RemovingADeviceKeepsPinsTimeOutConditionAndTheCopy)
     EXPECT_FALSE(after.ProcDataOut_List.has_value());
     EXPECT_EQ(std::tuple(after.Pin2_Pos, after.Pin4_Pos, after.TimeOut, after.ProcDataCondition),
               std::tuple(before.Pin2_Pos, before.Pin4_Pos, before.TimeOut, 1));
+    configuration->Save_Configuration(setAccessFile());
     EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("IODD/ThreeConditions.xml"))));
     EXPECT_FALSE(configuration->removeDevice(1));
+
+    // A device inserted and removed again before the save writes no copy.
+    insert(*configuration, 2, "Word16InThreeEvents.xml");
+    ASSERT_TRUE(configuration->removeDevice(2));
+    configuration->Save_Configuration(setAccessFile());
+    EXPECT_FALSE(
+        QFileInfo::exists(m_folder.filePath(QStringLiteral("IODD/Word16InThreeEvents.xml"))));
 }
 
 TEST_F(Allocation, NamesOutsideTheCatalogInsertNothing)
@@ -236,9 +249,9 @@ TEST_F(Allocation, ABrokenCatalogFileLeavesTheChannelAsItWas)
     }
 }
 
-// Other channels use the same copy: replacing it must leave the old copy whole when the new
-// file cannot be read or the copy cannot be written.
-TEST_F(Allocation, AFailedReplacementLeavesTheOldCopyWhole)
+// Other channels use the same copy: it is replaced only by a save, whole, and a new file that
+// cannot be read or a copy that cannot be written leaves the old copy as it was.
+TEST_F(Allocation, TheCopyIsReplacedWholeOnlyBySaving)
 {
     QTemporaryDir catalog;
     const QString source = catalog.filePath(u"Device.xml"_s);
@@ -249,35 +262,60 @@ TEST_F(Allocation, AFailedReplacementLeavesTheOldCopyWhole)
         TestSupport::readFile(TestSupport::dataPath(u"iolink/ThreeConditions.xml"_s));
     IoLinkConfiguration::Folders folders = fixtureFolders(m_folder.path());
     folders.IODD_Catalog_Folder = catalog.path();
-    const struct {
-        const char* what;
-        QByteArray newSource;
-        rlim_t sizeLimit;
-    } cases[] = {
-        {"not an IODD", "<IODevice><", RLIM_INFINITY},
-        {"write cut short", other, rlim_t(other.size() / 2)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto withDeviceInChannelOne = [&] {
         TestSupport::writeFile(source, original);
-        IoLinkConfiguration configuration(PortLayout{}, folders);
-        ASSERT_EQ(configuration.Insert_IODD_File(1, u"Device.xml"_s),
+        auto configuration = std::make_unique<IoLinkConfiguration>(PortLayout{}, folders);
+        EXPECT_EQ(configuration->Insert_IODD_File(1, u"Device.xml"_s),
                   IoLinkConfiguration::InsertResult::Inserted);
-        ASSERT_EQ(TestSupport::readFile(copy), original);
+        configuration->Save_Configuration(setAccessFile());
+        EXPECT_EQ(TestSupport::readFile(copy), original);
+        return configuration;
+    };
+    const auto onlyTheCopyIsInTheIoddFolder = [&] {
+        EXPECT_EQ(QDir(m_folder.filePath(u"IODD"_s)).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"Device.xml"_s});
+    };
 
-        TestSupport::writeFile(source, c.newSource);
+    {
+        SCOPED_TRACE("a new file that is not an IODD");
+        const auto configuration = withDeviceInChannelOne();
+        TestSupport::writeFile(source, "<IODevice><");
+        EXPECT_THROW(configuration->Insert_IODD_File(2, u"Device.xml"_s), KtError);
+        EXPECT_EQ(configuration->channel(2), TChannel_IOLink());
+        configuration->Save_Configuration(setAccessFile());
+        EXPECT_EQ(TestSupport::readFile(copy), original);
+    }
+    {
+        SCOPED_TRACE("discarded edits");
+        withDeviceInChannelOne();
+        TestSupport::writeFile(source, other);
+        IoLinkConfiguration configuration(PortLayout{}, folders);
+        configuration.Load_Configuration(setAccessFile());
+        ASSERT_EQ(configuration.Insert_IODD_File(2, u"Device.xml"_s),
+                  IoLinkConfiguration::InsertResult::Inserted);
+        EXPECT_EQ(TestSupport::readFile(copy), original);
+    }
+    {
+        SCOPED_TRACE("a copy that cannot be written");
+        const auto configuration = withDeviceInChannelOne();
+        const QByteArray setAccess = TestSupport::readFile(setAccessFile());
+        TestSupport::writeFile(source, other);
+        ASSERT_EQ(configuration->Insert_IODD_File(2, u"Device.xml"_s),
+                  IoLinkConfiguration::InsertResult::Inserted);
         try {
-            const TestSupport::FileSizeLimit limit(c.sizeLimit);
-            configuration.Insert_IODD_File(2, u"Device.xml"_s);
-            ADD_FAILURE() << "the replacement was reported as done";
+            const TestSupport::FileSizeLimit fullDisk(rlim_t(other.size() / 2));
+            configuration->Save_Configuration(setAccessFile());
+            ADD_FAILURE() << "the save was reported as done";
         } catch (const KtError& error) {
             EXPECT_TRUE(error.text().contains(u"Device.xml")) << error.what();
         }
         EXPECT_EQ(TestSupport::readFile(copy), original);
-        EXPECT_EQ(QDir(m_folder.filePath(u"IODD"_s)).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{u"Device.xml"_s});
-        EXPECT_EQ(configuration.channel(2), TChannel_IOLink());
-        EXPECT_NE(configuration.iodd(1), nullptr);
+        EXPECT_EQ(TestSupport::readFile(setAccessFile()), setAccess);
+        onlyTheCopyIsInTheIoddFolder();
+
+        configuration->Save_Configuration(setAccessFile());
+        EXPECT_EQ(TestSupport::readFile(copy), other);
+        onlyTheCopyIsInTheIoddFolder();
     }
 }
 

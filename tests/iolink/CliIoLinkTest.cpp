@@ -87,8 +87,14 @@ TEST_F(CliIoLink, EditsAreSavedWhenTheCheckPasses)
                   QDir::cleanPath(dir()).toUtf8() + "/IOLink_SetAccess.xml\n");
     EXPECT_TRUE(QFile::exists(m_configuration.filePath(u"IODD/ThreeConditions.xml"_s)));
     EXPECT_EQ(setAccess().count("<Channel>"), 4);
+    // A new user's trap: a device on a port that is not in IO-Link mode is never used.
+    EXPECT_EQ(result.err, "kt40512-cli insert: note: the converter uses the device of channel 2 "
+                          "only in Pin 4 Mode IO-Link; set it with: kt40512-cli pin4-mode "
+                          "CONFIG_DIR 2 IO-Link\n");
 
-    ASSERT_EQ(run({u"pin4-mode"_s, dir(), u"2"_s, u"IO-Link"_s}).status, 0);
+    result = run({u"pin4-mode"_s, dir(), u"2"_s, u"IO-Link"_s});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
     result = run({u"condition"_s, dir(), u"2"_s, u"2"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_TRUE(setAccess().contains("<processDataCondition>2</processDataCondition>"));

@@ -39,7 +39,8 @@ protected:
                           const QByteArray& fileAttributes = {})
     {
         const auto source = makeConfiguration();
-        insert(*source, 1, fixture); // leaves the copy in the folder
+        insert(*source, 1, fixture);
+        source->Save_Configuration(setAccessFile()); // leaves the copy in the folder
         return fileOf("<Channel><IODD_File FileName=\"" + QByteArray(fixture) + "\" " +
                       fileAttributes + "/>" + inside + "</Channel>");
     }
