@@ -2,6 +2,8 @@
 // platform with the machine's real fonts. The windows run on a fresh application folder with one
 // configuration, so they show what a user sees after creating it.
 #include "common/NumericLocale.h"
+#include "iolink/IoLinkConfiguration.h"
+#include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
@@ -10,13 +12,18 @@
 #include "shell/Configurations.h"
 #include "shell/TFFabricoreFirmWare.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 bool save(QWidget* window, const QString& folder, const QString& name)
@@ -28,6 +35,62 @@ bool save(QWidget* window, const QString& folder, const QString& name)
     QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
     window->hide();
     return saved;
+}
+
+// Real devices on four channels (the largest IODD files of the shared folder, which serves as
+// the catalog): three in IO-Link mode, one whose port reads pin 4 only, so that its device is
+// shown as unused. False when the shared folder is absent.
+bool placeRealDevices(AppState& state)
+{
+    const QString shared = QStringLiteral(KT_SHARED_DIR "/iodd/");
+    QFileInfoList devices;
+    for (const QFileInfo& info : QDir(shared + QStringLiteral("iodd"))
+                                     .entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly) && file.read(4096).contains("<IODevice"))
+            devices.append(info);
+    }
+    if (devices.size() < 4)
+        return false;
+    std::sort(devices.begin(), devices.end(),
+              [](const QFileInfo& a, const QFileInfo& b) { return a.size() > b.size(); });
+    state.IODD_Catalog_Folder = shared + QStringLiteral("iodd");
+    state.IOLink_StaDef_Folder = shared + QStringLiteral("std/");
+    IoLinkConfiguration configuration(
+        PortLayout::fromParGen(state.File_ParGen),
+        {state.Conf_Folder, state.IODD_Catalog_Folder, state.IOLink_StaDef_Folder});
+    for (int k = 1; k <= 4; ++k) {
+        configuration.Insert_IODD_File(k, devices[k - 1].fileName());
+        configuration.setPin4Mode(k, k == 4 ? TChannel_IOLink::DIn : TChannel_IOLink::IOLink);
+    }
+    configuration.setReadPin2(1, true);
+    configuration.setPin4Mode(5, TChannel_IOLink::DOut);
+    configuration.Add_Name_to_Configuration();
+    configuration.Save_Configuration(state.File_IOLink_SetAccess);
+    return true;
+}
+
+// Every page of the IO-Link window; the process data of a channel that has conditions when one
+// has.
+bool saveIoLinkPages(TFIO_Link_Set_Access* window, const QString& output)
+{
+    if (!window->FormShow())
+        return false;
+    auto* channels = window->findChild<QAbstractItemView*>(QStringLiteral("ACG_IODD"));
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* conditions = window->findChild<QWidget*>(QStringLiteral("P_PD_Condition"));
+    for (int row = 0; row < 4 && conditions->isHidden(); ++row)
+        channels->setCurrentIndex(channels->model()->index(row, 0));
+    const char* names[] = {"process-data", "variables", "io-options",
+                           "events",       "identity",  "transport"};
+    bool ok = true;
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        ok = save(window, output,
+                  QStringLiteral("IO_Link_Set_Access-") + QLatin1String(names[page])) &&
+             ok;
+    }
+    return ok;
 }
 } // namespace
 
@@ -83,7 +146,7 @@ int main(int argc, char** argv)
     topicTemplate->setTemplateText(publish.cell(0, TopicColumns::PublishTemplate));
 
     for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<TFParGen*>(dialog))
+        if (!qobject_cast<TFParGen*>(dialog) && !qobject_cast<TFIO_Link_Set_Access*>(dialog))
             ok = save(dialog, output, dialog->objectName().mid(1)) && ok;
     }
 
@@ -95,5 +158,8 @@ int main(int argc, char** argv)
     ok = save(parameters, output, QStringLiteral("ParGen-all-panels")) && ok;
     parameters->findChild<QComboBox*>(QStringLiteral("CB_WiFi_Type"))->setCurrentIndex(1);
     ok = save(parameters, output, QStringLiteral("ParGen-client-mode")) && ok;
+
+    if (placeRealDevices(state))
+        ok = saveIoLinkPages(mainWindow.findChild<TFIO_Link_Set_Access*>(), output) && ok;
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "LargestDevices.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -30,62 +31,16 @@ namespace {
 
 const bool steadyAllocator = BenchSupport::useSteadyAllocator();
 
-const QString sharedIodd = QStringLiteral(KT_SHARED_DIR "/iodd/");
-
-// A configuration folder whose eight channels hold the eight largest real devices, saved as the
-// window saves it.
+// A configuration folder whose eight channels hold the eight largest real devices.
 struct Workspace {
     QTemporaryDir folder;
-    QString setAccessFile;
-    QStringList files; // every file loading reads: the configuration file and the copies
-
-    Workspace()
-    {
-        QFileInfoList devices;
-        for (const QFileInfo& info : QDir(sharedIodd + QStringLiteral("iodd"))
-                                         .entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
-            QFile file(info.filePath());
-            if (file.open(QIODevice::ReadOnly) && file.read(4096).contains("<IODevice"))
-                devices.append(info);
-        }
-        if (devices.size() < 8) {
-            std::fprintf(stderr, "../shared/iodd is absent: nothing to measure\n");
-            std::exit(0);
-        }
-        std::sort(devices.begin(), devices.end(),
-                  [](const QFileInfo& a, const QFileInfo& b) { return a.size() > b.size(); });
-        IoLinkConfiguration configuration(PortLayout{},
-                                          {folder.path(), sharedIodd + QStringLiteral("iodd"),
-                                           sharedIodd + QStringLiteral("std/")});
-        setAccessFile = folder.filePath(QStringLiteral("IOLink_SetAccess.xml"));
-        files.append(setAccessFile);
-        for (int k = 1; k <= 8; ++k) {
-            const QString name = devices[k - 1].fileName();
-            if (configuration.Insert_IODD_File(k, name) !=
-                IoLinkConfiguration::InsertResult::Inserted)
-                std::abort();
-            configuration.setPin4Mode(k, TChannel_IOLink::IOLink);
-            files.append(folder.filePath(QStringLiteral("IODD/") + name));
-        }
-        configuration.Add_Name_to_Configuration();
-        configuration.Save_Configuration(setAccessFile);
-        qint64 bytes = 0;
-        for (const QString& path : files)
-            bytes += QFileInfo(path).size();
-        const QByteArray text = configuration.fileBytes();
-        std::fprintf(stderr,
-                     "%lld bytes in %lld files; IOLink_SetAccess.xml: %lld bytes, %lld "
-                     "variable, %lld process-data and %lld event records\n",
-                     static_cast<long long>(bytes), static_cast<long long>(files.size()),
-                     static_cast<long long>(text.size()),
-                     static_cast<long long>(text.count("<Variable ")),
-                     static_cast<long long>(text.count("<PD_Record ")),
-                     static_cast<long long>(text.count("<Event ")));
-    }
+    BenchSupport::LargestDevices devices{folder.path()};
+    const QString& setAccessFile = devices.setAccessFile;
+    const QStringList& files = devices.files;
 
     IoLinkConfiguration::Folders folders() const
     {
-        return {folder.path(), QString(), sharedIodd + QStringLiteral("std/")};
+        return {folder.path(), QString(), BenchSupport::sharedIodd + QStringLiteral("std/")};
     }
 };
 

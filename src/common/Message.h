@@ -10,12 +10,13 @@ struct Message {
     enum class Kind { Error, Warning };
 
     // Where the fault lies, for the window that shows the message to lead the user there: the
-    // field (a parameter key, or the column of a list) and, in a list, the list and the row.
-    // -1 where a part does not apply.
+    // field (a parameter key, or the column of a list) and, in a list, the list and the row; in
+    // a window of several channels, the channel (from 1). -1 where a part does not apply.
     struct Where {
         int field = -1;
         int list = -1;
         int row = -1;
+        int channel = -1;
 
         friend bool operator==(const Where&, const Where&) = default;
     };

@@ -4,8 +4,10 @@
 #include "common/TextRules.h"
 #include "iodd/TIODD.h"
 #include "iolink/ChannelElements.h"
+#include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/IoddItems.h"
+#include "iolink/VariableGridRows.h"
 #include "texts/TextTable.h"
 
 #include <limits>
@@ -15,6 +17,13 @@ namespace IoLinkCheck {
 
 namespace {
 using TextRules::readWholeNumber64;
+namespace Rows = ChannelGridRows;
+using VarColumn = VariableGridRows::Column;
+
+Message::Where at(qint64 channel, Grid grid, qint64 row, int column)
+{
+    return {column, int(grid), int(row), int(channel)};
+}
 
 bool inRange(const std::optional<qint64>& value, qint64 low, qint64 high)
 {
@@ -65,9 +74,11 @@ public:
     }
 
 private:
-    bool error(int entry, std::initializer_list<TextFormat::Argument> arguments)
+    bool error(int entry, std::initializer_list<TextFormat::Argument> arguments,
+               std::optional<Message::Where> where = std::nullopt)
     {
-        m_messages.append(Message::error(TextFormat::format(m_texts.text(entry), arguments)));
+        m_messages.append(
+            Message::error(TextFormat::format(m_texts.text(entry), arguments), where));
         return false;
     }
 
@@ -84,9 +95,9 @@ private:
             return true;
         const std::optional<qint64> position = readWholeNumber64(channel.Pin2_Pos);
         if (!inRange(position, 0, MaxPosition))
-            return error(1701, {n, MaxPosition});
+            return error(1701, {n, MaxPosition}, at(n, Grid::IoOptions, 2, Rows::IoPosition));
         if (!inRange64(channel.Pin2_Bit, 0, 7))
-            return error(1702, {n});
+            return error(1702, {n}, at(n, Grid::IoOptions, 2, Rows::IoStartBit));
         if (end)
             *end = qMax(*end, *position + 1);
         return true;
@@ -101,15 +112,15 @@ private:
             if (!checkPin2(n, channel, nullptr))
                 return false;
             if (!inRange64(channel.Pin4_Pos, 0, MaxPosition))
-                return error(1703, {n, MaxPosition});
+                return error(1703, {n, MaxPosition}, at(n, Grid::IoOptions, 4, Rows::IoPosition));
             if (!inRange64(channel.Pin4_Bit, 0, 7))
-                return error(1704, {n});
+                return error(1704, {n}, at(n, Grid::IoOptions, 4, Rows::IoStartBit));
             return true;
         }
         if (channel.IODD_File.isEmpty())
-            return error(1700, {n});
+            return error(1700, {n}, at(n, Grid::Channels, n - 1, Rows::FileName));
         if (!channel.TimeOut.isEmpty() && !inRange32(channel.TimeOut, 0, 65000))
-            return error(1732, {n});
+            return error(1732, {n}, at(n, Grid::Channels, n - 1, Rows::TimeOut));
         if (!checkVariables(n, channel) || !checkAllOrNone(n, channel))
             return false;
 
@@ -120,12 +131,15 @@ private:
         if (!checkProcessData(n, channel, false, outputEnd))
             return false;
         m_outputEnd = outputEnd;
-        for (const TEventObjValue& event : channel.Event_List) {
+        for (std::size_t row = 0; row < channel.Event_List.size(); ++row) {
+            const TEventObjValue& event = channel.Event_List[row];
             if (!inRange64(event.TimeOut, 0, 100000000))
-                return error(1725, {n, event.Code_});
+                return error(1725, {n, event.Code_},
+                             at(n, Grid::Events, qint64(row), Rows::EvTimeOut));
             const std::optional<qint64> position = readWholeNumber64(event.Position);
             if (!inRange(position, 0, MaxPosition))
-                return error(1726, {n, event.Code_, MaxPosition});
+                return error(1726, {n, event.Code_, MaxPosition},
+                             at(n, Grid::Events, qint64(row), Rows::EvPosition));
             inputEnd = qMax(inputEnd, *position + 1);
         }
         if (!checkPin2(n, channel, &inputEnd))
@@ -140,28 +154,33 @@ private:
             const TVarObjValue& item = channel.Var_List[i];
             if (!item.Enable)
                 continue;
+            const auto cell = [&](VarColumn column) {
+                return at(n, Grid::Variables, qint64(i), column);
+            };
             if (item.Access != u"Read Only") {
                 const QString value = TextRules::trimmed(item.Value).toString();
                 if (value.isEmpty())
-                    return error(1282, {n, item.Index, item.SubIndex});
+                    return error(1282, {n, item.Index, item.SubIndex}, cell(VarColumn::Value));
                 if (!VarInRange(m_configuration, value, int(n), int(i), m_texts, m_separator,
-                                m_messages))
+                                m_messages)) {
+                    m_messages.last().where = cell(VarColumn::Value);
                     return false;
+                }
             }
             const QStringView position = TextRules::trimmed(item.Position);
             if (!position.isEmpty()) {
                 if (!inRange32(position, 0, std::numeric_limits<int>::max()))
-                    return error(1727, {n, item.Index, item.SubIndex});
+                    return error(1727, {n, item.Index, item.SubIndex}, cell(VarColumn::Position));
                 if (inRange32(position, 0, 511))
                     warning(1728, {n, item.Index, item.SubIndex});
             }
             const QStringView readTime = TextRules::trimmed(item.ReadTime);
             if (!readTime.isEmpty() && !inRange32(readTime, 0, 65535))
-                return error(1730, {n, item.Index, item.SubIndex});
+                return error(1730, {n, item.Index, item.SubIndex}, cell(VarColumn::ReadTime));
             const QStringView readPosition = TextRules::trimmed(item.ReadPos);
             if (!readPosition.isEmpty()) {
                 if (!inRange32(readPosition, 0, std::numeric_limits<int>::max()))
-                    return error(1735, {n, item.Index, item.SubIndex});
+                    return error(1735, {n, item.Index, item.SubIndex}, cell(VarColumn::ReadPos));
                 if (inRange32(readPosition, 0, 511))
                     warning(1736, {n, item.Index, item.SubIndex});
             }
@@ -175,7 +194,8 @@ private:
         bool chosen = false;
         bool unchosen = false;
         const QString* groupIndex = nullptr;
-        for (const TVarObjValue& item : channel.Var_List) {
+        for (std::size_t row = 0; row < channel.Var_List.size(); ++row) {
+            const TVarObjValue& item = channel.Var_List[row];
             if (!groupIndex || item.Index != *groupIndex) {
                 groupIndex = &item.Index;
                 chosen = unchosen = false;
@@ -188,7 +208,8 @@ private:
                 continue;
             (item.Enable ? chosen : unchosen) = true;
             if (chosen && unchosen)
-                return error(1293, {n, item.Index});
+                return error(1293, {n, item.Index},
+                             at(n, Grid::Variables, qint64(row), VarColumn::Enable));
         }
         return true;
     }
@@ -205,23 +226,34 @@ private:
         const int offsetEntry = In ? 1284 : 1289;
         const int positionEntry = In ? 1286 : 1291;
         const int bitEntry = In ? 1287 : 1292;
+        const Grid grid = In ? Grid::ProcessDataIn : Grid::ProcessDataOut;
         qint64 min = 100000;
+        qint64 minRow = 0;
         qint64 channelEnd = 0;
-        for (const TProcDataObjValue& item : *list) {
+        for (std::size_t row = 0; row < list->size(); ++row) {
+            const TProcDataObjValue& item = (*list)[row];
+            const auto cell = [&](Rows::ProcessDataColumn column) {
+                return at(n, grid, qint64(row), column);
+            };
             if (!IoLinkNumbers::readGradient(item.gradient))
-                return error(gradientEntry, {n, item.variableId, item.SubIndex});
+                return error(gradientEntry, {n, item.variableId, item.SubIndex},
+                             cell(Rows::Gradient));
             if (!inRange64(item.offset, -32768, 32767))
-                return error(offsetEntry, {n, item.variableId, item.SubIndex});
+                return error(offsetEntry, {n, item.variableId, item.SubIndex}, cell(Rows::Offset));
             const std::optional<qint64> position = readWholeNumber64(item.position);
             if (!inRange(position, 0, MaxPosition))
-                return error(positionEntry, {n, item.variableId, item.SubIndex, MaxPosition});
-            min = qMin(min, *position);
+                return error(positionEntry, {n, item.variableId, item.SubIndex, MaxPosition},
+                             cell(Rows::PdPosition));
+            if (*position < min) {
+                min = *position;
+                minRow = qint64(row);
+            }
             channelEnd = qMax(channelEnd, *position + bytesOrZero(item.BitLength));
             if (!inRange64(item.bit, 0, 7))
-                return error(bitEntry, {n, item.variableId, item.SubIndex});
+                return error(bitEntry, {n, item.variableId, item.SubIndex}, cell(Rows::PdStartBit));
         }
         if (min < end)
-            return error(In ? 1705 : 1706, {n, end});
+            return error(In ? 1705 : 1706, {n, end}, at(n, grid, minRow, Rows::PdPosition));
         end = channelEnd;
         return true;
     }

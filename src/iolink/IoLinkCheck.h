@@ -20,6 +20,12 @@ namespace IoLinkCheck {
 // The last byte position the converter's areas accept, for every place the check reads.
 constexpr qint64 MaxPosition = 1438;
 
+// Where an error lies (Message::Where): the channel, the grid (list), the row and the column
+// (field) as the IO-Link window's grids show them (ChannelGridRows, VariableGridRows); the
+// channel list's row is the channel's. In the I/O options the row is the pin number (2 or 4),
+// since which rows are shown depends on the pin 4 mode.
+enum class Grid { Channels, Variables, ProcessDataIn, ProcessDataOut, IoOptions, Events };
+
 CheckResult Check_Configuration(const IoLinkConfiguration& configuration, const TextTable& texts,
                                 QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator());
 

@@ -14,6 +14,7 @@ VariableSource findVariable(const TIODD& iodd, const QString& Index)
     if (!found)
         return {};
     VariableSource source;
+    source.entry = found;
     if (found->VarType == vtStdVarRef) {
         source.variable = found->Get_Index_Var_Ref(iodd);
         source.standardDefinitions = true;
@@ -72,7 +73,12 @@ const TProcessDataInOut* processDatum(const TIODD& iodd, int condition, bool In)
 
 NameAndType variableNameAndType(const TIODD& iodd, const QString& Index, const QString& SubIndex)
 {
-    const VariableSource source = findVariable(iodd, Index);
+    return variableNameAndType(iodd, findVariable(iodd, Index), SubIndex);
+}
+
+NameAndType variableNameAndType(const TIODD& iodd, const VariableSource& source,
+                                const QString& SubIndex)
+{
     if (!source.variable)
         return {};
     const bool sd = source.standardDefinitions;

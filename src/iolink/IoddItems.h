@@ -17,6 +17,9 @@ struct VariableSource {
     // The variable whose types and texts apply: for a standard-variable reference the standard
     // variable itself. Null when the index names no variable.
     const TVariable* variable = nullptr;
+    // The collection's own entry: for a standard-variable reference the reference, which holds
+    // the device's default values for the standard variable.
+    const TVariable* entry = nullptr;
     bool standardDefinitions = false;    // types and texts come from the standard definitions
     const TDataType* dataType = nullptr; // after following a reference; null when none
 };
@@ -43,6 +46,9 @@ struct NameAndType {
 // The display name and type text of a variable item (Index, SubIndex as stored); empty texts
 // when the IODD does not describe it.
 NameAndType variableNameAndType(const TIODD& iodd, const QString& Index, const QString& SubIndex);
+// The same for a variable already found.
+NameAndType variableNameAndType(const TIODD& iodd, const VariableSource& source,
+                                const QString& SubIndex);
 // The same for a process-data item of the chosen entry.
 NameAndType processDataNameAndType(const TIODD& iodd, int condition, bool In,
                                    const QString& variableId, const QString& SubIndex);

@@ -3,6 +3,7 @@
 #include "common/KtError.h"
 #include "compiler/BankCompiler.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
+#include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
@@ -135,7 +136,9 @@ void TFFabricoreFirmWare::createWindows()
     m_newProject = new TFNew_Project(m_state, this);
     m_openConf = new TFOpenConf(m_state, this);
     m_parGen = new TFParGen(m_state, this);
+    m_ioLinkSetAccess = new TFIO_Link_Set_Access(m_state, this);
     m_ioddCatalog = new TFIOLink_IODD_Catalog(m_state, this);
+    m_ioLinkSetAccess->setCatalogWindow(m_ioddCatalog);
     m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
     m_topicTemplate = new TFTopicTemplate(m_state, this);
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
@@ -170,6 +173,7 @@ void TFFabricoreFirmWare::Change_Language()
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
     m_parGen->Set_Lang();
+    m_ioLinkSetAccess->Set_Lang();
     m_ioddCatalog->Set_Lang();
     m_mqttSetTopic->Set_Lang();
     m_topicTemplate->Set_Lang();
@@ -201,12 +205,13 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
         MessageBox::error(this, m_state.text(18));
     } else if (button == Btn_Prm_Gen) {
         m_parGen->exec();
+    } else if (button == Btn_IOLink_Set_Access) {
+        m_ioLinkSetAccess->exec();
     } else if (button == Btn_MQTT_Set_Topic) {
         m_mqttSetTopic->exec();
     } else if (button == Btn_CreateBin) {
         Update_Device();
     }
-    // The IO-Link editor joins when it is built.
 }
 
 void TFFabricoreFirmWare::Create_New_Project()

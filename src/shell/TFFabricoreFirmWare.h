@@ -9,6 +9,7 @@ class QLabel;
 class TFNew_Project;
 class TFOpenConf;
 class TFParGen;
+class TFIO_Link_Set_Access;
 class TFIOLink_IODD_Catalog;
 class TFMQTT_Set_Topic;
 class TFTopicTemplate;
@@ -70,6 +71,7 @@ private:
     TFNew_Project* m_newProject = nullptr;
     TFOpenConf* m_openConf = nullptr;
     TFParGen* m_parGen = nullptr;
+    TFIO_Link_Set_Access* m_ioLinkSetAccess = nullptr;
     TFIOLink_IODD_Catalog* m_ioddCatalog = nullptr;
     TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
     TFTopicTemplate* m_topicTemplate = nullptr;

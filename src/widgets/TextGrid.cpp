@@ -121,6 +121,16 @@ void TextGrid::setRows(const QList<QStringList>& rows)
     m_model->setRows(rows);
 }
 
+void TextGrid::setRowSource(std::shared_ptr<GridRowSource> source)
+{
+    m_model->setRowSource(std::move(source));
+}
+
+void TextGrid::refreshRows()
+{
+    m_model->sourceChanged();
+}
+
 void TextGrid::setCellEditable(int row, int column, bool editable)
 {
     m_model->setCellEditable(row, column, editable);

@@ -4,6 +4,9 @@
 
 #include <QTableView>
 
+#include <memory>
+
+class GridRowSource;
 class TextGridDelegate;
 class TextGridModel;
 
@@ -49,6 +52,10 @@ public:
     // All rows at once; sets the row count and clears every per-cell override.
     const QList<QStringList>& rows() const;
     void setRows(const QList<QStringList>& rows);
+    // Rows answered by a source instead of stored texts (see TextGridModel).
+    void setRowSource(std::shared_ptr<GridRowSource> source);
+    // Shows the source's data again after it changed outside the grid.
+    void refreshRows();
 
     void setCellEditable(int row, int column, bool editable);
     void setRowEditable(int row, bool editable);

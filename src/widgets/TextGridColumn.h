@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,9 @@ struct TextGridColumn {
     int width = 64;
     // Background of the column's cells; the style's base colour when invalid.
     QColor colour{};
+    // Background in the rows of group g of a row source (GridRowSource::rowGroup), in place of
+    // colour; a group without an entry here takes colour.
+    QList<QColor> groupColours{};
     // Hidden from the user only: the cells stay and are read and written like any others.
     bool hidden = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;

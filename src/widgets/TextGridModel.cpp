@@ -1,10 +1,14 @@
 #include "widgets/TextGridModel.h"
 
+#include "common/GridRowSource.h"
+
 namespace {
 bool isCheckBox(const TextGridColumn& column)
 {
     return column.editor == TextGridColumn::Editor::CheckBox;
 }
+
+const QColor MutedText{128, 128, 128};
 } // namespace
 
 TextGridModel::TextGridModel(QObject* parent)
@@ -45,6 +49,8 @@ void TextGridModel::setColumnHidden(int column, bool hidden)
 
 void TextGridModel::setRowCount(int rows)
 {
+    if (m_source)
+        setRowSource(nullptr);
     rows = qMax(0, rows);
     const int old = int(m_rows.size());
     if (rows < old) {
@@ -75,38 +81,68 @@ void TextGridModel::setRows(const QList<QStringList>& rows)
     announceAllChanged();
 }
 
+void TextGridModel::setRowSource(std::shared_ptr<GridRowSource> source)
+{
+    beginResetModel();
+    m_source = std::move(source);
+    m_rows.clear();
+    clearOverrides();
+    endResetModel();
+}
+
+void TextGridModel::sourceChanged()
+{
+    announceAllChanged();
+}
+
 void TextGridModel::announceAllChanged()
 {
-    if (!m_rows.isEmpty() && !m_columns.isEmpty())
+    if (rowCount() > 0 && !m_columns.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 bool TextGridModel::contains(int row, int column) const
 {
-    return row >= 0 && row < m_rows.size() && column >= 0 && column < m_columns.size();
+    return row >= 0 && row < rowCount() && column >= 0 && column < m_columns.size();
+}
+
+QString TextGridModel::text(int row, int column) const
+{
+    return m_source ? m_source->cell(row, column) : m_rows[row][column];
 }
 
 QString TextGridModel::cell(int row, int column) const
 {
-    return contains(row, column) ? m_rows[row][column] : QString();
+    return contains(row, column) ? text(row, column) : QString();
 }
 
 void TextGridModel::setCell(int row, int column, const QString& text)
 {
-    if (!contains(row, column) || m_rows[row][column] == text)
+    if (!contains(row, column) || this->text(row, column) == text)
         return;
-    m_rows[row][column] = text;
+    if (m_source)
+        m_source->setCell(row, column, text);
+    else
+        m_rows[row][column] = text;
     const QModelIndex changed = index(row, column);
     Q_EMIT dataChanged(changed, changed);
 }
 
 QStringList TextGridModel::rowTexts(int row) const
 {
+    if (m_source) {
+        QStringList texts;
+        for (int column = 0; row >= 0 && row < rowCount() && column < m_columns.size(); ++column)
+            texts.append(m_source->cell(row, column));
+        return texts;
+    }
     return row >= 0 && row < m_rows.size() ? m_rows[row] : QStringList();
 }
 
 void TextGridModel::setRowTexts(int row, const QStringList& texts)
 {
+    if (m_source)
+        setRowSource(nullptr);
     if (row < 0 || row >= m_rows.size() || m_columns.isEmpty())
         return;
     QStringList& cells = m_rows[row];
@@ -118,7 +154,8 @@ void TextGridModel::setRowTexts(int row, const QStringList& texts)
 bool TextGridModel::isCellEditable(int row, int column) const
 {
     return contains(row, column) && m_columns[column].editor != TextGridColumn::Editor::ReadOnly &&
-           !m_lockedCells.contains(key(row, column));
+           !m_lockedCells.contains(key(row, column)) &&
+           (!m_source || m_source->isCellEditable(row, column));
 }
 
 void TextGridModel::setCellEditable(int row, int column, bool editable)
@@ -146,7 +183,12 @@ QColor TextGridModel::cellColour(int row, int column) const
         return {};
     if (const auto own = m_cellColours.constFind(key(row, column)); own != m_cellColours.cend())
         return *own;
-    return m_rowColours.value(row, m_columns[column].colour);
+    if (const auto own = m_rowColours.constFind(row); own != m_rowColours.cend())
+        return *own;
+    const TextGridColumn& definition = m_columns[column];
+    const int group = m_source ? m_source->rowGroup(row) : -1;
+    return group >= 0 && group < definition.groupColours.size() ? definition.groupColours[group]
+                                                                : definition.colour;
 }
 
 void TextGridModel::setCellColour(int row, int column, const QColor& colour)
@@ -163,7 +205,7 @@ void TextGridModel::setCellColour(int row, int column, const QColor& colour)
 
 void TextGridModel::setRowColour(int row, const QColor& colour)
 {
-    if (row < 0 || row >= m_rows.size() || m_columns.isEmpty())
+    if (row < 0 || row >= rowCount() || m_columns.isEmpty())
         return;
     if (colour.isValid())
         m_rowColours.insert(row, colour);
@@ -181,7 +223,9 @@ void TextGridModel::clearOverrides()
 
 int TextGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    return m_source ? m_source->rowCount() : int(m_rows.size());
 }
 
 int TextGridModel::columnCount(const QModelIndex& parent) const
@@ -199,9 +243,17 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // The delegate draws the box instead of the letter.
-        return isCheckBox(definition) ? QVariant() : QVariant(m_rows[row][column]);
+        return isCheckBox(definition) ? QVariant() : QVariant(text(row, column));
     case Qt::EditRole:
-        return m_rows[row][column];
+        return text(row, column);
+    case Qt::ForegroundRole:
+        return m_source && m_source->isCellMuted(row, column) ? QVariant(MutedText) : QVariant();
+    case Qt::ToolTipRole:
+        if (m_source) {
+            if (const QString hint = m_source->cellHint(row, column); !hint.isEmpty())
+                return hint;
+        }
+        return {};
     case Qt::TextAlignmentRole:
         return int(definition.alignment.toInt());
     case Qt::BackgroundRole:
@@ -221,11 +273,18 @@ bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole || !index.isValid() || !isCellEditable(index.row(), index.column()))
         return false;
-    QString& text = m_rows[index.row()][index.column()];
     const QString edited = value.toString();
-    if (edited == text)
+    if (edited == text(index.row(), index.column()))
         return true;
-    text = edited;
+    if (m_source) {
+        // A refused edit shows what the data still holds.
+        const bool stored = m_source->setCell(index.row(), index.column(), edited);
+        Q_EMIT dataChanged(index, index);
+        if (stored)
+            Q_EMIT cellEdited(index.row(), index.column());
+        return stored;
+    }
+    m_rows[index.row()][index.column()] = edited;
     Q_EMIT dataChanged(index, index);
     Q_EMIT cellEdited(index.row(), index.column());
     return true;

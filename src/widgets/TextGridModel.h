@@ -7,12 +7,20 @@
 #include <QList>
 #include <QSet>
 
+#include <memory>
+
+class GridRowSource;
+
 // The cells of a TextGrid: rowCount() x columnCount() texts, where the columns come from their
 // definitions. Rows are data rows only; the header is the view's, so row 1 of the older grids
 // (the first below the header) is row 0 here.
 //
 // setData() is the user's path (editors and check boxes) and announces a changed cell with
 // cellEdited(); setCell() and setRowTexts() are the program's and do not.
+//
+// The rows are either texts the model stores, or those a row source answers when a cell is
+// shown (a large list is then never copied into texts): with a source, the cells, the edits,
+// what can be edited, the row groups' colours, muted cells and their hints are the source's.
 class TextGridModel final : public QAbstractTableModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextGridModel)
@@ -33,8 +41,15 @@ public:
     void setColumnHidden(int column, bool hidden);
 
     // Keeps the texts of the rows that remain, adds empty rows, and clears the per-cell overrides
-    // of all rows: a grid gets its row count when it is filled anew.
+    // of all rows: a grid gets its row count when it is filled anew. Drops a row source.
     void setRowCount(int rows);
+
+    // Rows from the source from now on (null: stored texts again, none). Clears the per-cell
+    // overrides.
+    void setRowSource(std::shared_ptr<GridRowSource> source);
+    const std::shared_ptr<GridRowSource>& rowSource() const { return m_source; }
+    // The source's data changed outside the grid: shows it again (same row count).
+    void sourceChanged();
 
     // Out-of-range cells read as empty and ignore writes.
     QString cell(int row, int column) const;
@@ -43,7 +58,8 @@ public:
     // Missing texts leave their cells empty; surplus ones are dropped.
     void setRowTexts(int row, const QStringList& texts);
     // All rows at once, for filling a grid anew: as setRowCount(rows.size()) followed by
-    // setRowTexts() of every row, but announced as one change.
+    // setRowTexts() of every row, but announced as one change. rows() is empty while a row
+    // source answers.
     const QList<QStringList>& rows() const { return m_rows; }
     void setRows(const QList<QStringList>& rows);
 
@@ -74,6 +90,7 @@ private:
         return quint64(quint32(row)) << 32 | quint32(column);
     }
     bool contains(int row, int column) const;
+    QString text(int row, int column) const;
     void clearOverrides();
     void announceAllChanged();
 
@@ -83,4 +100,5 @@ private:
     QSet<quint64> m_lockedCells;
     QHash<quint64, QColor> m_cellColours;
     QHash<int, QColor> m_rowColours;
+    std::shared_ptr<GridRowSource> m_source;
 };

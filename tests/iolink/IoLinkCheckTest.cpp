@@ -436,7 +436,11 @@ TEST_F(ConfigurationCheck, ProcessDataMustStartAfterThePreviousChannel)
             QString::fromLatin1(c.secondOut);
         const CheckResult result = IoLinkCheck::Check_Configuration(*configuration, s_texts, u'.');
         EXPECT_EQ(result.passed, c.messages.isEmpty());
-        EXPECT_EQ(result.messages, c.messages);
+        // The texts are what this case is about; where they lie is checked elsewhere.
+        QList<Message> texts = result.messages;
+        for (Message& message : texts)
+            message.where.reset();
+        EXPECT_EQ(texts, c.messages);
     }
 }
 

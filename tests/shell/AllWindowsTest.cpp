@@ -1,6 +1,7 @@
 // What every window of the tool shares: where it opens, what Enter does in it, and that its
 // multi-line boxes give back what they were given.
 #include "iodd/TFIOLink_IODD_Catalog.h"
+#include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/ParGenFile.h"
@@ -77,10 +78,13 @@ TEST_F(AllWindows, EveryWindowOpensCentredOnTheScreen)
     show(&main);
     expectCentred(&main, "main window");
 
-    const QList<QWidget*> windows{
-        main.findChild<TFNew_Project*>(),    main.findChild<TFOpenConf*>(),
-        main.findChild<TFParGen*>(),         main.findChild<TFIOLink_IODD_Catalog*>(),
-        main.findChild<TFMQTT_Set_Topic*>(), main.findChild<TFTopicTemplate*>()};
+    const QList<QWidget*> windows{main.findChild<TFNew_Project*>(),
+                                  main.findChild<TFOpenConf*>(),
+                                  main.findChild<TFParGen*>(),
+                                  main.findChild<TFIO_Link_Set_Access*>(),
+                                  main.findChild<TFIOLink_IODD_Catalog*>(),
+                                  main.findChild<TFMQTT_Set_Topic*>(),
+                                  main.findChild<TFTopicTemplate*>()};
     for (QWidget* window : windows) {
         ASSERT_NE(window, nullptr);
         const QByteArray name = window->objectName().toUtf8();
@@ -114,6 +118,11 @@ TEST_F(AllWindows, EnterPressesOkOnlyWhereTheWindowChoosesAnEntry)
     };
     auto topics = [this] {
         auto window = std::make_unique<TFMQTT_Set_Topic>(state, nullptr);
+        EXPECT_TRUE(window->FormShow());
+        return std::unique_ptr<QDialog>(std::move(window));
+    };
+    auto ioLink = [this] {
+        auto window = std::make_unique<TFIO_Link_Set_Access>(state, nullptr);
         EXPECT_TRUE(window->FormShow());
         return std::unique_ptr<QDialog>(std::move(window));
     };
@@ -153,6 +162,18 @@ TEST_F(AllWindows, EnterPressesOkOnlyWhereTheWindowChoosesAnEntry)
              auto* grid = window->findChild<TextGrid*>(u"ACG_Pub"_s);
              grid->setCurrentCell(0, 0);
              return grid;
+         },
+         StaysOpen},
+        {"IO-Link, channel label", ioLink,
+         [](QDialog* window) {
+             auto* grid = window->findChild<TextGrid*>(u"ACG_IODD"_s);
+             grid->setCurrentCell(0, 0);
+             return grid;
+         },
+         StaysOpen},
+        {"IO-Link, pages", ioLink,
+         [](QDialog* window) {
+             return window->findChild<QTabWidget*>(u"PageControl1"_s)->findChild<QTabBar*>();
          },
          StaysOpen},
         {"template, legend",

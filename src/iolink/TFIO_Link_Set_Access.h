@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/Message.h"
+#include "widgets/WindowFrame.h"
+
+#include <memory>
+
+struct AppState;
+class IoLinkConfiguration;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class TextGrid;
+class TFIOLink_IODD_Catalog;
+
+// The IO-Link channels of the open configuration: the channel list, and the selected channel's
+// process data, variables, pin options, events, identity and transport layer on the pages below.
+// Each opening reloads IOLink_SetAccess.xml; every edit is stored in the channel records at once
+// and unchecked; OK checks and saves the file, Cancel discards.
+class TFIO_Link_Set_Access final : public WindowFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFIO_Link_Set_Access)
+public:
+    static constexpr int ClientWidth = 1270;
+    static constexpr int ClientHeight = 700;
+
+    TFIO_Link_Set_Access(AppState& state, QWidget* parent);
+    ~TFIO_Link_Set_Access() override;
+
+    // The catalog window is created after this one; insertion chooses the device there.
+    void setCatalogWindow(TFIOLink_IODD_Catalog* window) { m_catalogWindow = window; }
+
+    void Set_Lang();
+
+    // Loads the configuration into the grids. False, after telling the user, when the file
+    // cannot be read at all: the window must not open over it, or OK would overwrite it.
+    bool FormShow();
+    int exec() override;
+
+    // The channel whose data the pages show, from 1.
+    int selectedChannel() const { return m_channel; }
+
+protected:
+    void Btn_OKClick() override;
+
+private:
+    void buildChannelList();
+    void buildPages();
+    QWidget* buildProcessDataPage();
+    QWidget* buildIdentityPage();
+    QWidget* buildTransportPage();
+
+    // Shows the channel's data on every page.
+    void showChannel(int channel);
+    void showProcessData();
+    void showDeviceTexts();
+    void showIoOptions();
+    // Leads the user to where a check message says the fault lies.
+    void showPlace(const Message::Where& where);
+
+    void Insert_IODD_File(int row);
+    void Btn_DelIODDClick();
+    void CB_PD_ConditionListChange(int line);
+    void ACG_IODDCellEdited(int row, int column);
+    // Asks before OK removes channels past the variant's ports; false keeps the window open.
+    bool Confirm_Drop_Extra_Channels();
+
+    AppState& m_state;
+    std::unique_ptr<IoLinkConfiguration> m_configuration;
+    int m_channel = 1;
+    TFIOLink_IODD_Catalog* m_catalogWindow = nullptr;
+
+    PictureButton* Btn_InsIODD;
+    PictureButton* Btn_DelIODD;
+    QLabel* L_IO_Channels_Title;
+    TextGrid* ACG_IODD;
+    QTabWidget* PageControl1;
+    QWidget* TS_ProcessData;
+    QWidget* TS_Variables;
+    QWidget* TS_IO_Options;
+    QWidget* TS_Events;
+    QWidget* TS_DevIde;
+    QWidget* TS_TransLay;
+    QWidget* P_PD_Condition;
+    QLabel* L_PD_Condition;
+    QComboBox* CB_PD_ConditionList;
+    QTabWidget* PC_ProcessData;
+    TextGrid* ACG_ProcessDataIn;
+    TextGrid* ACG_ProcessDataOut;
+    TextGrid* ASG_Var;
+    TextGrid* ACG_IO_Options;
+    TextGrid* ACG_Events;
+    TextGrid* ACG_DevIde_DevVarColl;
+    QLabel* L_DevIde_DevVarColl_Title;
+    // Title and value labels of the identity page (vendor id to device family) and of the
+    // transport page (bit rate to M-sequence capability), in their order.
+    QList<QLabel*> m_identityTitles;
+    QList<QLabel*> m_identityValues;
+    QList<QLabel*> m_transportTitles;
+    QList<QLabel*> m_transportValues;
+};

@@ -1,0 +1,534 @@
+#include "iodd/TFIOLink_IODD_Catalog.h"
+#include "iolink/ChannelGridRows.h"
+#include "iolink/IoLinkConfiguration.h"
+#include "iolink/TFIO_Link_Set_Access.h"
+#include "iolink/VariableGridRows.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterSet.h"
+#include "shell/Configurations.h"
+#include "support/ModalDialog.h"
+#include "support/TestSupport.h"
+#include "support/WindowTestFixture.h"
+#include "widgets/MessageBox.h"
+#include "widgets/TextGrid.h"
+#include "widgets/TextGridModel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace Rows = ChannelGridRows;
+using VarColumn = VariableGridRows::Column;
+
+// Channels 1 and 2 are class B ports, 3 and 4 class A.
+const QString TwoBTwoA = u"GW40512-A1-2A-2B"_s;
+
+class IoLinkWindow : public WindowTestFixture {
+public:
+    void SetUp() override
+    {
+        WindowTestFixture::SetUp();
+        ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
+        // Our small devices form the catalog; the reader's cut-down standard definitions.
+        const QDir devices(TestSupport::dataPath(u"iolink"_s));
+        for (const QString& name : devices.entryList({u"*.xml"_s}, QDir::Files))
+            QFile::copy(devices.filePath(name), state.IODD_Catalog_Folder + u'/' + name);
+        const QDir definitions(TestSupport::dataPath(u"iodd/stddef"_s));
+        for (const QString& name : definitions.entryList({u"*.xml"_s}, QDir::Files))
+            QFile::copy(definitions.filePath(name), state.IOLink_StaDef_Folder + name);
+        setVariant(TwoBTwoA);
+        catalog = std::make_unique<TFIOLink_IODD_Catalog>(state, nullptr);
+        window = std::make_unique<TFIO_Link_Set_Access>(state, nullptr);
+        window->setCatalogWindow(catalog.get());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        WindowTestFixture::TearDown();
+    }
+
+    void setVariant(const QString& code)
+    {
+        ParameterSet parameters;
+        parameters.setValue(ParameterKey::IOLink_SelectDevice, code);
+        ParGenFile::write(parameters, state.File_ParGen);
+    }
+
+    // The configuration file as the window would save it after `prepare`.
+    void prepare(const std::function<void(IoLinkConfiguration&)>& edit,
+                 const QString& variant = TwoBTwoA)
+    {
+        IoLinkConfiguration configuration(
+            PortLayout::fromVariantCode(variant),
+            {state.Conf_Folder, state.IODD_Catalog_Folder, state.IOLink_StaDef_Folder});
+        edit(configuration);
+        configuration.Add_Name_to_Configuration();
+        configuration.Save_Configuration(state.File_IOLink_SetAccess);
+    }
+
+    static void insert(IoLinkConfiguration& configuration, int channel, const char* device)
+    {
+        ASSERT_EQ(configuration.Insert_IODD_File(channel, QString::fromLatin1(device)),
+                  IoLinkConfiguration::InsertResult::Inserted);
+    }
+
+    void open()
+    {
+        ASSERT_TRUE(window->FormShow());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    template <typename T = TextGrid> T* child(const char* name) const
+    {
+        auto* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    TextGrid* grid(const char* name) const { return child<TextGrid>(name); }
+
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+
+    static QPoint centre(TextGrid* g, int row, int column)
+    {
+        g->scrollTo(g->model()->index(row, column));
+        return g->visualRect(g->model()->index(row, column)).center();
+    }
+
+    static void clickCell(TextGrid* g, int row, int column)
+    {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, row, column));
+        QApplication::processEvents();
+    }
+
+    void selectChannel(int channel) { clickCell(grid("ACG_IODD"), channel - 1, Rows::Channel); }
+
+    // Types into a cell as a user does: select it, F2, type, Enter.
+    static void typeInto(TextGrid* g, int row, int column, const QString& text)
+    {
+        g->setCurrentCell(row, column);
+        g->scrollTo(g->model()->index(row, column));
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    // Chooses an entry of a list cell through its drop-down editor.
+    static void choose(TextGrid* g, int row, int column, const QString& entry)
+    {
+        g->setCurrentCell(row, column);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr);
+        box->setCurrentIndex(box->findText(entry));
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    static int rowOf(TextGrid* g, const QString& index, const QString& subIndex)
+    {
+        for (int row = 0; row < g->rowCount(); ++row) {
+            if (g->cell(row, VarColumn::Index) == index &&
+                g->cell(row, VarColumn::SubIndex) == subIndex)
+                return row;
+        }
+        return -1;
+    }
+
+    static QStringList column(TextGrid* g, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < g->rowCount(); ++row)
+            texts.append(g->cell(row, column));
+        return texts;
+    }
+
+    QByteArray savedFile() const { return TestSupport::readFile(state.File_IOLink_SetAccess); }
+
+    std::unique_ptr<TFIOLink_IODD_Catalog> catalog;
+    std::unique_ptr<TFIO_Link_Set_Access> window;
+};
+
+TEST_F(IoLinkWindow, OpensWithTheVariantsChannelsAndTheDesignedGrids)
+{
+    prepare([](IoLinkConfiguration& c) { insert(c, 3, "CheckedVariables.xml"); });
+    open();
+    EXPECT_EQ(window->windowTitle(), u"IO-Link Set Access"_s);
+    EXPECT_EQ(window->size(), QSize(1270, 700));
+    TextGrid* channels = grid("ACG_IODD");
+    EXPECT_EQ(column(channels, Rows::Channel), (QStringList{u"Channel #01"_s, u"Channel #02"_s,
+                                                            u"Channel #03"_s, u"Channel #04"_s}));
+    EXPECT_EQ(channels->cell(2, Rows::Vendor), u"Check Maker"_s);
+    EXPECT_EQ(channels->cell(2, Rows::FileName), u"CheckedVariables.xml"_s);
+    auto* pages = child<QTabWidget>("PageControl1");
+    ASSERT_EQ(pages->count(), 6);
+    const QStringList captions{u"Process Data"_s,    u"Device Function - Variables"_s,
+                               u"I/O Options"_s,     u"Events"_s,
+                               u"Device Identity"_s, u"Transport Layers"_s};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pages->tabText(i), captions[i]);
+    EXPECT_EQ(pages->currentIndex(), 0);
+
+    TextGrid* variables = grid("ASG_Var");
+    EXPECT_EQ(variables->columnCount(), 23);
+    for (int c = 0; c < 23; ++c)
+        EXPECT_EQ(variables->isColumnHidden(c), c >= 13 && c <= 21) << c;
+    EXPECT_EQ(variables->columnWidth(VarColumn::Name), 200);
+    EXPECT_EQ(variables->columnWidth(VarColumn::Description), 100);
+
+    // The colour pairs alternate from variable to variable, the item rows keep their head's.
+    selectChannel(3);
+    const int head = rowOf(variables, u"105"_s, {});
+    const int item = rowOf(variables, u"105"_s, u"1"_s);
+    const int next = rowOf(variables, u"106"_s, {});
+    const auto colour = [variables](int row, int c) {
+        return variables->model()->index(row, c).data(Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(colour(head, VarColumn::Value), colour(item, VarColumn::Value));
+    EXPECT_NE(colour(head, VarColumn::Value), colour(next, VarColumn::Value));
+    EXPECT_NE(colour(head, VarColumn::Value), colour(head, VarColumn::Name));
+    for (int row : {head, next}) {
+        const bool first = colour(row, VarColumn::Value) == QColor(0xB9, 0xFF, 0xFF);
+        EXPECT_EQ(colour(row, VarColumn::Name),
+                  first ? QColor(0xBB, 0xFF, 0xBB) : QColor(0xFF, 0xFF, 0xCC));
+    }
+}
+
+TEST_F(IoLinkWindow, ReadPinTwoCanBeChangedOnClassAChannelsOnly)
+{
+    prepare([](IoLinkConfiguration&) {});
+    open();
+    TextGrid* channels = grid("ACG_IODD");
+    const struct {
+        int channel;
+        QString after;
+    } cases[] = {{1, u"N"_s}, {2, u"N"_s}, {3, u"Y"_s}, {4, u"Y"_s}};
+    for (const auto& c : cases) {
+        clickCell(channels, c.channel - 1, Rows::ReadPin2);
+        EXPECT_EQ(channels->cell(c.channel - 1, Rows::ReadPin2), c.after) << c.channel;
+    }
+}
+
+TEST_F(IoLinkWindow, EnableStaysOffOnARecordsHeadRowAndChoosesAnItem)
+{
+    prepare([](IoLinkConfiguration& c) { insert(c, 3, "CheckedVariables.xml"); });
+    open();
+    selectChannel(3);
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    TextGrid* variables = grid("ASG_Var");
+    const int head = rowOf(variables, u"105"_s, {});
+    const int item = rowOf(variables, u"105"_s, u"2"_s);
+    ASSERT_GE(head, 0);
+    ASSERT_GE(item, 0);
+    clickCell(variables, head, VarColumn::Enable);
+    clickCell(variables, item, VarColumn::Enable);
+    EXPECT_EQ(variables->cell(head, VarColumn::Enable), u"N"_s);
+    EXPECT_EQ(variables->cell(item, VarColumn::Enable), u"Y"_s);
+}
+
+TEST_F(IoLinkWindow, IoOptionRowsFollowThePinFourMode)
+{
+    const struct {
+        const char* name;
+        int channel;
+        QString mode;
+        bool readPin2;
+        QStringList names; // column Name of the rows shown
+        QStringList access;
+        bool editable; // Position of the first row
+    } cases[] = {
+        {"DIn on class B", 1, u"DIn"_s, false, {u"Pin 4"_s}, {u"Read"_s}, true},
+        {"DIn on class A reading pin 2",
+         3,
+         u"DIn"_s,
+         true,
+         {u"Pin 2"_s, u"Pin 4"_s},
+         {u"Read Only"_s, u"Read"_s},
+         true},
+        {"DOut on class A", 4, u"DOut"_s, false, {u"Pin 4"_s}, {u"Write"_s}, true},
+        {"IO-Link reading pin 2", 3, u"IO-Link"_s, true, {u"Pin 2"_s}, {u"Read Only"_s}, true},
+        {"IO-Link without pin 2", 3, u"IO-Link"_s, false, {QString()}, {QString()}, false},
+        {"Disable", 4, u"Disable"_s, true, {QString()}, {QString()}, false},
+    };
+    for (const auto& c : cases) {
+        prepare([&c](IoLinkConfiguration& configuration) {
+            configuration.setReadPin2(c.channel, c.readPin2);
+        });
+        open();
+        selectChannel(c.channel);
+        // The mode as the user chooses it in the channel list.
+        choose(grid("ACG_IODD"), c.channel - 1, Rows::Pin4Mode, c.mode);
+        TextGrid* options = grid("ACG_IO_Options");
+        EXPECT_EQ(column(options, Rows::IoName), c.names) << c.name;
+        EXPECT_EQ(column(options, Rows::IoAccess), c.access) << c.name;
+        EXPECT_EQ(options->gridModel()->isCellEditable(0, Rows::IoPosition), c.editable) << c.name;
+        EXPECT_EQ(options->cell(0, Rows::IoInvert), u"N"_s) << c.name;
+        window->hide();
+    }
+}
+
+TEST_F(IoLinkWindow, ConditionListShowsOnlyWithSeveralEntries)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 3, "ThreeConditions.xml");
+        ASSERT_TRUE(c.changeProcessDataCondition(3, 2));
+        insert(c, 4, "Word16InThreeEvents.xml");
+    });
+    open();
+    auto* panel = child<QWidget>("P_PD_Condition");
+    auto* list = child<QComboBox>("CB_PD_ConditionList");
+    selectChannel(4);
+    EXPECT_TRUE(panel->isHidden());
+    selectChannel(3);
+    EXPECT_FALSE(panel->isHidden());
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(0), u"Var Name : Operating mode, SubIndex : 0, Value : 0"_s);
+    EXPECT_EQ(list->itemText(2), u"V_Elsewhere 2 3"_s);
+    EXPECT_EQ(list->currentIndex(), 2);
+}
+
+TEST_F(IoLinkWindow, ChoosingAConditionRebuildsTheProcessData)
+{
+    prepare([](IoLinkConfiguration& c) { insert(c, 3, "ThreeConditions.xml"); });
+    open();
+    selectChannel(3);
+    auto* list = child<QComboBox>("CB_PD_ConditionList");
+    TextGrid* in = grid("ACG_ProcessDataIn");
+    const QStringList before = column(in, Rows::PdId);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_NE(column(in, Rows::PdId), before);
+}
+
+TEST_F(IoLinkWindow, DeviceWithoutOwnVariablesShowsItsReferenceRows)
+{
+    prepare([](IoLinkConfiguration& c) { insert(c, 3, "StandardVariablesOnly.xml"); });
+    open();
+    selectChannel(3);
+    TextGrid* variables = grid("ASG_Var");
+    EXPECT_EQ(column(variables, VarColumn::Index), (QStringList{u"16"_s, u"36"_s}));
+    EXPECT_EQ(column(variables, VarColumn::Id),
+              (QStringList{u"V_VendorName"_s, u"V_DeviceStatus"_s}));
+    EXPECT_FALSE(variables->cell(0, VarColumn::Name).isEmpty());
+    EXPECT_EQ(variables->cell(0, VarColumn::DefaultValue), u"Reference Maker"_s);
+    // The identity page with its variants, and the transport page.
+    EXPECT_EQ(child<QLabel>("L_DevIde_DevName")->text(), u"Reference Device"_s);
+    EXPECT_FALSE(grid("ACG_DevIde_DevVarColl")->isHidden());
+    EXPECT_EQ(column(grid("ACG_DevIde_DevVarColl"), 0), (QStringList{u"RM-1"_s, u"RM-2"_s}));
+    EXPECT_EQ(child<QLabel>("L_TransLay_SIOSupp")->text(), u"True"_s);
+}
+
+TEST_F(IoLinkWindow, ChannelWithoutDeviceEmptiesThePagesButShowsItsPins)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 3, "StandardVariablesOnly.xml");
+        c.setPin4Mode(4, u"DIn"_s);
+        c.setReadPin2(4, true);
+        c.setPinText(4, IoLinkConfiguration::PinText::Pin4_Pos, u"9"_s);
+    });
+    open();
+    selectChannel(3);
+    selectChannel(4);
+    EXPECT_EQ(grid("ASG_Var")->rowCount(), 1);
+    EXPECT_EQ(grid("ASG_Var")->cell(0, VarColumn::Index), QString());
+    for (const char* name : {"ACG_ProcessDataIn", "ACG_ProcessDataOut"}) {
+        EXPECT_EQ(grid(name)->rowCount(), 1) << name;
+        EXPECT_EQ(grid(name)->cell(0, Rows::PdId), QString()) << name;
+    }
+    EXPECT_EQ(column(grid("ACG_Events"), Rows::EvEnable), QStringList{u"N"_s});
+    EXPECT_EQ(child<QLabel>("L_DevIde_DevName")->text(), QString());
+    EXPECT_TRUE(grid("ACG_DevIde_DevVarColl")->isHidden());
+    EXPECT_EQ(child<QLabel>("L_TransLay_BitRate")->text(), QString());
+    TextGrid* options = grid("ACG_IO_Options");
+    EXPECT_EQ(column(options, Rows::IoName), (QStringList{u"Pin 2"_s, u"Pin 4"_s}));
+    EXPECT_EQ(options->cell(1, Rows::IoPosition), u"9"_s);
+}
+
+TEST_F(IoLinkWindow, UnusedDeviceIsMutedWithAHint)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 3, "CheckedVariables.xml");
+        insert(c, 4, "CheckedVariables.xml");
+        c.setPin4Mode(4, u"IO-Link"_s);
+    });
+    open();
+    const QAbstractItemModel* model = grid("ACG_IODD")->model();
+    const auto muted = [model](int row) {
+        return model->index(row, Rows::Vendor).data(Qt::ForegroundRole).isValid();
+    };
+    EXPECT_TRUE(muted(2));
+    EXPECT_EQ(model->index(2, Rows::Device).data(Qt::ToolTipRole).toString(), state.text(1760));
+    EXPECT_FALSE(muted(3));
+    choose(grid("ACG_IODD"), 2, Rows::Pin4Mode, u"IO-Link"_s);
+    EXPECT_FALSE(muted(2));
+}
+
+TEST_F(IoLinkWindow, CancelAndTheCloseBoxKeepTheFileAsItWas)
+{
+    prepare([](IoLinkConfiguration& c) { insert(c, 3, "CheckedVariables.xml"); });
+    const QByteArray before = savedFile();
+    for (const bool closeBox : {false, true}) {
+        open();
+        selectChannel(3);
+        choose(grid("ACG_IODD"), 2, Rows::Pin4Mode, u"IO-Link"_s);
+        typeInto(grid("ACG_IODD"), 2, Rows::TimeOut, u"12"_s);
+        typeInto(grid("ASG_Var"), rowOf(grid("ASG_Var"), u"100"_s, {}), VarColumn::Value, u"7"_s);
+        typeInto(grid("ACG_Events"), 0, Rows::EvMnemonic, u"m"_s);
+        ASSERT_EQ(grid("ACG_IODD")->cell(2, Rows::TimeOut), u"12"_s);
+        if (closeBox)
+            window->close();
+        else
+            click("Btn_Cancel");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(savedFile(), before) << (closeBox ? "close box" : "Cancel");
+    }
+}
+
+TEST_F(IoLinkWindow, FailedOkShowsTheFirstErrorAndLeadsToItsRow)
+{
+    const struct {
+        const char* name;
+        std::function<void(IoLinkWindow&)> edit;
+        QString error;
+        const char* page;
+        const char* gridName;
+        int row;
+    } cases[] = {
+        {"variable value",
+         [](IoLinkWindow& t) {
+             TextGrid* variables = t.grid("ASG_Var");
+             const int row = rowOf(variables, u"100"_s, {});
+             clickCell(variables, row, VarColumn::Enable);
+             typeInto(variables, row, VarColumn::Value, u"256"_s);
+         },
+         u"Error in Channel #03!! Variable Index 100 and SubIndex  Value Error"_s, "TS_Variables",
+         "ASG_Var", 1},
+        {"event time-out",
+         [](IoLinkWindow& t) { typeInto(t.grid("ACG_Events"), 1, Rows::EvTimeOut, u"x"_s); },
+         u"Error in Channel #03!! Event Code 36000, TimeOut must be beetwen 0 and 100000000"_s,
+         "TS_Events", "ACG_Events", 1},
+    };
+    for (const auto& c : cases) {
+        prepare([](IoLinkConfiguration& configuration) {
+            insert(configuration, 3, "CheckedVariables.xml");
+            configuration.setPin4Mode(3, u"IO-Link"_s);
+        });
+        const QByteArray before = savedFile();
+        open();
+        selectChannel(3);
+        c.edit(*this);
+        selectChannel(1);
+        MessageBox::clearShown();
+        click("Btn_OK");
+        EXPECT_TRUE(window->isVisible()) << c.name;
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList{c.error}) << c.name;
+        EXPECT_EQ(savedFile(), before) << c.name;
+        EXPECT_EQ(window->selectedChannel(), 3) << c.name;
+        EXPECT_EQ(grid("ACG_IODD")->currentRow(), 2) << c.name;
+        EXPECT_EQ(child<QTabWidget>("PageControl1")->currentWidget()->objectName(),
+                  QString::fromLatin1(c.page))
+            << c.name;
+        TextGrid* target = grid(c.gridName);
+        const int expectedRow =
+            c.gridName == std::string_view("ASG_Var") ? rowOf(target, u"100"_s, {}) : c.row;
+        EXPECT_EQ(target->currentRow(), expectedRow) << c.name;
+        window->hide();
+    }
+}
+
+TEST_F(IoLinkWindow, OkWithAWarningSavesAndCloses)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 3, "CheckedVariables.xml");
+        c.setPin4Mode(3, u"IO-Link"_s);
+    });
+    open();
+    selectChannel(3);
+    TextGrid* variables = grid("ASG_Var");
+    const int row = rowOf(variables, u"107"_s, {}); // read only: no value needed
+    clickCell(variables, row, VarColumn::Enable);
+    // The place columns are hidden from view; the program writes it as the hidden cell holds it.
+    variables->setCell(row, VarColumn::Position, u"100"_s);
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(MessageBox::shownTexts(),
+              QStringList{u"Warning in Channel #03!! Position of Variable Index 107 and SubIndex  "
+                          u"must be a valid value, should be major of 512"_s});
+    EXPECT_TRUE(
+        savedFile().contains(R"(Enable="True" Index="107" SubIndex="" Value="" Position="100")"));
+}
+
+TEST_F(IoLinkWindow, ExtraChannelsAreToldOnOpeningAndRemovedOnlyWhenConfirmed)
+{
+    prepare([](IoLinkConfiguration& c) { c.setPin4Mode(6, u"DIn"_s); }, u"GW40512-A1-8A"_s);
+    const QByteArray before = savedFile();
+    open();
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts().constFirst().contains(u"#06"_s));
+    MessageBox::clearShown();
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    click("Btn_OK");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(savedFile(), before);
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(savedFile().contains("DIn"));
+}
+
+TEST_F(IoLinkWindow, DoubleClickInsertsTheDeviceChosenInTheCatalog)
+{
+    prepare([](IoLinkConfiguration&) {});
+    open();
+    TextGrid* channels = grid("ACG_IODD");
+    whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
+        auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->cell(row, 2) == u"Word16InThreeEvents.xml"_s)
+                list->setCurrentCell(row, 0);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
+    });
+    const QPoint cell = centre(channels, 3, Rows::Vendor);
+    QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(channels->viewport(), Qt::LeftButton, {}, cell);
+    QApplication::processEvents();
+    EXPECT_EQ(channels->cell(3, Rows::FileName), u"Word16InThreeEvents.xml"_s);
+    EXPECT_EQ(window->selectedChannel(), 4);
+    EXPECT_EQ(grid("ACG_Events")->rowCount(), 3);
+
+    // Delete asks; Cancel keeps the device, Yes removes it.
+    MessageBox::setNextAnswer(MessageBox::Answer::Cancel);
+    click("Btn_DelIODD");
+    EXPECT_EQ(channels->cell(3, Rows::FileName), u"Word16InThreeEvents.xml"_s);
+    EXPECT_EQ(MessageBox::lastText(), state.text(1243));
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    click("Btn_DelIODD");
+    EXPECT_EQ(channels->cell(3, Rows::FileName), QString());
+    EXPECT_EQ(column(grid("ACG_Events"), Rows::EvEnable), QStringList{u"N"_s});
+}
+
+} // namespace
