@@ -407,6 +407,40 @@ TEST_F(IoLinkWindow, CancelAndTheCloseBoxKeepTheFileAsItWas)
     }
 }
 
+// Other channels read the configuration's copy of a file: an insertion replaces it only on OK.
+TEST_F(IoLinkWindow, AnInsertionReplacesTheIoddCopyOnlyOnOk)
+{
+    prepare([](IoLinkConfiguration& c) { insert(c, 3, "CheckedVariables.xml"); });
+    const QString copy = state.Conf_Folder + u"/IODD/CheckedVariables.xml"_s;
+    const QByteArray older = TestSupport::readFile(copy) + "<!-- an older version -->";
+    TestSupport::writeFile(copy, older);
+    const auto insertIntoChannelFour = [this] {
+        whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
+            auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
+            for (int row = 0; row < list->rowCount(); ++row) {
+                if (list->cell(row, 2) == u"CheckedVariables.xml"_s)
+                    list->setCurrentCell(row, 0);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
+        });
+        selectChannel(4);
+        click("Btn_InsIODD");
+        ASSERT_EQ(grid("ACG_IODD")->cell(3, Rows::FileName), u"CheckedVariables.xml"_s);
+    };
+
+    open();
+    insertIntoChannelFour();
+    click("Btn_Cancel");
+    EXPECT_EQ(TestSupport::readFile(copy), older);
+
+    open();
+    insertIntoChannelFour();
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible()) << MessageBox::lastText().toStdString();
+    EXPECT_EQ(TestSupport::readFile(copy),
+              TestSupport::readFile(state.IODD_Catalog_Folder + u"/CheckedVariables.xml"_s));
+}
+
 TEST_F(IoLinkWindow, FailedOkShowsTheFirstErrorAndLeadsToItsRow)
 {
     const struct {
