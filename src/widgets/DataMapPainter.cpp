@@ -26,7 +26,7 @@ const QColor FreeBit(Qt::white);
 const QColor BitLine(225, 225, 225);
 const QColor ByteLine(150, 150, 150);
 const QColor LabelText(90, 90, 90);
-const QColor OverlapRed(214, 39, 40);
+const QColor OverlapRed(230, 0, 0);
 const QColor PaleRed(240, 160, 160);
 
 QColor pale(const QColor& colour)
@@ -149,7 +149,7 @@ void DataMapPainter::paint(QPainter& painter, const QRect& exposed) const
             if (entry.mark == LegendEntry::Mark::Hatch) {
                 paintHatch(painter, entry.swatch, OverlapRed);
             } else {
-                paintMark(painter, entry.swatch, entry.mark);
+                paintMark(painter, entry.swatch, entry.mark, true);
             }
             painter.setPen(ByteLine);
             painter.drawRect(entry.swatch.adjusted(0, 0, -1, -1));
@@ -220,7 +220,7 @@ void DataMapPainter::paintArea(QPainter& painter, Area area, qint64 firstRow,
                     const auto mark = item.kind == Kind::Pin2   ? LegendEntry::Mark::Pin2
                                       : item.kind == Kind::Pin4 ? LegendEntry::Mark::Pin4
                                                                 : LegendEntry::Mark::Event;
-                    paintMark(painter, run, mark);
+                    paintMark(painter, run, mark, item.active);
                 }
             }
             b = end;
@@ -287,6 +287,10 @@ void DataMapPainter::paintLabels(QPainter& painter, Area area, qint64 firstRow,
         const qint64 row = item.firstBit / BitsPerRow;
         if (row < firstRow || row > lastRow)
             continue;
+        // Over shared bytes two labels would be unreadable: the hatching and the tooltip tell.
+        const DataMap::Cover& start = m_map.area(area).cover[std::size_t(item.firstBit)];
+        if (start.items > 1)
+            continue;
         const qint64 startInRow = item.firstBit % BitsPerRow;
         const qint64 endInRow = qMin(qint64(BitsPerRow), startInRow + item.endBit - item.firstBit);
         const QRect rect(bitX(area, startInRow) + 2, rowY(row), int(endInRow - startInRow) * m_bitWidth - 3,
@@ -299,9 +303,11 @@ void DataMapPainter::paintLabels(QPainter& painter, Area area, qint64 firstRow,
     }
 }
 
-void DataMapPainter::paintMark(QPainter& painter, const QRect& cell, LegendEntry::Mark mark)
+void DataMapPainter::paintMark(QPainter& painter, const QRect& cell, LegendEntry::Mark mark,
+                               bool active)
 {
-    const QColor colour(255, 255, 255, 230);
+    // White on the full colours, grey on the pale ones, where white would vanish.
+    const QColor colour = active ? QColor(255, 255, 255, 230) : QColor(110, 110, 110);
     const QPoint centre = cell.center();
     switch (mark) {
     case LegendEntry::Mark::Pin2:
@@ -323,10 +329,10 @@ void DataMapPainter::paintHatch(QPainter& painter, const QRect& rect, const QCol
     // Lines, not a pattern brush: they look the same in an SVG file.
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    QPen pen(colour, 1.5);
+    QPen pen(colour, 2);
     painter.setPen(pen);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const int step = 4;
+    const int step = 5;
     for (int x = rect.left() - rect.height(); x < rect.right() + 1; x += step)
         painter.drawLine(QPointF(x, rect.bottom() + 1), QPointF(x + rect.height() + 1, rect.top()));
     painter.restore();

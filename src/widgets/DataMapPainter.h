@@ -61,7 +61,8 @@ private:
     void paintArea(QPainter& painter, DataMap::Area area, qint64 firstRow, qint64 lastRow) const;
     void paintGrid(QPainter& painter, DataMap::Area area, qint64 firstRow, qint64 lastRow) const;
     void paintLabels(QPainter& painter, DataMap::Area area, qint64 firstRow, qint64 lastRow) const;
-    static void paintMark(QPainter& painter, const QRect& cell, LegendEntry::Mark mark);
+    static void paintMark(QPainter& painter, const QRect& cell, LegendEntry::Mark mark,
+                          bool active);
     static void paintHatch(QPainter& painter, const QRect& rect, const QColor& colour);
 
     const DataMap& m_map;
