@@ -27,6 +27,11 @@ public:
     QSize sizeHint() const override;
     // What hovering at the point shows; empty over a free bit or outside the areas.
     QString toolTipAt(const QPoint& point) const;
+    // Where the item lies on the view, one rectangle per row it reaches (to scroll to it).
+    std::vector<QRect> itemRects(DataMap::Area area, int item) const
+    {
+        return m_painter->itemRects(area, item);
+    }
 
 Q_SIGNALS:
     // row: the item's row in its channel's list of its kind; -1 for a pin level.
