@@ -58,9 +58,9 @@ bool saveDataMap(const QString& folder, const TextTable& texts)
         return true;
     }
     QTemporaryDir configurationFolder;
-    IoLinkConfiguration configuration(PortLayout{},
-                                      {configurationFolder.path(), iodd + QStringLiteral("iodd"),
-                                       iodd + QStringLiteral("std/")});
+    IoLinkConfiguration configuration(
+        PortLayout{},
+        {configurationFolder.path(), iodd + QStringLiteral("iodd"), iodd + QStringLiteral("std/")});
     for (int k = 1; k <= 4; ++k) {
         configuration.Insert_IODD_File(k, devices[k - 1]);
         configuration.setPin4Mode(k, TChannel_IOLink::IOLink);

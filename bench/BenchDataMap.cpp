@@ -51,9 +51,9 @@ struct Workspace {
             std::exit(0);
         }
         configuration = std::make_unique<IoLinkConfiguration>(
-            PortLayout{}, IoLinkConfiguration::Folders{folder.path(),
-                                                       sharedIodd + QStringLiteral("iodd"),
-                                                       sharedIodd + QStringLiteral("std/")});
+            PortLayout{},
+            IoLinkConfiguration::Folders{folder.path(), sharedIodd + QStringLiteral("iodd"),
+                                         sharedIodd + QStringLiteral("std/")});
         for (int k = 1; k <= 8; ++k) {
             if (configuration->Insert_IODD_File(k, devices[k - 1].fileName()) !=
                 IoLinkConfiguration::InsertResult::Inserted)

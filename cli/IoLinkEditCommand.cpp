@@ -18,7 +18,8 @@ void IoLinkEditCommand::reportSaved(const IoLinkConfiguration& configuration, in
         << configuration.channel(channel).Pin4Mode;
     if (configuration.channel(channel).hasDevice()) {
         out << ", " << configuration.vendorName(channel) << ", "
-            << configuration.deviceName(channel) << ", " << configuration.channel(channel).IODD_File;
+            << configuration.deviceName(channel) << ", "
+            << configuration.channel(channel).IODD_File;
     }
     out << "\nsaved " << savedFile << '\n';
 }

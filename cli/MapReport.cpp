@@ -69,13 +69,13 @@ QJsonObject json(const DataMap& map)
     }
     QJsonArray overlaps;
     for (const DataMap::Overlap& overlap : map.overlaps()) {
-        overlaps.append(QJsonObject{{QStringLiteral("area"), areaName(overlap.area)},
-                                    {QStringLiteral("position"), overlap.position},
-                                    {QStringLiteral("bit"), overlap.bit},
-                                    {QStringLiteral("bits"), overlap.bits},
-                                    {QStringLiteral("active"), overlap.active},
-                                    {QStringLiteral("items"),
-                                     QJsonArray{overlap.first, overlap.second}}});
+        overlaps.append(
+            QJsonObject{{QStringLiteral("area"), areaName(overlap.area)},
+                        {QStringLiteral("position"), overlap.position},
+                        {QStringLiteral("bit"), overlap.bit},
+                        {QStringLiteral("bits"), overlap.bits},
+                        {QStringLiteral("active"), overlap.active},
+                        {QStringLiteral("items"), QJsonArray{overlap.first, overlap.second}}});
     }
     document.insert(QStringLiteral("overlaps"), overlaps);
     return document;

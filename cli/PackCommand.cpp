@@ -11,9 +11,8 @@ QString PackCommand::apply(IoLinkConfiguration& configuration, int, const QStrin
     return {};
 }
 
-void PackCommand::reportSaved(const IoLinkConfiguration& configuration, int,
-                              const TextTable& texts, const QString& savedFile,
-                              QTextStream& out) const
+void PackCommand::reportSaved(const IoLinkConfiguration& configuration, int, const TextTable& texts,
+                              const QString& savedFile, QTextStream& out) const
 {
     out << "saved " << savedFile << '\n'
         << MapReport::summaryLine(DataMap(configuration), texts) << '\n';

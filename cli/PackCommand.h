@@ -14,7 +14,6 @@ protected:
     QStringList argumentNames() const override { return {}; }
     QString apply(IoLinkConfiguration& configuration, int channel,
                   const QStringList& arguments) const override;
-    void reportSaved(const IoLinkConfiguration& configuration, int channel,
-                     const TextTable& texts, const QString& savedFile,
-                     QTextStream& out) const override;
+    void reportSaved(const IoLinkConfiguration& configuration, int channel, const TextTable& texts,
+                     const QString& savedFile, QTextStream& out) const override;
 };

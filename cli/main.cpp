@@ -1,10 +1,10 @@
 // kt40512-cli: the headless companion of the configurator, sharing its core.
 
+#include "CheckCommand.h"
 #include "CliDispatcher.h"
 #include "CompileCommand.h"
-#include "DumpBankCommand.h"
-#include "CheckCommand.h"
 #include "ConditionCommand.h"
+#include "DumpBankCommand.h"
 #include "InsertCommand.h"
 #include "IoddCommand.h"
 #include "MapCommand.h"

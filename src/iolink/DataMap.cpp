@@ -65,11 +65,11 @@ DataMap::DataMap(const IoLinkConfiguration& configuration)
                 item.id = datum.variableId;
                 item.subIndex = datum.SubIndex;
                 // Names are filled into the items only just before saving; the IODD has them.
-                item.name = device ? IoddItems::processDataNameAndType(
-                                         *device, channel.ProcDataCondition, In, datum.variableId,
-                                         datum.SubIndex)
-                                         .name
-                                   : datum.Name;
+                item.name =
+                    device ? IoddItems::processDataNameAndType(*device, channel.ProcDataCondition,
+                                                               In, datum.variableId, datum.SubIndex)
+                                 .name
+                           : datum.Name;
                 item.position = place->position;
                 item.bit = place->bit;
                 item.bitLength = TextRules::readWholeNumber64(datum.BitLength).value_or(1);
@@ -100,9 +100,8 @@ DataMap::DataMap(const IoLinkConfiguration& configuration)
         // Pin 4 is an output in "DOut" mode; otherwise its place is the input byte it shares
         // with pin 2, used in "DIn" mode only.
         const bool pin4Out = channel.Pin4Mode == TChannel_IOLink::DOut;
-        addPin(Kind::Pin4, pin4Out ? Area::Output : Area::Input, channel.Pin4_Pos,
-               channel.Pin4_Bit, channel.Pin4_Mne,
-               pin4Out || channel.Pin4Mode == TChannel_IOLink::DIn);
+        addPin(Kind::Pin4, pin4Out ? Area::Output : Area::Input, channel.Pin4_Pos, channel.Pin4_Bit,
+               channel.Pin4_Mne, pin4Out || channel.Pin4Mode == TChannel_IOLink::DIn);
         for (std::size_t row = 0; row < channel.Event_List.size(); ++row) {
             const TEventObjValue& event = channel.Event_List[row];
             const std::optional<Place> place = placeOf(event.Position, event.Bit);
@@ -153,8 +152,7 @@ void DataMap::finish(Area where)
             cell.items = saturatedIncrement(cell.items);
             if (item.active)
                 cell.activeItems = saturatedIncrement(cell.activeItems);
-            const bool shownActive =
-                cell.shown >= 0 && map.items[std::size_t(cell.shown)].active;
+            const bool shownActive = cell.shown >= 0 && map.items[std::size_t(cell.shown)].active;
             if (cell.shown < 0 || (item.active && !shownActive))
                 cell.shown = i;
         }

@@ -40,7 +40,7 @@ public:
         Area area = Area::Input;
         qint64 position = 0; // the first bit both items cover
         int bit = 0;
-        qint64 bits = 0; // how many bits they share
+        qint64 bits = 0;     // how many bits they share
         bool active = false; // both items are active
         int first = 0;       // indexes into the area's items, first < second
         int second = 0;
@@ -54,8 +54,8 @@ public:
     };
 
     struct AreaMap {
-        std::vector<Item> items; // by channel, then process data, pin 2, pin 4, events
-        qint64 used = 0;         // 1 + the highest byte an active item covers; 0 when none
+        std::vector<Item> items;  // by channel, then process data, pin 2, pin 4, events
+        qint64 used = 0;          // 1 + the highest byte an active item covers; 0 when none
         std::vector<Cover> cover; // AreaBits entries
     };
 

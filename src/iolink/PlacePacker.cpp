@@ -7,8 +7,8 @@ namespace PlacePacker {
 
 namespace {
 template <typename Item>
-void takePlaces(std::vector<Item>& items, const std::vector<Item>& fresh,
-                QString Item::*position, QString Item::*bit)
+void takePlaces(std::vector<Item>& items, const std::vector<Item>& fresh, QString Item::*position,
+                QString Item::*bit)
 {
     // Built by the same builders from the same device and condition: the same items in order.
     Q_ASSERT(items.size() == fresh.size());

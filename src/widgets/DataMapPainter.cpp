@@ -18,7 +18,7 @@ constexpr int BitsPerRow = DataMapPainter::BytesPerRow * 8;
 
 // Distinct at a glance and readable under white marks; red is kept for the overlaps.
 constexpr std::array<QRgb, 8> ChannelColours = {
-    qRgb(31, 119, 180), qRgb(255, 127, 14), qRgb(44, 160, 44),  qRgb(148, 103, 189),
+    qRgb(31, 119, 180), qRgb(255, 127, 14),  qRgb(44, 160, 44),  qRgb(148, 103, 189),
     qRgb(140, 86, 75),  qRgb(227, 119, 194), qRgb(23, 190, 207), qRgb(188, 189, 34)};
 
 const QColor Background(248, 247, 237);
@@ -196,8 +196,7 @@ void DataMapPainter::paint(QPainter& painter, const QRect& exposed) const
     painter.restore();
 }
 
-void DataMapPainter::paintArea(QPainter& painter, Area area, qint64 firstRow,
-                               qint64 lastRow) const
+void DataMapPainter::paintArea(QPainter& painter, Area area, qint64 firstRow, qint64 lastRow) const
 {
     const DataMap::AreaMap& map = m_map.area(area);
     const QRect rows(bitX(area, 0), rowY(firstRow), BitsPerRow * m_bitWidth,
@@ -246,8 +245,7 @@ void DataMapPainter::paintArea(QPainter& painter, Area area, qint64 firstRow,
     }
 }
 
-void DataMapPainter::paintGrid(QPainter& painter, Area area, qint64 firstRow,
-                               qint64 lastRow) const
+void DataMapPainter::paintGrid(QPainter& painter, Area area, qint64 firstRow, qint64 lastRow) const
 {
     const int left = bitX(area, 0);
     const int right = bitX(area, BitsPerRow);
@@ -293,8 +291,8 @@ void DataMapPainter::paintLabels(QPainter& painter, Area area, qint64 firstRow,
             continue;
         const qint64 startInRow = item.firstBit % BitsPerRow;
         const qint64 endInRow = qMin(qint64(BitsPerRow), startInRow + item.endBit - item.firstBit);
-        const QRect rect(bitX(area, startInRow) + 2, rowY(row), int(endInRow - startInRow) * m_bitWidth - 3,
-                         m_rowHeight);
+        const QRect rect(bitX(area, startInRow) + 2, rowY(row),
+                         int(endInRow - startInRow) * m_bitWidth - 3, m_rowHeight);
         const QColor colour = channelColour(item.channel, item.active);
         painter.setPen(item.active && isDark(colour) ? Qt::white : Qt::black);
         const QString text = item.name.isEmpty() ? item.id : item.name;

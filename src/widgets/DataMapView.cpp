@@ -59,8 +59,8 @@ QString DataMapView::toolTipAt(const QPoint& point) const
     const Hovered hovered = hoveredAt(point);
     if (hovered.items.empty())
         return {};
-    QStringList lines{TextFormat::printf(m_texts.text(1756), cell->bitIndex / 8,
-                                         cell->bitIndex % 8)};
+    QStringList lines{
+        TextFormat::printf(m_texts.text(1756), cell->bitIndex / 8, cell->bitIndex % 8)};
     for (const int index : hovered.items) {
         const DataMap::Item& item = m_map->area(hovered.area).items[std::size_t(index)];
         QString line = TextFormat::printf(m_texts.text(1754), item.channel,

@@ -44,10 +44,9 @@ protected:
         }
         ASSERT_GE(devices.size(), 8);
         configuration = std::make_unique<IoLinkConfiguration>(
-            PortLayout{}, IoLinkConfiguration::Folders{m_configuration.path(),
-                                                       TestSupport::sharedPath(u"iodd/iodd"_s),
-                                                       TestSupport::sharedPath(u"iodd/std"_s) +
-                                                           u'/'});
+            PortLayout{}, IoLinkConfiguration::Folders{
+                              m_configuration.path(), TestSupport::sharedPath(u"iodd/iodd"_s),
+                              TestSupport::sharedPath(u"iodd/std"_s) + u'/'});
         for (int k = 1; k <= 8; ++k) {
             ASSERT_EQ(configuration->Insert_IODD_File(k, devices[k - 1].fileName()),
                       IoLinkConfiguration::InsertResult::Inserted);
@@ -139,8 +138,8 @@ TEST_F(CliMap, JsonListsEveryItemAndAnOverlapUntilPackRemovesIt)
     const QJsonArray overlaps = json[u"overlaps"_s].toArray();
     ASSERT_FALSE(overlaps.isEmpty());
     const QJsonObject overlap = overlaps[0].toObject();
-    EXPECT_EQ(overlap.keys(), (QStringList{u"active"_s, u"area"_s, u"bit"_s, u"bits"_s,
-                                           u"items"_s, u"position"_s}));
+    EXPECT_EQ(overlap.keys(), (QStringList{u"active"_s, u"area"_s, u"bit"_s, u"bits"_s, u"items"_s,
+                                           u"position"_s}));
     EXPECT_EQ(overlap[u"area"_s].toString(), u"input"_s);
     EXPECT_EQ(overlap[u"position"_s].toInt(), 0);
     EXPECT_TRUE(overlap[u"active"_s].toBool());
@@ -180,7 +179,8 @@ TEST_F(CliMap, SvgIsWellFormedAndHoldsTheItems)
             continue;
         if (reader.name() == u"text")
             texts.append(reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
-        else if (const QString fill = reader.attributes().value(u"fill"_s).toString(); !fill.isEmpty())
+        else if (const QString fill = reader.attributes().value(u"fill"_s).toString();
+                 !fill.isEmpty())
             fills.insert(fill.toLower());
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();

@@ -42,14 +42,14 @@ QStringList overlapTexts(const DataMap& map)
     QStringList texts;
     for (const DataMap::Overlap& overlap : map.overlaps()) {
         const auto& items = map.area(overlap.area).items;
-        texts.append(u"%1 %2.%3 %4 %5: %6 / %7"_s
-                         .arg(overlap.area == Area::Input ? u"in"_s : u"out"_s)
-                         .arg(overlap.position)
-                         .arg(overlap.bit)
-                         .arg(overlap.bits)
-                         .arg(overlap.active ? u"active"_s : u"pale"_s)
-                         .arg(itemText(items[std::size_t(overlap.first)]),
-                              itemText(items[std::size_t(overlap.second)])));
+        texts.append(
+            u"%1 %2.%3 %4 %5: %6 / %7"_s.arg(overlap.area == Area::Input ? u"in"_s : u"out"_s)
+                .arg(overlap.position)
+                .arg(overlap.bit)
+                .arg(overlap.bits)
+                .arg(overlap.active ? u"active"_s : u"pale"_s)
+                .arg(itemText(items[std::size_t(overlap.first)]),
+                     itemText(items[std::size_t(overlap.second)])));
     }
     return texts;
 }
@@ -145,7 +145,8 @@ TEST_F(DataMapping, CoverCountsItemsAndShowsAnActiveOneFirst)
     const DataMap::AreaMap& in = map.area(Area::Input);
     const auto shown = [&](qint64 bit) {
         const DataMap::Cover& cover = in.cover[std::size_t(bit)];
-        return std::tuple(cover.shown < 0 ? u"free"_s : itemText(in.items[std::size_t(cover.shown)]),
+        return std::tuple(cover.shown < 0 ? u"free"_s
+                                          : itemText(in.items[std::size_t(cover.shown)]),
                           int(cover.items), int(cover.activeItems));
     };
     EXPECT_EQ(shown(0), std::tuple(u"1 processData PdIn"_s, 2, 2));
@@ -191,12 +192,10 @@ TEST_F(DataMapping, PackingGivesThePlacesOfInsertionInChannelOrder)
         insert(*configuration, 1, "Word16InThreeEvents.xml");
         configuration->setEventEnable(1, 2, true);
         configuration->setProcessDataText(3, true, u"PdIn"_s, u"3"_s,
-                                          IoLinkConfiguration::ProcessDataText::Gradient,
-                                          u"0.5"_s);
+                                          IoLinkConfiguration::ProcessDataText::Gradient, u"0.5"_s);
         if (scramble) {
-            configuration->setProcessDataText(3, true, u"PdIn"_s, u"1"_s,
-                                              IoLinkConfiguration::ProcessDataText::Position,
-                                              u"0"_s);
+            configuration->setProcessDataText(
+                3, true, u"PdIn"_s, u"1"_s, IoLinkConfiguration::ProcessDataText::Position, u"0"_s);
             configuration->setEventText(2, 0, IoLinkConfiguration::EventText::Bit, u"7"_s);
             configuration->setPinText(4, IoLinkConfiguration::PinText::Pin2_Pos, u"1"_s);
             PlacePacker::pack(*configuration);

@@ -89,11 +89,13 @@ TEST_F(DataMapWidgets, HoverShowsTheItemsAndAClickChoosesTheActiveOne)
          u"Byte 3, bit 1\nChannel #01, Event 36001 (not sent)\n"
          "Channel #02, Process data PdIn1"_s,
          2, Kind::ProcessData, 0},
-        {0, u"Byte 0, bit 0\nChannel #01, Process data PdIn: Input\n"
-            "Channel #02, Process data PdIn1"_s,
+        {0,
+         u"Byte 0, bit 0\nChannel #01, Process data PdIn: Input\n"
+         "Channel #02, Process data PdIn1"_s,
          1, Kind::ProcessData, 0},
-        {2 * 8 + 1, u"Byte 2, bit 1\nChannel #01, Pin 4 Pin4 (not sent)\n"
-                    "Channel #02, Process data PdIn1"_s,
+        {2 * 8 + 1,
+         u"Byte 2, bit 1\nChannel #01, Pin 4 Pin4 (not sent)\n"
+         "Channel #02, Process data PdIn1"_s,
          2, Kind::ProcessData, 0},
         {6 * 8, u"Byte 6, bit 0\nChannel #02, Event 36000 (not sent)"_s, 2, Kind::Event, 0},
     };
@@ -110,7 +112,8 @@ TEST_F(DataMapWidgets, HoverShowsTheItemsAndAClickChoosesTheActiveOne)
     }
 
     // A free bit shows nothing and chooses nothing.
-    const QPoint free = pointAt(view, Area::Input, 6 * 8) + QPoint(0, 3 * view.itemRects(Area::Input, 0).front().height());
+    const QPoint free = pointAt(view, Area::Input, 6 * 8) +
+                        QPoint(0, 3 * view.itemRects(Area::Input, 0).front().height());
     EXPECT_EQ(view.toolTipAt(free), QString());
     chosen.clear();
     QTest::mouseClick(&view, Qt::LeftButton, {}, free);
