@@ -87,6 +87,9 @@ bool DataMapView::event(QEvent* event)
             QToolTip::showText(help->globalPos(), text, this);
         return true;
     }
+    // The window's font reaches the view after it was made: the layout follows it.
+    if (event->type() == QEvent::FontChange)
+        Set_Lang();
     return QWidget::event(event);
 }
 
