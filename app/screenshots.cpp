@@ -11,13 +11,18 @@
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFFabricoreFirmWare.h"
+#include "widgets/DataMapPage.h"
+#include "widgets/DataMapView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -92,6 +97,55 @@ bool saveIoLinkPages(TFIO_Link_Set_Access* window, const QString& output)
     }
     return ok;
 }
+
+// The data map page on four real devices (read in place from ../shared/iodd), with channel 3's
+// process data moved onto channel 1's bytes by a condition change; the page at 100 %, the top of
+// the map at 200 %.
+bool saveDataMap(const QString& folder, const TextTable& texts)
+{
+    const QString iodd = QStringLiteral(KT_SHARED_DIR "/iodd/");
+    QStringList devices;
+    for (const QFileInfo& info :
+         QDir(iodd + QStringLiteral("iodd"))
+             .entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Size)) {
+        QFile file(info.filePath());
+        if (devices.size() < 4 && file.open(QIODevice::ReadOnly) &&
+            file.read(4096).contains("<IODevice"))
+            devices.append(info.fileName());
+    }
+    if (devices.size() < 4) {
+        QTextStream(stdout) << "skipped the data map: ../shared/iodd is absent" << Qt::endl;
+        return true;
+    }
+    QTemporaryDir configurationFolder;
+    IoLinkConfiguration configuration(
+        PortLayout{},
+        {configurationFolder.path(), iodd + QStringLiteral("iodd"), iodd + QStringLiteral("std/")});
+    for (int k = 1; k <= 4; ++k) {
+        configuration.Insert_IODD_File(k, devices[k - 1]);
+        configuration.setPin4Mode(k, TChannel_IOLink::IOLink);
+    }
+    configuration.setReadPin2(1, true);
+    configuration.changeProcessDataCondition(3, 0);
+
+    QTabWidget tabs;
+    DataMapPage page(texts);
+    page.setConfiguration(&configuration);
+    tabs.addTab(&page, page.caption());
+    tabs.resize(1000, 680);
+    bool ok = save(&tabs, folder, QStringLiteral("DataMap"));
+
+    DataMapView* view = page.view();
+    const QSize top(view->width(), 420);
+    QImage image(top * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    view->render(&image, QPoint(), QRegion(QRect(QPoint(), top)));
+    const QString path = folder + QStringLiteral("/DataMap-200.png");
+    const bool saved = image.save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    return ok && saved;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,5 +215,6 @@ int main(int argc, char** argv)
 
     if (placeRealDevices(state))
         ok = saveIoLinkPages(mainWindow.findChild<TFIO_Link_Set_Access*>(), output) && ok;
+    ok = saveDataMap(output, state.Texts) && ok;
     return ok ? 0 : 1;
 }

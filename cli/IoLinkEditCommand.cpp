@@ -10,10 +10,26 @@
 
 #include <QFileInfo>
 
+void IoLinkEditCommand::reportSaved(const IoLinkConfiguration& configuration, int channel,
+                                    const TextTable&, const QString& savedFile,
+                                    QTextStream& out) const
+{
+    out << IoLinkConfiguration::channelLabel(channel) << ": "
+        << configuration.channel(channel).Pin4Mode;
+    if (configuration.channel(channel).hasDevice()) {
+        out << ", " << configuration.vendorName(channel) << ", "
+            << configuration.deviceName(channel) << ", "
+            << configuration.channel(channel).IODD_File;
+    }
+    out << "\nsaved " << savedFile << '\n';
+}
+
 QString IoLinkEditCommand::editUsage() const
 {
-    return QStringLiteral("CONFIG_DIR CHANNEL ") + argumentNames().join(u' ') +
-           QStringLiteral(" [--drop-extra]");
+    QStringList words{QStringLiteral("CONFIG_DIR")};
+    if (namesChannel())
+        words.append(QStringLiteral("CHANNEL"));
+    return (words + argumentNames() + QStringList{QStringLiteral("[--drop-extra]")}).join(u' ');
 }
 
 int IoLinkEditCommand::run(const QStringList& given, Context& context) const
@@ -21,7 +37,8 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
     const QString prefix = QStringLiteral("kt40512-cli ") + name() + QStringLiteral(": ");
     QStringList arguments = given;
     const bool dropExtra = arguments.removeAll(QStringLiteral("--drop-extra")) > 0;
-    if (arguments.size() != 2 + argumentNames().size()) {
+    const qsizetype leading = namesChannel() ? 2 : 1;
+    if (arguments.size() != leading + argumentNames().size()) {
         context.err << "usage: kt40512-cli " << name() << ' ' << usage() << '\n';
         return BadUsageOrInput;
     }
@@ -33,8 +50,9 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
     try {
         IoLinkFolder configurationFolder(folder, context.appDir);
         IoLinkConfiguration& configuration = configurationFolder.configuration();
-        const std::optional<int> channel = TextRules::readWholeNumber(arguments[1]);
-        if (!channel || !configuration.isChannel(*channel)) {
+        const std::optional<int> channel =
+            namesChannel() ? TextRules::readWholeNumber(arguments[1]) : 0;
+        if (namesChannel() && (!channel || !configuration.isChannel(*channel))) {
             context.err << prefix << "CHANNEL must be a number from 1 to "
                         << configuration.Num_Channels() << ", not \"" << arguments[1] << "\"\n";
             return BadUsageOrInput;
@@ -51,7 +69,7 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
                             << ChannelElements::numbersText(dropped)
                             << ", which the converter variant does not have\n";
         }
-        const QString refusal = apply(configuration, *channel, arguments.mid(2));
+        const QString refusal = apply(configuration, *channel, arguments.mid(leading));
         if (!refusal.isEmpty()) {
             context.err << prefix << refusal << '\n';
             return BadUsageOrInput;
@@ -70,20 +88,16 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
                                "variant does not have\n";
             return Refused;
         }
-        context.out << IoLinkConfiguration::channelLabel(*channel) << ": "
-                    << configuration.channel(*channel).Pin4Mode;
-        if (configuration.channel(*channel).hasDevice()) {
-            context.out << ", " << configuration.vendorName(*channel) << ", "
-                        << configuration.deviceName(*channel) << ", "
-                        << configuration.channel(*channel).IODD_File;
-        }
-        context.out << "\nsaved " << configurationFolder.setAccessFile() << '\n';
-        const TChannel_IOLink& edited = configuration.channel(*channel);
-        if (edited.hasDevice() && !edited.deviceInUse()) {
-            context.err << prefix << "note: the converter uses the device of channel " << *channel
-                        << " only in Pin 4 Mode " << TChannel_IOLink::IOLink
-                        << "; set it with: kt40512-cli pin4-mode CONFIG_DIR " << *channel << ' '
-                        << TChannel_IOLink::IOLink << '\n';
+        reportSaved(configuration, *channel, texts, configurationFolder.setAccessFile(),
+                    context.out);
+        if (namesChannel()) {
+            const TChannel_IOLink& edited = configuration.channel(*channel);
+            if (edited.hasDevice() && !edited.deviceInUse()) {
+                context.err << prefix << "note: the converter uses the device of channel "
+                            << *channel << " only in Pin 4 Mode " << TChannel_IOLink::IOLink
+                            << "; set it with: kt40512-cli pin4-mode CONFIG_DIR " << *channel << ' '
+                            << TChannel_IOLink::IOLink << '\n';
+            }
         }
         return Success;
     } catch (const KtError& error) {

@@ -1,25 +1,40 @@
 // kt40512-cli: the headless companion of the configurator, sharing its core.
 
+#include "CheckCommand.h"
 #include "CliDispatcher.h"
 #include "CompileCommand.h"
-#include "DumpBankCommand.h"
-#include "CheckCommand.h"
 #include "ConditionCommand.h"
+#include "DumpBankCommand.h"
 #include "InsertCommand.h"
 #include "IoddCommand.h"
+#include "MapCommand.h"
+#include "PackCommand.h"
 #include "Pin4ModeCommand.h"
 #include "RemoveCommand.h"
 
 #include "common/NumericLocale.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // Only a picture needs the graphical application (for fonts); it never needs a display.
+    std::unique_ptr<QCoreApplication> application;
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    if (MapCommand::drawsPicture(given)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     useCNumericLocale();
 
     CliDispatcher dispatcher;
@@ -31,6 +46,8 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<ConditionCommand>());
     dispatcher.add(std::make_unique<CompileCommand>());
     dispatcher.add(std::make_unique<DumpBankCommand>());
+    dispatcher.add(std::make_unique<MapCommand>());
+    dispatcher.add(std::make_unique<PackCommand>());
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,0 +1,157 @@
+#include "widgets/DataMapView.h"
+
+#include "common/TextFormat.h"
+#include "texts/TextTable.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+DataMapView::DataMapView(const TextTable& texts, QWidget* parent)
+    : QWidget(parent)
+    , m_texts(texts)
+    , m_map(std::make_unique<DataMap>())
+{
+    setObjectName(QStringLiteral("DataMapView"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Set_Lang();
+}
+
+DataMapView::~DataMapView() = default;
+
+void DataMapView::setMap(DataMap map)
+{
+    // The painter looks at the map: it goes first.
+    m_painter.reset();
+    m_map = std::make_unique<DataMap>(std::move(map));
+    m_hovered = {};
+    Set_Lang();
+}
+
+void DataMapView::Set_Lang()
+{
+    m_painter = std::make_unique<DataMapPainter>(*m_map, m_texts, font());
+    setFixedSize(m_painter->size());
+    update();
+}
+
+QSize DataMapView::sizeHint() const
+{
+    return m_painter->size();
+}
+
+DataMapView::Hovered DataMapView::hoveredAt(const QPoint& point) const
+{
+    const std::optional<DataMapPainter::Cell> cell = m_painter->cellAt(point);
+    if (!cell)
+        return {};
+    return {cell->area, m_map->itemsAt(cell->area, cell->bitIndex)};
+}
+
+QString DataMapView::toolTipAt(const QPoint& point) const
+{
+    const std::optional<DataMapPainter::Cell> cell = m_painter->cellAt(point);
+    if (!cell)
+        return {};
+    const Hovered hovered = hoveredAt(point);
+    if (hovered.items.empty())
+        return {};
+    QStringList lines{
+        TextFormat::printf(m_texts.text(1756), cell->bitIndex / 8, cell->bitIndex % 8)};
+    for (const int index : hovered.items) {
+        const DataMap::Item& item = m_map->area(hovered.area).items[std::size_t(index)];
+        QString line = TextFormat::printf(m_texts.text(1754), item.channel,
+                                          m_painter->kindText(item.kind), item.id);
+        if (!item.subIndex.isEmpty())
+            line += QStringLiteral(", ") + TextFormat::printf(m_texts.text(1755), item.subIndex);
+        if (!item.name.isEmpty())
+            line += QStringLiteral(": ") + item.name;
+        if (!item.active)
+            line += QStringLiteral(" (") + m_texts.text(1747) + u')';
+        lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
+bool DataMapView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    // The window's font reaches the view after it was made: the layout follows it.
+    if (event->type() == QEvent::FontChange)
+        Set_Lang();
+    return QWidget::event(event);
+}
+
+void DataMapView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    m_painter->paint(painter, event->rect());
+    if (m_hovered.items.empty())
+        return;
+    QPen pen(Qt::black, 2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const int index : m_hovered.items) {
+        for (const QRect& rect : m_painter->itemRects(m_hovered.area, index))
+            painter.drawRect(rect.adjusted(1, 1, -1, -1));
+    }
+}
+
+void DataMapView::updateItems(const Hovered& hovered)
+{
+    for (const int index : hovered.items) {
+        for (const QRect& rect : m_painter->itemRects(hovered.area, index))
+            update(rect.adjusted(-2, -2, 2, 2));
+    }
+}
+
+void DataMapView::setHovered(Hovered hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    updateItems(m_hovered);
+    m_hovered = std::move(hovered);
+    updateItems(m_hovered);
+}
+
+void DataMapView::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(hoveredAt(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void DataMapView::leaveEvent(QEvent* event)
+{
+    setHovered({});
+    QWidget::leaveEvent(event);
+}
+
+void DataMapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const Hovered hovered = hoveredAt(event->position().toPoint());
+    if (hovered.items.empty())
+        return;
+    const std::vector<DataMap::Item>& items = m_map->area(hovered.area).items;
+    int chosen = hovered.items.front();
+    for (const int index : hovered.items) {
+        if (items[std::size_t(index)].active) {
+            chosen = index;
+            break;
+        }
+    }
+    const DataMap::Item& item = items[std::size_t(chosen)];
+    Q_EMIT itemChosen(item.channel, item.kind, item.row);
+}
