@@ -86,8 +86,8 @@ bool saveIoLinkPages(TFIO_Link_Set_Access* window, const QString& output)
     auto* conditions = window->findChild<QWidget*>(QStringLiteral("P_PD_Condition"));
     for (int row = 0; row < 4 && conditions->isHidden(); ++row)
         channels->setCurrentIndex(channels->model()->index(row, 0));
-    const char* names[] = {"process-data", "variables", "io-options",
-                           "events",       "identity",  "transport"};
+    const char* names[] = {"process-data", "variables", "io-options", "events",
+                           "identity",     "transport", "data-map"};
     bool ok = true;
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);

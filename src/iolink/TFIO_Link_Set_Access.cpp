@@ -9,6 +9,7 @@
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/VariableGridRows.h"
 #include "shell/AppState.h"
+#include "widgets/DataMapPage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
@@ -183,9 +184,19 @@ void TFIO_Link_Set_Access::buildPages()
     TS_Events = page("TS_Events", ACG_Events);
     TS_DevIde = buildIdentityPage();
     TS_TransLay = buildTransportPage();
-    for (QWidget* tab :
-         {TS_ProcessData, TS_Variables, TS_IO_Options, TS_Events, TS_DevIde, TS_TransLay})
+    TS_DataMap = new DataMapPage(m_state.Texts);
+    TS_DataMap->setObjectName(QStringLiteral("TS_DataMap"));
+    for (QWidget* tab : {TS_ProcessData, TS_Variables, TS_IO_Options, TS_Events, TS_DevIde,
+                         TS_TransLay, static_cast<QWidget*>(TS_DataMap)})
         PageControl1->addTab(tab, QString());
+
+    connect(TS_DataMap, &DataMapPage::captionChanged, this, [this](const QString& caption) {
+        PageControl1->setTabText(PageControl1->indexOf(TS_DataMap), caption);
+    });
+    connect(TS_DataMap, &DataMapPage::itemChosen, this, &TFIO_Link_Set_Access::showMapItem);
+    connect(TS_DataMap, &DataMapPage::placesPacked, this, [this] { showChannel(m_channel); });
+    for (TextGrid* grid : findChildren<TextGrid*>())
+        connect(grid, &TextGrid::cellEdited, this, &TFIO_Link_Set_Access::refreshDataMap);
 }
 
 QWidget* TFIO_Link_Set_Access::buildProcessDataPage()
@@ -305,6 +316,7 @@ void TFIO_Link_Set_Access::Set_Lang()
     L_DevIde_DevVarColl_Title->setText(m_state.text(1235));
     for (int i = 0; i < m_transportTitles.size(); ++i)
         m_transportTitles[i]->setText(m_state.text(1239 + i));
+    TS_DataMap->Set_Lang();
 }
 
 // --- Opening ---------------------------------------------------------------------------------
@@ -334,6 +346,7 @@ bool TFIO_Link_Set_Access::FormShow()
     m_channel = 1;
     ACG_IODD->setCurrentCell(0, 0);
     showChannel(1);
+    TS_DataMap->setConfiguration(m_configuration.get());
 
     QList<Message> notices;
     for (const IoLinkConfiguration::UnreadableCopy& copy : outcome.unreadableCopies)
@@ -432,6 +445,7 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int row)
     }
     ACG_IODD->refreshRows();
     showChannel(channel);
+    refreshDataMap();
 }
 
 void TFIO_Link_Set_Access::Btn_DelIODDClick()
@@ -443,12 +457,20 @@ void TFIO_Link_Set_Access::Btn_DelIODDClick()
     m_configuration->removeDevice(row + 1);
     ACG_IODD->refreshRows();
     showChannel(row + 1);
+    refreshDataMap();
 }
 
 void TFIO_Link_Set_Access::CB_PD_ConditionListChange(int line)
 {
-    if (m_configuration->changeProcessDataCondition(m_channel, line))
+    if (m_configuration->changeProcessDataCondition(m_channel, line)) {
         showProcessData();
+        refreshDataMap();
+    }
+}
+
+void TFIO_Link_Set_Access::refreshDataMap()
+{
+    TS_DataMap->refresh();
 }
 
 // --- OK --------------------------------------------------------------------------------------
@@ -484,6 +506,29 @@ void TFIO_Link_Set_Access::Btn_OKClick()
         return;
     }
     accept();
+}
+
+void TFIO_Link_Set_Access::showMapItem(int channel, DataMap::Kind kind, int row, DataMap::Area area)
+{
+    using Grid = IoLinkCheck::Grid;
+    Message::Where where;
+    where.channel = channel;
+    where.row = row;
+    switch (kind) {
+    case DataMap::Kind::ProcessData:
+        where.list = int(area == DataMap::Area::Input ? Grid::ProcessDataIn : Grid::ProcessDataOut);
+        break;
+    case DataMap::Kind::Pin2:
+    case DataMap::Kind::Pin4:
+        // The pin options grid is addressed by pin number.
+        where.list = int(Grid::IoOptions);
+        where.row = kind == DataMap::Kind::Pin2 ? 2 : 4;
+        break;
+    case DataMap::Kind::Event:
+        where.list = int(Grid::Events);
+        break;
+    }
+    showPlace(where);
 }
 
 void TFIO_Link_Set_Access::showPlace(const Message::Where& where)

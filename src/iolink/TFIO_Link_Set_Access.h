@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/Message.h"
+#include "iolink/DataMap.h"
 #include "widgets/WindowFrame.h"
 
 #include <memory>
 
 struct AppState;
 class IoLinkConfiguration;
+class DataMapPage;
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -57,6 +59,10 @@ private:
     void showIoOptions();
     // Leads the user to where a check message says the fault lies.
     void showPlace(const Message::Where& where);
+    // The row of an item chosen on the data map.
+    void showMapItem(int channel, DataMap::Kind kind, int row, DataMap::Area area);
+    // The map follows every edit: its tab counts the overlaps.
+    void refreshDataMap();
 
     void Insert_IODD_File(int row);
     void Btn_DelIODDClick();
@@ -81,6 +87,7 @@ private:
     QWidget* TS_Events;
     QWidget* TS_DevIde;
     QWidget* TS_TransLay;
+    DataMapPage* TS_DataMap;
     QWidget* P_PD_Condition;
     QLabel* L_PD_Condition;
     QComboBox* CB_PD_ConditionList;

@@ -29,7 +29,7 @@ public:
     DataMapView* view() const { return m_view; }
 
 Q_SIGNALS:
-    void itemChosen(int channel, DataMap::Kind kind, int row);
+    void itemChosen(int channel, DataMap::Kind kind, int row, DataMap::Area area);
     void captionChanged(const QString& caption);
     void placesPacked();
 

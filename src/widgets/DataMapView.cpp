@@ -153,5 +153,5 @@ void DataMapView::mousePressEvent(QMouseEvent* event)
         }
     }
     const DataMap::Item& item = items[std::size_t(chosen)];
-    Q_EMIT itemChosen(item.channel, item.kind, item.row);
+    Q_EMIT itemChosen(item.channel, item.kind, item.row, hovered.area);
 }

@@ -34,8 +34,9 @@ public:
     }
 
 Q_SIGNALS:
-    // row: the item's row in its channel's list of its kind; -1 for a pin level.
-    void itemChosen(int channel, DataMap::Kind kind, int row);
+    // row: the item's row in its channel's list of its kind; -1 for a pin level. The area tells
+    // process data in from out.
+    void itemChosen(int channel, DataMap::Kind kind, int row, DataMap::Area area);
 
 protected:
     bool event(QEvent* event) override;

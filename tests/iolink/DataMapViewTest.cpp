@@ -109,6 +109,7 @@ TEST_F(DataMapWidgets, HoverShowsTheItemsAndAClickChoosesTheActiveOne)
         EXPECT_EQ(chosen[0][0].toInt(), c.channel);
         EXPECT_EQ(chosen[0][1].value<Kind>(), c.kind);
         EXPECT_EQ(chosen[0][2].toInt(), c.row);
+        EXPECT_EQ(chosen[0][3].value<Area>(), Area::Input);
     }
 
     // A free bit shows nothing and chooses nothing.

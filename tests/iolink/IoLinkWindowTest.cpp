@@ -9,6 +9,8 @@
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
+#include "widgets/DataMapPage.h"
+#include "widgets/DataMapView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -182,11 +185,12 @@ TEST_F(IoLinkWindow, OpensWithTheVariantsChannelsAndTheDesignedGrids)
     EXPECT_EQ(channels->cell(2, Rows::Vendor), u"Check Maker"_s);
     EXPECT_EQ(channels->cell(2, Rows::FileName), u"CheckedVariables.xml"_s);
     auto* pages = child<QTabWidget>("PageControl1");
-    ASSERT_EQ(pages->count(), 6);
+    ASSERT_EQ(pages->count(), 7);
     const QStringList captions{u"Process Data"_s,    u"Device Function - Variables"_s,
                                u"I/O Options"_s,     u"Events"_s,
-                               u"Device Identity"_s, u"Transport Layers"_s};
-    for (int i = 0; i < 6; ++i)
+                               u"Device Identity"_s, u"Transport Layers"_s,
+                               u"Data Map"_s};
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(pages->tabText(i), captions[i]);
     EXPECT_EQ(pages->currentIndex(), 0);
 
@@ -439,6 +443,45 @@ TEST_F(IoLinkWindow, AnInsertionReplacesTheIoddCopyOnlyOnOk)
     EXPECT_FALSE(window->isVisible()) << MessageBox::lastText().toStdString();
     EXPECT_EQ(TestSupport::readFile(copy),
               TestSupport::readFile(state.IODD_Catalog_Folder + u"/CheckedVariables.xml"_s));
+}
+
+// The last page maps both areas: its tab counts the overlaps as the user edits, and a click on
+// an item leads to its channel and row.
+TEST_F(IoLinkWindow, DataMapFollowsTheEditsAndLeadsToTheItem)
+{
+    prepare([](IoLinkConfiguration& c) {
+        for (const int channel : {3, 4}) {
+            insert(c, channel, "Word16InThreeEvents.xml");
+            c.setPin4Mode(channel, TChannel_IOLink::IOLink);
+        }
+    });
+    open();
+    auto* pages = child<QTabWidget>("PageControl1");
+    auto* map = child<DataMapPage>("TS_DataMap");
+    const int mapPage = pages->indexOf(map);
+    EXPECT_EQ(mapPage, pages->count() - 1);
+    EXPECT_EQ(pages->tabText(mapPage), u"Data Map"_s);
+
+    // Channel 4's word onto channel 3's.
+    selectChannel(3);
+    const QString place = grid("ACG_ProcessDataIn")->cell(0, Rows::PdPosition);
+    selectChannel(4);
+    typeInto(grid("ACG_ProcessDataIn"), 0, Rows::PdPosition, place);
+    EXPECT_EQ(pages->tabText(mapPage), u"Data Map (1 overlaps)"_s);
+
+    selectChannel(1);
+    pages->setCurrentIndex(mapPage);
+    DataMapView* view = map->view();
+    const std::vector<DataMap::Item>& items = view->map().area(DataMap::Area::Input).items;
+    const auto event = std::find_if(items.begin(), items.end(), [](const DataMap::Item& item) {
+        return item.channel == 4 && item.kind == DataMap::Kind::Event;
+    });
+    ASSERT_NE(event, items.end());
+    const QRect rect = view->itemRects(DataMap::Area::Input, int(event - items.begin())).front();
+    QTest::mouseClick(view, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(window->selectedChannel(), 4);
+    EXPECT_EQ(pages->currentWidget(), child<QWidget>("TS_Events"));
+    EXPECT_EQ(grid("ACG_Events")->currentRow(), event->row);
 }
 
 TEST_F(IoLinkWindow, FailedOkShowsTheFirstErrorAndLeadsToItsRow)
