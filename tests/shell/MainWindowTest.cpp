@@ -1,3 +1,4 @@
+#include "iolink/TFIO_Link_Set_Access.h"
 #include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/TFFabricoreFirmWare.h"
@@ -181,8 +182,8 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
 {
     start();
     // A language file that gives every entry of the main window a text of its own number.
-    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15,
-                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54};
+    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15,  16,
+                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 1201};
     QByteArray file;
     for (int entry : entries)
         file +=
@@ -228,6 +229,11 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
         }
     }
     EXPECT_EQ(window->windowTitle(), AppState::SW_Title);
+    // The other windows follow, the IO-Link window among them.
+    EXPECT_EQ(window->findChild<TFIO_Link_Set_Access*>()
+                  ->findChild<QLabel*>(QStringLiteral("L_SW_Desc"))
+                  ->text(),
+              QStringLiteral("T1201"));
 
     click("Btn_Prm_Gen");
     EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18")) << "messages follow the table";
@@ -251,6 +257,11 @@ TEST_F(MainWindow, NewConfigurationThroughStepOne)
                           Qt::LeftButton);
     });
     click("Btn_Prm_Gen");
+    whenModalOpens<TFIO_Link_Set_Access>([](TFIO_Link_Set_Access* ioLink) {
+        QTest::mouseClick(ioLink->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                          Qt::LeftButton);
+    });
+    click("Btn_IOLink_Set_Access");
     EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
 
     window->close();
