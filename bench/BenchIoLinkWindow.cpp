@@ -6,7 +6,6 @@
 //   parse of that device's IODD file.
 // Counters: the floor's time "ms_floor", the operation's "ms_timed" and their ratio "x_floor".
 
-#include "common/NumericLocale.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
@@ -135,15 +134,3 @@ BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectLargestDevice)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    useCNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

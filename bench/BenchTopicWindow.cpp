@@ -2,12 +2,11 @@
 // filled: reading the file into the lists, and filling and showing both grids, each against the
 // floor of a bare pugixml parse of the same bytes; then scrolling a grid page by page.
 
-#include "common/NumericLocale.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TopicFile.h"
-#include "widgets/TextGrid.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
+#include "widgets/TextGrid.h"
 
 #include <QApplication>
 #include <QFile>
@@ -129,15 +128,3 @@ BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPublishGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    useCNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,6 @@
 // The IO-Link commands of kt40512-cli, run as the user runs them: exit status, what is written.
 
+#include "CliTestSupport.h"
 #include "IoLinkTestSupport.h"
 
 #include "iodd/TIODD.h"
@@ -9,18 +10,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 using namespace IoLinkTest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // An application folder (our devices as the catalog, our standard definitions) and a
 // configuration folder for a four-port converter.
@@ -44,24 +38,7 @@ protected:
         ParGenFile::write(parameters, m_configuration.filePath(u"ParGen.xml"_s));
     }
 
-    CliRun run(QStringList arguments) const
-    {
-        arguments << u"--app-dir"_s << m_app.path();
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LC_ALL"_s, u"C"_s);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
-        CliRun result;
-        if (!process.waitForFinished(60000)) {
-            ADD_FAILURE() << "kt40512-cli did not finish";
-            return result;
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
-    }
+    CliRun run(QStringList arguments) const { return runCli(std::move(arguments), m_app.path()); }
 
     QString dir() const { return m_configuration.path(); }
     QByteArray setAccess() const

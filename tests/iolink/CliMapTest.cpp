@@ -1,5 +1,6 @@
 // kt40512-cli map and pack on eight real devices, run as the user runs them, without a display.
 
+#include "CliTestSupport.h"
 #include "IoLinkTestSupport.h"
 
 #include "common/Xml.h"
@@ -10,19 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 using namespace IoLinkTest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // The eight largest real devices in channels 1 to 8, all in IO-Link mode, saved as the window
 // saves them; the application folder's standard definitions are the shared ones, linked.
@@ -64,23 +58,7 @@ protected:
     // Without a display and without a platform named: the program chooses its own.
     CliRun run(QStringList arguments) const
     {
-        arguments << u"--app-dir"_s << m_app.path();
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LC_ALL"_s, u"C"_s);
-        for (const QString& name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
-            environment.remove(name);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
-        CliRun result;
-        if (!process.waitForFinished(60000)) {
-            ADD_FAILURE() << "kt40512-cli did not finish";
-            return result;
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return runCli(std::move(arguments), m_app.path(), Display::None);
     }
 
     QString dir() const { return m_configuration.path(); }

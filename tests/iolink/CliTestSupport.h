@@ -1,0 +1,50 @@
+#pragma once
+
+// Runs kt40512-cli as a user runs it: a process of its own, whose exit status and output the
+// tests read. Only for test programs that define KT_CLI_PROGRAM.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace IoLinkTest {
+
+struct CliRun {
+    int status = -1; // -1 when the program did not end normally
+    QByteArray out;
+    QByteArray err;
+};
+
+enum class Display { Inherited, None };
+
+// In the C locale, with --app-dir appFolder; Display::None runs it as on a server without a
+// display, no platform named, so that the program chooses its own.
+inline CliRun runCli(QStringList arguments, const QString& appFolder,
+                     Display display = Display::Inherited)
+{
+    arguments << QStringLiteral("--app-dir") << appFolder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    if (display == Display::None) {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
+    CliRun result;
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "kt40512-cli did not finish";
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+} // namespace IoLinkTest
