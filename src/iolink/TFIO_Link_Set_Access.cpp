@@ -93,6 +93,28 @@ QList<TextGrid::Column> variableColumns()
     }
     return columns;
 }
+
+// Title and value labels side by side, one pair a row; the value labels select by mouse.
+QGridLayout* labelPairs(QWidget* page, std::initializer_list<const char*> names,
+                        QList<QLabel*>& titles, QList<QLabel*>& values)
+{
+    auto* labels = new QGridLayout;
+    labels->setContentsMargins(8, 8, 8, 8);
+    labels->setHorizontalSpacing(16);
+    int row = 0;
+    for (const char* name : names) {
+        const QByteArray title = QByteArray(name) + "_Title";
+        titles.append(WindowLook::makeLabel(page, title.constData(), true));
+        values.append(WindowLook::makeLabel(page, name, false));
+        values.last()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        labels->addWidget(titles.last(), row, 0);
+        labels->addWidget(values.last(), row, 1);
+        ++row;
+    }
+    labels->setColumnStretch(1, 1);
+    return labels;
+}
+
 } // namespace
 
 TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
@@ -233,21 +255,11 @@ QWidget* TFIO_Link_Set_Access::buildProcessDataPage()
 QWidget* TFIO_Link_Set_Access::buildIdentityPage()
 {
     QWidget* widget = page("TS_DevIde", nullptr);
-    auto* labels = new QGridLayout;
-    labels->setContentsMargins(8, 8, 8, 8);
-    labels->setHorizontalSpacing(16);
-    const char* names[] = {"L_DevIde_VenID",   "L_DevIde_VenName", "L_DevIde_DevID",
-                           "L_DevIde_VenText", "L_DevIde_VenURL",  "L_DevIde_DevName",
-                           "L_DevIde_DevFam"};
-    for (int i = 0; i < 7; ++i) {
-        const QByteArray title = QByteArray(names[i]) + "_Title";
-        m_identityTitles.append(WindowLook::makeLabel(widget, title.constData(), true));
-        m_identityValues.append(WindowLook::makeLabel(widget, names[i], false));
-        m_identityValues.last()->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        labels->addWidget(m_identityTitles.last(), i, 0);
-        labels->addWidget(m_identityValues.last(), i, 1);
-    }
-    labels->setColumnStretch(1, 1);
+    QGridLayout* labels =
+        labelPairs(widget,
+                   {"L_DevIde_VenID", "L_DevIde_VenName", "L_DevIde_DevID", "L_DevIde_VenText",
+                    "L_DevIde_VenURL", "L_DevIde_DevName", "L_DevIde_DevFam"},
+                   m_identityTitles, m_identityValues);
     L_DevIde_DevVarColl_Title = WindowLook::makeLabel(widget, "L_DevIde_DevVarColl_Title", true);
     ACG_DevIde_DevVarColl =
         makeGrid("ACG_DevIde_DevVarColl", {{.editor = Editor::ReadOnly, .width = 160},
@@ -264,19 +276,10 @@ QWidget* TFIO_Link_Set_Access::buildIdentityPage()
 QWidget* TFIO_Link_Set_Access::buildTransportPage()
 {
     QWidget* widget = page("TS_TransLay", nullptr);
-    auto* labels = new QGridLayout;
-    labels->setContentsMargins(8, 8, 8, 8);
-    labels->setHorizontalSpacing(16);
-    const char* names[] = {"L_TransLay_BitRate", "L_TransLay_MinCycleTime", "L_TransLay_SIOSupp",
-                           "L_TransLay_MSequence"};
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray title = QByteArray(names[i]) + "_Title";
-        m_transportTitles.append(WindowLook::makeLabel(widget, title.constData(), true));
-        m_transportValues.append(WindowLook::makeLabel(widget, names[i], false));
-        labels->addWidget(m_transportTitles.last(), i, 0);
-        labels->addWidget(m_transportValues.last(), i, 1);
-    }
-    labels->setColumnStretch(1, 1);
+    QGridLayout* labels = labelPairs(widget,
+                                     {"L_TransLay_BitRate", "L_TransLay_MinCycleTime",
+                                      "L_TransLay_SIOSupp", "L_TransLay_MSequence"},
+                                     m_transportTitles, m_transportValues);
     auto* layout = static_cast<QVBoxLayout*>(widget->layout());
     layout->addLayout(labels);
     layout->addStretch();
