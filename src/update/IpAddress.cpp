@@ -1,0 +1,37 @@
+#include "update/IpAddress.h"
+
+#include "common/TextRules.h"
+
+namespace IpAddress {
+
+namespace {
+constexpr int NotANumber = 1000;
+
+int partValue(QStringView part)
+{
+    return TextRules::readWholeNumber(part).value_or(NotANumber);
+}
+} // namespace
+
+std::optional<std::array<QString, 4>> Split_IP_Address(const QString& text)
+{
+    std::array<QString, 4> parts;
+    QStringView rest = TextRules::trimmed(text);
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot < 0)
+            return std::nullopt;
+        parts[i] = TextRules::trimmed(rest.left(dot)).toString();
+        rest = TextRules::trimmed(rest.mid(dot + 1));
+    }
+    // The fourth part is all that follows the third dot, further dots included.
+    parts[3] = rest.toString();
+    for (const QString& part : parts) {
+        const int value = partValue(part);
+        if (value < 0 || value > 255)
+            return std::nullopt;
+    }
+    return parts;
+}
+
+} // namespace IpAddress

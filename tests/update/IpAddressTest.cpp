@@ -1,0 +1,45 @@
+#include "update/IpAddress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+struct SplitCase {
+    const char* text;
+    std::optional<std::array<QString, 4>> parts;
+};
+
+class SplitIpAddress : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitIpAddress, GivesThePartsOfAValidTextOnly)
+{
+    const SplitCase& c = GetParam();
+    EXPECT_EQ(IpAddress::Split_IP_Address(QString::fromUtf8(c.text)), c.parts) << c.text;
+}
+
+using Parts = std::array<QString, 4>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitIpAddress,
+    testing::Values(SplitCase{"192.168.2.205", Parts{u"192"_s, u"168"_s, u"2"_s, u"205"_s}},
+                    SplitCase{"  10 . 0 . 0 . 1  ", Parts{u"10"_s, u"0"_s, u"0"_s, u"1"_s}},
+                    SplitCase{"192.168.2", std::nullopt},
+                    SplitCase{"1.2.3.4.5", std::nullopt}, // fourth part "4.5"
+                    SplitCase{"1.2.3.256", std::nullopt}, // out of range
+                    SplitCase{"1..2.3", std::nullopt},    // empty second part
+                    SplitCase{"", std::nullopt},          // no dot
+                    SplitCase{"192168", std::nullopt},    // no dot
+                    SplitCase{"1.2.3.", std::nullopt},    // empty fourth part
+                    SplitCase{"0.0.0.0", Parts{u"0"_s, u"0"_s, u"0"_s, u"0"_s}},
+                    SplitCase{"255.255.255.255", Parts{u"255"_s, u"255"_s, u"255"_s, u"255"_s}},
+                    SplitCase{"-1.2.3.4", std::nullopt}, // below the range
+                    SplitCase{"a.b.c.d", std::nullopt},  // no numbers
+                    SplitCase{"localhost", std::nullopt},
+                    SplitCase{"010.2.3.4", Parts{u"010"_s, u"2"_s, u"3"_s, u"4"_s}}, // as typed
+                    SplitCase{"1.2.3.99999999999", std::nullopt}, // beyond every integer
+                    SplitCase{"1.2.3.0x1", std::nullopt},         // decimal only
+                    SplitCase{"\t1.2.3.4\n", Parts{u"1"_s, u"2"_s, u"3"_s, u"4"_s}}));
+
+} // namespace
