@@ -11,6 +11,11 @@ struct SplitCase {
     std::optional<std::array<QString, 4>> parts;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
+
 class SplitIpAddress : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitIpAddress, GivesThePartsOfAValidTextOnly)
