@@ -1,0 +1,25 @@
+#pragma once
+
+#include "update/EchoClient.h"
+
+#include <QtGlobal>
+
+class TextTable;
+
+// ICMP echo over IPv4. An unprivileged datagram ICMP socket first (the kernel then sets the
+// identifier and passes us only our own replies), a raw socket when that is refused (root or
+// cap_net_raw; it sees every ICMP packet of the machine, on loopback our own request too), and
+// when neither is allowed a KtError in the user's words (entry 1444) naming the cause.
+// A host text that is not a strict dotted quad is refused with entry 1437 before any socket is
+// opened.
+class IcmpEchoClient final : public EchoClient {
+public:
+    explicit IcmpEchoClient(const TextTable& texts);
+
+    int ping(const QString& host, const QByteArray& data, int timeoutMs,
+             const std::function<void()>& idle) override;
+
+private:
+    const TextTable& m_texts;
+    quint16 m_requests = 0; // makes each raw request's identifier its own
+};
