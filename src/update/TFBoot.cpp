@@ -1,0 +1,267 @@
+#include "update/TFBoot.h"
+
+#include "common/KtError.h"
+#include "common/TextFormat.h"
+#include "shell/AppState.h"
+#include "update/IcmpEchoClient.h"
+#include "update/IpAddress.h"
+#include "update/PingTest.h"
+#include "update/UpdateJob.h"
+#include "update/Updater.h"
+#include "widgets/BusyBox.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowLook.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int fieldLeft = 35;
+constexpr int fieldStep = 56;
+constexpr int fieldWidth = 41;
+
+QWidget* makePanel(QWidget* parent, const char* objectName, int height)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(objectName));
+    panel->setFixedHeight(height);
+    return panel;
+}
+} // namespace
+
+TFBoot::TFBoot(AppState& state, QWidget* parent)
+    : WindowFrame(parent, AppState::SW_Code)
+    , m_state(state)
+    , m_echoClient(std::make_unique<IcmpEchoClient>(state.Texts))
+    , m_updaterLimitMs(Updater::LimitMs)
+    , P_IP_Address(makePanel(content(), "P_IP_Address", AddressPanelHeight))
+    , L_IP_Address(WindowLook::makeLabel(P_IP_Address, "L_IP_Address", false))
+    , E_IP{}
+    , L_Test_Status(WindowLook::makeLabel(P_IP_Address, "L_Test_Status", true))
+    , P_Options(makePanel(content(), "P_Options", OptionsPanelHeight))
+    , L_Update_Option(WindowLook::makeLabel(P_Options, "L_Update_Option", false))
+    , CB_Update_Options(new QComboBox(P_Options))
+    , CB_Update_Option_Read_Back(new QCheckBox(P_Options))
+    , Btn_Update(Btn_OK)
+    , m_busyBox(new BusyBox(this))
+{
+    setObjectName(QStringLiteral("FBoot"));
+    auto* panels = new QVBoxLayout(content());
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
+    panels->addWidget(P_IP_Address);
+    panels->addWidget(P_Options);
+
+    L_IP_Address->move(fieldLeft, 4);
+    for (int k = 0; k < int(E_IP.size()); ++k) {
+        auto* field = new QLineEdit(QStringLiteral("0"), P_IP_Address);
+        field->setObjectName(QStringLiteral("E_IP%1").arg(k + 1));
+        field->setGeometry(fieldLeft + fieldStep * k, 21, fieldWidth, 21);
+        field->installEventFilter(this);
+        E_IP[k] = field;
+        if (k > 0) {
+            QLabel* dot = WindowLook::makeLabel(P_IP_Address, "", true);
+            dot->setObjectName(QStringLiteral("L_Dot%1").arg(k));
+            WindowLook::setText(dot, QStringLiteral("."));
+            dot->move(fieldLeft + fieldStep * k - 9, 25);
+        }
+    }
+    L_Test_Status->move(fieldLeft + fieldStep * 4, 25);
+
+    L_Update_Option->move(fieldLeft, 6);
+    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
+    CB_Update_Options->setGeometry(fieldLeft, 24, 209, 22);
+    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+    CB_Update_Option_Read_Back->move(fieldLeft + 224, 26);
+    CB_Update_Option_Read_Back->setChecked(true);
+
+    Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
+    Btn_Update->setIcon(QIcon(QStringLiteral(":/icons/update.svg")));
+    const QList<QWidget*> tabOrder{E_IP[0],    E_IP[1],           E_IP[2],
+                                   E_IP[3],    CB_Update_Options, CB_Update_Option_Read_Back,
+                                   Btn_Update, Btn_Cancel};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    setClientSize(ClientWidth,
+                  TitleHeight + AddressPanelHeight + OptionsPanelHeight + ButtonBandHeight,
+                  Sizing::Fixed);
+    Set_Lang();
+}
+
+TFBoot::~TFBoot() = default;
+
+void TFBoot::Set_Lang()
+{
+    setWindowTitle(m_state.text(1402));
+    WindowLook::setText(L_SW_Desc, m_state.text(1403));
+    WindowLook::setText(L_IP_Address, m_state.text(1406));
+    for (int k = 0; k < int(E_IP.size()); ++k)
+        E_IP[k]->setToolTip(m_state.text(1421 + k));
+    WindowLook::setText(L_Update_Option, m_state.text(1414));
+    CB_Update_Options->clear();
+    CB_Update_Options->addItems({m_state.text(1415), m_state.text(1416), m_state.text(1417)});
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Options->setToolTip(m_state.text(1432));
+    CB_Update_Option_Read_Back->setText(m_state.text(1418));
+    CB_Update_Option_Read_Back->adjustSize();
+    CB_Update_Option_Read_Back->setToolTip(m_state.text(1433));
+    Btn_Cancel->setText(m_state.text(1419));
+    Btn_Cancel->setToolTip(m_state.text(1434));
+    Btn_Update->setText(m_state.text(1420));
+    Btn_Update->setToolTip(m_state.text(1435));
+}
+
+void TFBoot::setEchoClient(std::unique_ptr<EchoClient> client)
+{
+    m_echoClient = std::move(client);
+}
+
+void TFBoot::setUpdaterLimit(int limitMs)
+{
+    m_updaterLimitMs = limitMs;
+}
+
+void TFBoot::showEvent(QShowEvent* event)
+{
+    WindowFrame::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFBoot::FormShow()
+{
+    Set_Lang();
+    if (!m_state.Last_IP_Address.isEmpty()) {
+        if (const auto parts = IpAddress::Split_IP_Address(m_state.Last_IP_Address)) {
+            for (int k = 0; k < int(E_IP.size()); ++k)
+                E_IP[k]->setText((*parts)[k]);
+        }
+    }
+    CB_Update_Options->setCurrentIndex(m_state.Update_Option_Index);
+    CB_Update_Option_Read_Back->setChecked(m_state.Update_Read_Back);
+    L_Test_Status->clear();
+    E_IP[0]->setFocus();
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto field = std::find(E_IP.begin(), E_IP.end(), watched);
+        if (field != E_IP.end())
+            return KeyPress(int(field - E_IP.begin()), static_cast<QKeyEvent*>(event));
+    }
+    return WindowFrame::eventFilter(watched, event);
+}
+
+bool TFBoot::KeyPress(int field, const QKeyEvent* event)
+{
+    if (event->text() != u".")
+        return false;
+    // The next field is entered as Tab enters it, its text selected, so that a whole address
+    // can be typed over the one shown.
+    if (field + 1 < int(E_IP.size()))
+        E_IP[field + 1]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void TFBoot::Btn_OKClick()
+{
+    Btn_UpdateClick();
+}
+
+void TFBoot::reject()
+{
+    if (!m_working)
+        WindowFrame::reject();
+}
+
+UpdateRequest TFBoot::updateRequest() const
+{
+    UpdateRequest request;
+    QStringList parts;
+    for (const QLineEdit* field : E_IP)
+        parts.append(field->text());
+    request.IP_Address_Dev = parts.join(u'.');
+    request.option = CB_Update_Options->currentIndex();
+    request.readBack = CB_Update_Option_Read_Back->isChecked();
+    request.Master_Folder = m_state.Master_Folder;
+    request.Conf_Folder = m_state.Conf_Folder;
+    return request;
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (m_working)
+        return;
+    const UpdateRequest request = updateRequest();
+    // Nothing is tested or started for an update the updater could not carry out.
+    if (const std::optional<Message> refusal = UpdateJob::firmwareRefusal(request, m_state.Texts)) {
+        MessageBox::show(this, {*refusal});
+        return;
+    }
+    if (!Send_Ping(request.IP_Address_Dev) || !startUpdate(request))
+        return;
+    m_state.Last_IP_Address = request.IP_Address_Dev;
+    m_state.Update_Option_Index = request.option;
+    m_state.Update_Read_Back = request.readBack;
+}
+
+void TFBoot::setWorking(bool working)
+{
+    m_working = working;
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{E_IP[0], E_IP[1], E_IP[2], E_IP[3], CB_Update_Options,
+                                         CB_Update_Option_Read_Back, Btn_Update, Btn_Cancel})
+        control->setEnabled(!working);
+}
+
+bool TFBoot::Send_Ping(const QString& host)
+{
+    setWorking(true);
+    WindowLook::setText(L_Test_Status, TextFormat::printf(m_state.text(1450), host));
+    SteadyPingClock clock;
+    const PingOutcome outcome = PingTest::Send_Ping(*m_echoClient, host, clock);
+    L_Test_Status->clear();
+    setWorking(false);
+    Btn_Update->setFocus();
+    if (outcome.answered)
+        return true;
+    MessageBox::show(this, {PingTest::failureMessage(outcome, m_state.Texts)});
+    return false;
+}
+
+bool TFBoot::startUpdate(const UpdateRequest& request)
+{
+    try {
+        UpdateJob::Compile_XML_Parameter_New_Boot(request, UpdateJob::jobPath(m_state.Exe_Folder));
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return false;
+    }
+    setWorking(true);
+    const QString program = Updater::updaterPath(m_state.Exe_Folder);
+    const int limitSeconds = m_updaterLimitMs / 1000;
+    m_busyBox->start(m_state.text(1451), m_updaterLimitMs);
+    const UpdaterOutcome outcome =
+        Updater::Start_Program(program, m_updaterLimitMs, [&](qint64 elapsedMs) {
+            m_busyBox->setProgress(
+                TextFormat::printf(m_state.text(1452), elapsedMs / 1000, limitSeconds),
+                int(elapsedMs));
+        });
+    m_busyBox->finish();
+    setWorking(false);
+    if (const std::optional<Message> message =
+            Updater::outcomeMessage(outcome, program, m_updaterLimitMs, m_state.Texts))
+        MessageBox::show(this, {*message});
+    return outcome.kind != UpdaterOutcome::Kind::NotStarted;
+}
