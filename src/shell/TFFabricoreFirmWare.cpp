@@ -13,6 +13,8 @@
 #include "shell/Startup.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
+#include "update/TFBoot.h"
+#include "update/UpdateGate.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/UrlOpener.h"
@@ -139,6 +141,7 @@ void TFFabricoreFirmWare::createWindows()
     m_ioLinkSetAccess = new TFIO_Link_Set_Access(m_state, this);
     m_ioddCatalog = new TFIOLink_IODD_Catalog(m_state, this);
     m_ioLinkSetAccess->setCatalogWindow(m_ioddCatalog);
+    m_boot = new TFBoot(m_state, this);
     m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
     m_topicTemplate = new TFTopicTemplate(m_state, this);
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
@@ -172,6 +175,7 @@ void TFFabricoreFirmWare::Change_Language()
     Set_Lang();
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
+    m_boot->Set_Lang();
     m_parGen->Set_Lang();
     m_ioLinkSetAccess->Set_Lang();
     m_ioddCatalog->Set_Lang();
@@ -230,15 +234,22 @@ void TFFabricoreFirmWare::Open_Project()
 
 void TFFabricoreFirmWare::Update_Device()
 {
-    // The banks are written without a question; a failure is shown and nothing goes further,
-    // so no update can start on banks that do not match the configuration.
+    // Nothing is compiled or flashed that the checks of the editors would refuse, and a
+    // configuration folder deleted meanwhile is said, not created again.
     try {
+        if (const std::optional<Message> refusal =
+                UpdateGate::refusal(m_state.Conf_Folder, m_state.Exe_Folder, m_state.Texts)) {
+            MessageBox::show(this, {*refusal});
+            return;
+        }
+        // The banks are written without a question; a failure is shown and nothing goes
+        // further, so no update can start on banks that do not match the configuration.
         BankCompiler::compileAndSave(m_state);
     } catch (const KtError& error) {
         MessageBox::error(this, error.text());
         return;
     }
-    // The update window joins here when it is built.
+    m_boot->exec();
 }
 
 void TFFabricoreFirmWare::Save_Setting()

@@ -11,6 +11,7 @@ class TFOpenConf;
 class TFParGen;
 class TFIO_Link_Set_Access;
 class TFIOLink_IODD_Catalog;
+class TFBoot;
 class TFMQTT_Set_Topic;
 class TFTopicTemplate;
 
@@ -73,6 +74,7 @@ private:
     TFParGen* m_parGen = nullptr;
     TFIO_Link_Set_Access* m_ioLinkSetAccess = nullptr;
     TFIOLink_IODD_Catalog* m_ioddCatalog = nullptr;
+    TFBoot* m_boot = nullptr;
     TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
     TFTopicTemplate* m_topicTemplate = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "support/WindowTestFixture.h"
+#include "update/EchoClient.h"
+#include "update/TFBoot.h"
 #include "widgets/TextGrid.h"
 
 #include <QLineEdit>
@@ -34,11 +36,23 @@ namespace {
 
 using Key = ParameterKey;
 
+// An echo client that must never be asked: Enter starts no update.
+class UnaskedEchoClient final : public EchoClient {
+public:
+    int ping(const QString& host, const QByteArray&, int, const std::function<void()>&) override
+    {
+        ADD_FAILURE() << "a device test was started for " << host.toStdString();
+        return 0;
+    }
+};
+
 class AllWindows : public WindowTestFixture {
 protected:
     void SetUp() override
     {
         WindowTestFixture::SetUp();
+        // Loopback only, should the update window ever test its address here.
+        state.Last_IP_Address = u"127.0.0.1"_s;
         ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
         // A parameter set that passes its check, so that OK would close the window.
         ParameterSet parameters;
@@ -83,6 +97,7 @@ TEST_F(AllWindows, EveryWindowOpensCentredOnTheScreen)
                                   main.findChild<TFParGen*>(),
                                   main.findChild<TFIO_Link_Set_Access*>(),
                                   main.findChild<TFIOLink_IODD_Catalog*>(),
+                                  main.findChild<TFBoot*>(),
                                   main.findChild<TFMQTT_Set_Topic*>(),
                                   main.findChild<TFTopicTemplate*>()};
     for (QWidget* window : windows) {
@@ -176,6 +191,13 @@ TEST_F(AllWindows, EnterPressesOkOnlyWhereTheWindowChoosesAnEntry)
              return window->findChild<QTabWidget*>(u"PageControl1"_s)->findChild<QTabBar*>();
          },
          StaysOpen},
+        {"update window, address byte",
+         [this] {
+             auto window = std::make_unique<TFBoot>(state, nullptr);
+             window->setEchoClient(std::make_unique<UnaskedEchoClient>());
+             return std::unique_ptr<QDialog>(std::move(window));
+         },
+         child("E_IP4"), StaysOpen},
         {"template, legend",
          [this] {
              return std::unique_ptr<QDialog>(std::make_unique<TFTopicTemplate>(state, nullptr));

@@ -1,4 +1,6 @@
 #include "iolink/TFIO_Link_Set_Access.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/TFFabricoreFirmWare.h"
@@ -6,6 +8,8 @@
 #include "shell/TFOpenConf.h"
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"
+#include "update/TFBoot.h"
+#include "update/UpdateGate.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UrlOpener.h"
 
@@ -17,11 +21,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +94,41 @@ protected:
                       QStringList{QStringLiteral("Error! Project not Valid")})
                 << name;
         }
+    }
+
+    // The configuration "Line 4", remembered so that it is open at start, with parameters that
+    // pass their check or the defaults, which do not.
+    void openConfiguration(bool passingParameters)
+    {
+        const QString folder = dir.filePath(QStringLiteral("PROJECTS/Line 4"));
+        QDir(dir.path()).mkpath(folder);
+        if (passingParameters) {
+            ParameterSet parameters;
+            parameters.setValue(ParameterKey::NTP_Poll_Time, QStringLiteral("60"));
+            ParGenFile::write(parameters, folder + QStringLiteral("/ParGen.xml"));
+        }
+        writeSettings("<Conf_Settings><lastproj><projectname>Line 4</projectname></lastproj>"
+                      "</Conf_Settings>");
+    }
+
+    // Step 5; whether the update window opened. An update window that opens runs `inside` and
+    // is cancelled, having tested nothing.
+    bool clickUpdateDevice(const std::function<void()>& inside = {})
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* boot = qobject_cast<TFBoot*>(QApplication::activeModalWidget());
+            if (!boot)
+                return;
+            opened = true;
+            if (inside)
+                inside();
+            QTest::mouseClick(boot->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                              Qt::LeftButton);
+        });
+        click("Btn_CreateBin");
+        QApplication::processEvents();
+        return opened;
     }
 
     QTemporaryDir dir;
@@ -182,8 +224,8 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
 {
     start();
     // A language file that gives every entry of the main window a text of its own number.
-    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15,  16,
-                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 1201};
+    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15,   16,
+                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 1201, 1403};
     QByteArray file;
     for (int entry : entries)
         file +=
@@ -234,6 +276,8 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
                   ->findChild<QLabel*>(QStringLiteral("L_SW_Desc"))
                   ->text(),
               QStringLiteral("T1201"));
+    EXPECT_EQ(window->findChild<TFBoot*>()->findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(),
+              QStringLiteral("T1403"));
 
     click("Btn_Prm_Gen");
     EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18")) << "messages follow the table";
@@ -352,26 +396,65 @@ TEST_F(MainWindow, FailedSaveOnCloseIsShownWithTheFileName)
     EXPECT_FALSE(window->isVisible()) << "the tool still ends";
 }
 
-TEST_F(MainWindow, UpdateDeviceWritesTheBanksWithoutAsking)
+TEST_F(MainWindow, UpdateDeviceWritesTheBanksWithoutAskingThenOpensTheUpdateWindow)
 {
-    QDir(dir.path()).mkpath(QStringLiteral("PROJECTS/Line 4"));
-    writeSettings("<Conf_Settings><lastproj><projectname>Line 4</projectname></lastproj>"
-                  "</Conf_Settings>");
+    const QString folder = dir.filePath(QStringLiteral("PROJECTS/Line 4"));
+    openConfiguration(true);
     start();
-    click("Btn_CreateBin");
-    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
-    const QString bin = dir.filePath(QStringLiteral("PROJECTS/Line 4/bin/"));
-    EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank1.bin")).size(), 2048);
-    EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank2.bin")).size(), 0);
-    EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank3.bin")).size(), 213);
+    const QString bin = folder + QStringLiteral("/bin/");
+    const bool opened = clickUpdateDevice([&] {
+        EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+        EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank1.bin")).size(), 2048);
+        EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank2.bin")).size(), 0);
+        EXPECT_EQ(QFileInfo(bin + QStringLiteral("bank3.bin")).size(), 213);
+    });
+    EXPECT_TRUE(opened);
 
     // A configuration file that cannot be read stops the update with its message.
-    TestSupport::writeFile(dir.filePath(QStringLiteral("PROJECTS/Line 4/ParGen.xml")), "<Par_Gen>");
+    TestSupport::writeFile(folder + QStringLiteral("/ParGen.xml"), "<Par_Gen>");
     const QByteArray before = TestSupport::readFile(bin + QStringLiteral("bank1.bin"));
-    click("Btn_CreateBin");
+    EXPECT_FALSE(clickUpdateDevice());
     ASSERT_EQ(MessageBox::shownTexts().size(), 1);
     EXPECT_TRUE(MessageBox::lastText().contains(QStringLiteral("ParGen.xml")));
     EXPECT_EQ(TestSupport::readFile(bin + QStringLiteral("bank1.bin")), before);
+}
+
+// What the checks of the editors refuse is neither compiled nor offered for an update, and a
+// configuration folder deleted meanwhile is said, not made again.
+TEST_F(MainWindow, UpdateDeviceStopsAtTheFirstRefusal)
+{
+    const QString folder = dir.filePath(QStringLiteral("PROJECTS/Line 4"));
+    const struct {
+        const char* name;
+        bool passingParameters;
+        bool deleted;
+        QString message;
+    } cases[] = {
+        {"parameters refused", false, false, {}},
+        {"folder deleted", true, true,
+         QStringLiteral("The configuration folder \"%1\" no longer exists.")
+             .arg(QDir::toNativeSeparators(folder))},
+    };
+    for (const auto& c : cases) {
+        MessageBox::clearShown();
+        openConfiguration(c.passingParameters);
+        start();
+        if (c.deleted)
+            QDir(folder).removeRecursively();
+        QString expected = c.message;
+        if (expected.isEmpty()) {
+            const std::optional<Message> refusal =
+                UpdateGate::refusal(folder, dir.path(), state.Texts);
+            ASSERT_TRUE(refusal) << c.name;
+            expected = refusal->text;
+        }
+        EXPECT_FALSE(clickUpdateDevice()) << c.name;
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList{expected}) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/bin/bank1.bin"))) << c.name;
+        EXPECT_EQ(QFileInfo::exists(folder), !c.deleted) << c.name;
+        window.reset();
+        QDir(folder).removeRecursively();
+    }
 }
 
 TEST_F(MainWindow, MakersAddressOpensTheProductPage)
