@@ -2,6 +2,7 @@
 // platform with the machine's real fonts. The windows run on a fresh application folder with one
 // configuration, so they show what a user sees after creating it.
 #include "common/NumericLocale.h"
+#include "common/TextFormat.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
@@ -11,6 +12,9 @@
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFFabricoreFirmWare.h"
+#include "update/TFBoot.h"
+#include "update/Updater.h"
+#include "widgets/BusyBox.h"
 #include "widgets/DataMapPage.h"
 #include "widgets/DataMapView.h"
 
@@ -212,6 +216,16 @@ int main(int argc, char** argv)
     ok = save(parameters, output, QStringLiteral("ParGen-all-panels")) && ok;
     parameters->findChild<QComboBox*>(QStringLiteral("CB_WiFi_Type"))->setCurrentIndex(1);
     ok = save(parameters, output, QStringLiteral("ParGen-client-mode")) && ok;
+
+    // The updater's busy box over the update window, 42 s into the wait.
+    auto* update = mainWindow.findChild<TFBoot*>();
+    auto* busy = update->findChild<BusyBox*>();
+    update->show();
+    busy->start(state.text(1451), Updater::LimitMs);
+    busy->setProgress(TextFormat::printf(state.text(1452), 42, Updater::LimitMs / 1000), 42000);
+    ok = save(busy, output, QStringLiteral("BusyBox")) && ok;
+    busy->finish();
+    update->hide();
 
     if (placeRealDevices(state))
         ok = saveIoLinkPages(mainWindow.findChild<TFIO_Link_Set_Access*>(), output) && ok;
