@@ -11,6 +11,7 @@
 #include "PackCommand.h"
 #include "Pin4ModeCommand.h"
 #include "RemoveCommand.h"
+#include "UpdateCommand.h"
 
 #include "common/NumericLocale.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<DumpBankCommand>());
     dispatcher.add(std::make_unique<MapCommand>());
     dispatcher.add(std::make_unique<PackCommand>());
+    dispatcher.add(std::make_unique<UpdateCommand>());
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -63,8 +64,9 @@ TEST(CliCompile, ExitStatusTellsRefusalFromUnreadableInput)
     EXPECT_EQ(cli({QStringLiteral("dump-bank"), dir.filePath(QStringLiteral("none.bin"))}).status,
               2);
 
+    // Unchecked: the compiler's own refusals, not the checks', which come first otherwise.
     TestSupport::writeFile(conf + QStringLiteral("/MQTT_Set_Topic.xml"), "<MQTT_Set_Topic/>");
-    const CliRun broken = cli({QStringLiteral("compile"), conf});
+    const CliRun broken = cli({QStringLiteral("compile"), conf, QStringLiteral("--unchecked")});
     EXPECT_EQ(broken.status, 2);
     EXPECT_TRUE(broken.err.contains(u"it has no element MQTT_Publish")) << broken.err.toStdString();
     EXPECT_FALSE(QDir(conf + QStringLiteral("/bin")).exists());
@@ -74,7 +76,7 @@ TEST(CliCompile, ExitStatusTellsRefusalFromUnreadableInput)
     TestSupport::writeFile(conf + QStringLiteral("/ParGen.xml"),
                            "<Par_Gen><TLS_Client_Auth_Key>" + QByteArray(0x20000, 'k') +
                                "</TLS_Client_Auth_Key></Par_Gen>");
-    const CliRun large = cli({QStringLiteral("compile"), conf});
+    const CliRun large = cli({QStringLiteral("compile"), conf, QStringLiteral("--unchecked")});
     EXPECT_EQ(large.status, 1);
     EXPECT_TRUE(large.err.contains(u"Bank 3 cannot be written")) << large.err.toStdString();
 
@@ -84,6 +86,34 @@ TEST(CliCompile, ExitStatusTellsRefusalFromUnreadableInput)
     const CliRun dump = cli({QStringLiteral("dump-bank"), bank});
     EXPECT_EQ(dump.status, 1);
     EXPECT_TRUE(dump.err.contains(u"checksum")) << dump.err.toStdString();
+}
+
+// Nothing is compiled that the tool's own checks refuse, unless asked for.
+TEST(CliCompile, RefusesWhatTheChecksRefuseUnlessUnchecked)
+{
+    QTemporaryDir dir;
+    const QString conf = CompilerTest::copySmallConfiguration(dir);
+    const QString parameters = conf + QStringLiteral("/ParGen.xml");
+    TestSupport::writeFile(
+        parameters,
+        TestSupport::readFile(parameters).replace("<Ethernet_IP4>7<", "<Ethernet_IP4>700<"));
+    const QStringList compile{QStringLiteral("--app-dir"), dir.path(), QStringLiteral("compile"),
+                              conf};
+    const CliRun refused = cli(compile);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.toStdString(),
+              "kt40512-cli compile: Error Ethernet!! IP Address 4 must be between 0 and 255\n");
+    EXPECT_FALSE(QDir(conf + QStringLiteral("/bin")).exists());
+
+    const CliRun unchecked = cli(compile + QStringList{QStringLiteral("--unchecked")});
+    EXPECT_EQ(unchecked.status, 0) << unchecked.err.toStdString();
+    EXPECT_TRUE(QFile::exists(conf + QStringLiteral("/bin/bank1.bin")));
+
+    // A file the checks cannot read is unreadable input, as for the compiler.
+    TestSupport::writeFile(parameters, "<Par_Gen>");
+    const CliRun unreadable = cli(compile);
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_TRUE(unreadable.err.contains(u"not well-formed")) << unreadable.err.toStdString();
 }
 
 } // namespace

@@ -22,9 +22,10 @@ struct CliRun {
 enum class Display { Inherited, None };
 
 // In the C locale, with --app-dir appFolder; Display::None runs it as on a server without a
-// display, no platform named, so that the program chooses its own.
+// display, no platform named, so that the program chooses its own. In workingFolder when one is
+// given, else in ours.
 inline CliRun runCli(QStringList arguments, const QString& appFolder,
-                     Display display = Display::Inherited)
+                     Display display = Display::Inherited, const QString& workingFolder = {})
 {
     arguments << QStringLiteral("--app-dir") << appFolder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -35,6 +36,7 @@ inline CliRun runCli(QStringList arguments, const QString& appFolder,
     }
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
     CliRun result;
     if (!process.waitForFinished(60000)) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CliCommand.h"
+
+// kt40512-cli update CONFIG_DIR --ip A.B.C.D [--option 0|1|2] [--no-read-back]: the device
+// update without the window. Compiles and saves the banks (after the checks), tests the
+// address, writes the job into the application folder, starts the updater found there and waits
+// for it; one line per step. Exit status 0 when the updater ran and ended with code 0, 1 when a
+// step refused. The settings file is never written.
+class UpdateCommand final : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("update"); }
+    QString usage() const override
+    {
+        return QStringLiteral("CONFIG_DIR --ip A.B.C.D [--option 0|1|2] [--no-read-back]");
+    }
+    int run(const QStringList& arguments, Context& context) const override;
+};

@@ -1,0 +1,150 @@
+#include "compiler/CompilerTestSupport.h"
+#include "iolink/CliTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using IoLinkTest::runCli;
+
+// An application folder with the firmware files in MASTER, a stand-in updater that notes how it
+// was started and ends with `exitCode`, and the small configuration in PROJECTS/Small.
+class CliUpdate : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(m_app.path()).mkpath(u"MASTER"_s);
+        TestSupport::writeFile(master(u"Sim40512.sim"_s), "firmware");
+        TestSupport::writeFile(master(u"web_files_io_link.bin"_s), "pages");
+        writeUpdater(0);
+        m_conf = CompilerTest::copySmallConfiguration(m_app);
+        QDir(m_app.path()).mkpath(u"PROJECTS"_s);
+        QDir().rename(m_conf, app(u"PROJECTS/Small"_s));
+        m_conf = app(u"PROJECTS/Small"_s);
+    }
+
+    QString app(const QString& name) const { return m_app.filePath(name); }
+    QString master(const QString& name) const { return app(u"MASTER/"_s + name); }
+
+    void writeUpdater(int exitCode)
+    {
+        const QString path = app(u"Ethernet_Update"_s);
+        TestSupport::writeFile(path,
+                               "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\nexit " +
+                                   QByteArray::number(exitCode) + "\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    }
+
+    // The run, from PROJECTS with the configuration named relative to it.
+    IoLinkTest::CliRun update(const QStringList& options)
+    {
+        return runCli(QStringList{u"update"_s, u"Small"_s} + options, m_app.path(),
+                      IoLinkTest::Display::Inherited, app(u"PROJECTS"_s));
+    }
+
+    QTemporaryDir m_app;
+    QString m_conf;
+};
+
+TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
+{
+    const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s});
+    if (result.err.contains("ICMP echo requests are not allowed"))
+        GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
+                     << result.err.toStdString();
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QString job = app(u"Ethernet_Update.xml"_s);
+    EXPECT_EQ(result.out.toStdString(),
+              u"compile: bank1 2048 bytes, bank2 172 bytes, bank3 377 bytes\n"
+              u"ping 127.0.0.1: reply\njob: %1\nupdater: %2 started\n"
+              u"updater: ended with exit code 0\n"_s.arg(job, app(u"Ethernet_Update"_s))
+                  .toStdString());
+    EXPECT_EQ(result.err.toStdString(), "");
+    // Started without arguments; the banks written; the settings file left alone.
+    EXPECT_EQ(TestSupport::readFile(app(u"started"_s)), "0\n");
+    EXPECT_TRUE(QFile::exists(m_conf + u"/bin/bank3.bin"_s));
+    EXPECT_FALSE(QFile::exists(app(u"Fabricor.xml"_s)));
+
+    // The job of option 0 with read-back, every path absolute.
+    QByteArray expected = TestSupport::readFile(TestSupport::dataPath(u"update/Option0.xml"_s));
+    expected.replace("/opt/kt40512/MASTER", app(u"MASTER"_s).toUtf8())
+        .replace("/opt/kt40512/PROJECTS/Plant 1", m_conf.toUtf8())
+        .replace("192.168.2.205", "127.0.0.1");
+    EXPECT_EQ(TestSupport::readFile(job).toStdString(), expected.toStdString());
+}
+
+TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
+{
+    writeUpdater(3);
+    const IoLinkTest::CliRun result =
+        update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s, u"--no-read-back"_s});
+    if (result.err.contains("ICMP echo requests are not allowed"))
+        GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
+                     << result.err.toStdString();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.endsWith("updater: ended with exit code 3\n"))
+        << result.out.toStdString();
+    EXPECT_EQ(result.err.toStdString(), "The updater ended with exit code 3: the device may not "
+                                        "hold the new firmware or configuration.\n");
+    EXPECT_TRUE(TestSupport::readFile(app(u"Ethernet_Update.xml"_s)).contains("<Ope_Read_Back>0<"));
+}
+
+TEST_F(CliUpdate, MissingFirmwareIsRefusedBeforeAnythingStarts)
+{
+    QFile::remove(master(u"web_files_io_link.bin"_s));
+    const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"1"_s});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.toStdString(),
+              u"The firmware file \"%1\" is missing: the update was not started.\n"_s
+                  .arg(master(u"web_files_io_link.bin"_s))
+                  .toStdString());
+    EXPECT_FALSE(result.out.contains("ping"));
+    EXPECT_FALSE(QFile::exists(app(u"Ethernet_Update.xml"_s)));
+    EXPECT_FALSE(QFile::exists(app(u"started"_s)));
+}
+
+TEST_F(CliUpdate, AConfigurationTheChecksRefuseIsNotCompiled)
+{
+    const QString parameters = m_conf + u"/ParGen.xml"_s;
+    TestSupport::writeFile(
+        parameters,
+        TestSupport::readFile(parameters).replace("<Ethernet_IP4>7<", "<Ethernet_IP4>700<"));
+    const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.toStdString(), "kt40512-cli update: Error Ethernet!! IP Address 4 must be "
+                                        "between 0 and 255\n");
+    EXPECT_EQ(result.out.toStdString(), "");
+    EXPECT_FALSE(QDir(m_conf + u"/bin"_s).exists());
+    EXPECT_FALSE(QFile::exists(app(u"started"_s)));
+}
+
+TEST_F(CliUpdate, AnAddressThatIsNoneIsRefusedWithoutResolvingIt)
+{
+    const IoLinkTest::CliRun result = update({u"--ip"_s, u"localhost"_s, u"--option"_s, u"2"_s});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.toStdString(), "ping localhost: Error!!! Check the Ip Address\n");
+    EXPECT_FALSE(QFile::exists(app(u"Ethernet_Update.xml"_s)));
+}
+
+TEST_F(CliUpdate, BadUsageExitsWithTwo)
+{
+    for (const QStringList& options :
+         {QStringList{}, QStringList{u"--ip"_s},
+          QStringList{u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"3"_s},
+          QStringList{u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"x"_s},
+          QStringList{u"--ip"_s, u"127.0.0.1"_s, u"--read-back"_s},
+          QStringList{u"--ip"_s, u"127.0.0.1"_s, u"Other"_s}}) {
+        const IoLinkTest::CliRun result = update(options);
+        EXPECT_EQ(result.status, 2) << options.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.startsWith("usage: kt40512-cli update")) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QDir(m_conf + u"/bin"_s).exists());
+}
+
+} // namespace
