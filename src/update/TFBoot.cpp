@@ -201,8 +201,6 @@ UpdateRequest TFBoot::updateRequest() const
 
 void TFBoot::Btn_UpdateClick()
 {
-    if (m_working)
-        return;
     const UpdateRequest request = updateRequest();
     // Nothing is tested or started for an update the updater could not carry out.
     if (const std::optional<Message> refusal = UpdateJob::firmwareRefusal(request, m_state.Texts)) {
