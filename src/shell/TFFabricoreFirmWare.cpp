@@ -306,10 +306,12 @@ bool TFFabricoreFirmWare::eventFilter(QObject* watched, QEvent* event)
 
 void TFFabricoreFirmWare::Update_Timer_State()
 {
-    if (m_state.Enable_Internet && m_state.Enable_Update)
-        Timer_Update->start(); // with the interval it has: the first check stays the first
-    else
+    // A running timer keeps its countdown, and a started one the interval it has: confirming the
+    // options neither delays nor hurries the next check.
+    if (!m_state.Enable_Internet || !m_state.Enable_Update)
         Timer_Update->stop();
+    else if (!Timer_Update->isActive())
+        Timer_Update->start();
 }
 
 void TFFabricoreFirmWare::setUpdateIntervals(int firstMs, int laterMs)
