@@ -15,4 +15,10 @@ inline QUrl productPage()
     return QUrl(QStringLiteral("https://%1/HOME/default.asp?frompg=KT40512").arg(WebAddress));
 }
 
+// The download page a notice of a newer version leads to.
+inline QUrl downloadPage()
+{
+    return QUrl(QStringLiteral("https://%1/Home/download/download.asp#GW40512").arg(WebAddress));
+}
+
 } // namespace MakerSite

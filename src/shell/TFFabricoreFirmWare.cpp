@@ -15,6 +15,7 @@
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
+#include "shell/VersionCheck.h"
 #include "update/TFBoot.h"
 #include "update/UpdateGate.h"
 #include "widgets/MessageBox.h"
@@ -26,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 constexpr int nameFrameLeft = 80;
@@ -117,6 +119,21 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     WindowLook::setText(L_Velmar, MakerSite::WebAddress);
     L_Velmar->installEventFilter(this);
 
+    LL_Update = WindowLook::makeLabel(this, "LL_Update", false);
+    LL_Update->move(208, 19);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFFabricoreFirmWare::LL_UpdateLinkClick);
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(60 * 1000);
+    connect(Timer_Update, &QTimer::timeout, this, &TFFabricoreFirmWare::Timer_UpdateTimer);
+    m_versionChecker = new VersionChecker(this);
+    connect(m_versionChecker, &VersionChecker::finished, this,
+            &TFFabricoreFirmWare::showVersionAnswer);
+
     setFixedSize(ClientWidth, Btn_CreateBin->y() + 152);
 
     startApplication(m_state, exeFolder);
@@ -124,6 +141,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     WindowLook::setText(L_SW_Code, AppState::SW_Code);
     WindowLook::setText(L_SW_Desc, AppState::SW_Desc);
     Set_Lang();
+    Update_Timer_State();
 }
 
 PictureButton* TFFabricoreFirmWare::addStepButton(const char* name, const QString& icon, int left,
@@ -173,6 +191,9 @@ void TFFabricoreFirmWare::Set_Lang()
     Btn_IOLink_Set_Access->setToolTip(m_state.text(25));
     Btn_MQTT_Set_Topic->setToolTip(m_state.text(54));
     Btn_CreateBin->setToolTip(m_state.text(26));
+    WindowLook::setText(LL_Update, QStringLiteral("<a href=\"%1\">%2</a>")
+                                       .arg(MakerSite::downloadPage().toString(),
+                                            m_state.text(19).toHtmlEscaped()));
     showConfigurationLabels();
 }
 
@@ -246,8 +267,7 @@ void TFFabricoreFirmWare::Show_Options()
     if (m_softOptions->exec() != QDialog::Accepted)
         return;
     Save_Setting();
-    // Integrator: Timer_Update follows the stored flags here (on exactly when Enable_Internet and
-    // Enable_Update).
+    Update_Timer_State();
 }
 
 void TFFabricoreFirmWare::Update_Device()
@@ -299,6 +319,41 @@ bool TFFabricoreFirmWare::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TFFabricoreFirmWare::Update_Timer_State()
+{
+    // A running timer keeps its countdown, and a started one the interval it has: confirming the
+    // options neither delays nor hurries the next check.
+    if (!m_state.Enable_Internet || !m_state.Enable_Update)
+        Timer_Update->stop();
+    else if (!Timer_Update->isActive())
+        Timer_Update->start();
+}
+
+void TFFabricoreFirmWare::setUpdateIntervals(int firstMs, int laterMs)
+{
+    Timer_Update->setInterval(firstMs);
+    m_laterUpdateIntervalMs = laterMs;
+}
+
+void TFFabricoreFirmWare::Timer_UpdateTimer()
+{
+    // The next period starts when the answer is in, so a slow service never stacks requests.
+    Timer_Update->stop();
+    m_versionChecker->Check_Version();
+}
+
+void TFFabricoreFirmWare::showVersionAnswer(const std::optional<QString>& newerVersion)
+{
+    LL_Update->setVisible(newerVersion.has_value());
+    Timer_Update->setInterval(m_laterUpdateIntervalMs);
+    Update_Timer_State();
+}
+
+void TFFabricoreFirmWare::LL_UpdateLinkClick(const QString& link)
+{
+    UrlOpener::open(QUrl(link));
 }
 
 void TFFabricoreFirmWare::L_VelmarClick()

@@ -2,10 +2,14 @@
 
 #include <QWidget>
 
+#include <optional>
+
 struct AppState;
 class PictureButton;
 class QAbstractButton;
 class QLabel;
+class QTimer;
+class VersionChecker;
 class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
@@ -34,6 +38,13 @@ public:
     void Change_Language();
     // Writes the settings file; a failure is shown and the settings in memory stay as they are.
     void Save_Setting();
+    // Runs the periodic update check exactly while the stored flags allow internet use and
+    // update checks; called at start-up and whenever the options change the flags.
+    void Update_Timer_State();
+
+    // For tests: where the check asks, and its intervals (the first check, then every later).
+    VersionChecker& versionChecker() { return *m_versionChecker; }
+    void setUpdateIntervals(int firstMs, int laterMs);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +62,9 @@ private:
     void Update_Device();
     void showConfigurationLabels();
     void L_VelmarClick();
+    void Timer_UpdateTimer();
+    void showVersionAnswer(const std::optional<QString>& newerVersion);
+    void LL_UpdateLinkClick(const QString& link);
 
     AppState& m_state;
 
@@ -61,6 +75,7 @@ private:
     QLabel* L_Name_Conf_L2;
     QList<QLabel*> m_stepLabels; // L_Step_1 .. L_Step_5
     QLabel* L_Velmar;
+    QLabel* LL_Update;
     PictureButton* Btn_Info;
     PictureButton* Btn_Opz;
     PictureButton* Btn_Close;
@@ -70,6 +85,11 @@ private:
     PictureButton* Btn_IOLink_Set_Access;
     PictureButton* Btn_MQTT_Set_Topic;
     PictureButton* Btn_CreateBin;
+
+    // The update check: a minute after start-up, then every two hours.
+    QTimer* Timer_Update;
+    int m_laterUpdateIntervalMs = 2 * 60 * 60 * 1000;
+    VersionChecker* m_versionChecker;
 
     // The other windows, created once after this one, in their fixed order.
     TFNew_Project* m_newProject = nullptr;

@@ -3,12 +3,15 @@
 #include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
 #include "shell/AppState.h"
+#include "shell/MakerSite.h"
 #include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
+#include "shell/VersionCheck.h"
 #include "support/ModalDialog.h"
+#include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "update/TFBoot.h"
 #include "update/UpdateGate.h"
@@ -131,6 +134,24 @@ protected:
         click("Btn_CreateBin");
         QApplication::processEvents();
         return opened;
+    }
+
+    // Starts with the two update flags stored as given; the update check asks `server` 1 ms after
+    // start-up, then every 2 ms.
+    void startCheckingUpdates(bool internet, bool update, const TestHttpServer& server)
+    {
+        writeSettings(QStringLiteral("<Conf_Settings><lastinternet>"
+                                     "<enable_internet>%1</enable_internet>"
+                                     "<enable_update>%2</enable_update>"
+                                     "</lastinternet></Conf_Settings>")
+                          .arg(int(internet))
+                          .arg(int(update))
+                          .toLatin1());
+        window = std::make_unique<TFFabricoreFirmWare>(state, dir.path());
+        window->versionChecker().setServiceUrl(VersionCheck::requestUrl(server.host()));
+        window->setUpdateIntervals(1, 2);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
     QTemporaryDir dir;
@@ -489,6 +510,60 @@ TEST_F(MainWindow, MakersAddressOpensTheProductPage)
     const QUrl url = UrlOpener::lastUrl();
     EXPECT_EQ(url.path(), QStringLiteral("/HOME/default.asp"));
     EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("frompg")), QStringLiteral("KT40512"));
+}
+
+TEST_F(MainWindow, UpdateNoticeFollowsTheServiceWhileBothFlagsAreSet)
+{
+    TestHttpServer server;
+    server.answer(200, "VER. 1.010");
+    startCheckingUpdates(true, true, server);
+    auto* notice = control<QLabel>("LL_Update");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }));
+    EXPECT_TRUE(notice->text().contains(state.text(19)));
+    EXPECT_EQ(notice->pos(), QPoint(208, 19));
+    EXPECT_LE(notice->geometry().right(), window->width() - 1);
+    EXPECT_EQ(control<QTimer>("Timer_Update")->interval(), 2) << "the later interval";
+    Q_EMIT notice->linkActivated(notice->text().section(QLatin1Char('"'), 1, 1));
+    EXPECT_EQ(UrlOpener::lastUrl(), MakerSite::downloadPage());
+
+    server.answer(200, "VER. 1.004");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isHidden(); })) << "checks go on";
+}
+
+TEST_F(MainWindow, UpdateCheckNeverAsksWithoutBothFlags)
+{
+    const struct {
+        bool internet, update;
+    } cases[] = {{false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases) {
+        TestHttpServer server;
+        server.answer(200, "VER. 1.010");
+        startCheckingUpdates(c.internet, c.update, server);
+        QTest::qWait(100); // a hundred intervals of the check, had it run
+        EXPECT_EQ(server.connectionCount(), 0) << c.internet << c.update;
+        EXPECT_TRUE(control<QLabel>("LL_Update")->isHidden());
+        window.reset();
+    }
+}
+
+TEST_F(MainWindow, UpdateTimerFollowsTheFlagsTheOptionsStore)
+{
+    start();
+    EXPECT_TRUE(control<QLabel>("LL_Update")->isHidden());
+    auto* timer = control<QTimer>("Timer_Update");
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60 * 1000) << "the first check a minute after start-up";
+    const struct {
+        bool internet, update, running;
+    } cases[] = {
+        {true, true, true}, {false, true, false}, {true, true, true}, {true, false, false}};
+    for (const auto& c : cases) {
+        state.Enable_Internet = c.internet;
+        state.Enable_Update = c.update;
+        window->Update_Timer_State();
+        EXPECT_EQ(timer->isActive(), c.running) << c.internet << c.update;
+        EXPECT_EQ(timer->interval(), 60 * 1000) << "switching keeps the interval";
+    }
 }
 
 } // namespace
