@@ -2,6 +2,8 @@
 
 #include "shell/AppState.h"
 #include "shell/LanguageList.h"
+#include "shell/MakerSite.h"
+#include "shell/VersionCheck.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -49,6 +51,7 @@ TFSoftOptions::TFSoftOptions(AppState& state, QWidget* parent)
     : WindowFrame(parent, AppState::SW_Code)
     , m_state(state)
     , PC_Options(new QTabWidget(content()))
+    , m_versionChecker(new VersionChecker(this))
 {
     setObjectName(QStringLiteral("FSoftOptions"));
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
@@ -108,6 +111,8 @@ QWidget* TFSoftOptions::makeConnectionPage()
     LL_Check_Update->move(16, 124);
     for (QCheckBox* box : {CB_En_Con, CB_Update})
         connect(box, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
+    connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
+    connect(m_versionChecker, &VersionChecker::finished, this, &TFSoftOptions::showVersionAnswer);
     return page;
 }
 
@@ -145,6 +150,12 @@ void TFSoftOptions::showEvent(QShowEvent* event)
 {
     WindowFrame::showEvent(event);
     FormShow();
+}
+
+void TFSoftOptions::hideEvent(QHideEvent* event)
+{
+    WindowFrame::hideEvent(event);
+    ++m_opening;
 }
 
 void TFSoftOptions::FormShow()
@@ -247,6 +258,27 @@ void TFSoftOptions::Update_CheckBox()
 {
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+}
+
+void TFSoftOptions::Btn_Check_UpdateClick()
+{
+    // The window stays usable while the service is asked; a request still running from an
+    // earlier opening answers for this one too.
+    m_awaitedOpening = m_opening;
+    LL_Check_Update->setTarget({});
+    WindowLook::setText(LL_Check_Update, m_state.text(322));
+    LL_Check_Update->show();
+    m_versionChecker->Check_Version();
+}
+
+void TFSoftOptions::showVersionAnswer(const std::optional<QString>& newerVersion)
+{
+    if (m_awaitedOpening != m_opening)
+        return;
+    m_awaitedOpening.reset();
+    LL_Check_Update->setTarget(newerVersion ? MakerSite::downloadPage() : QUrl());
+    WindowLook::setText(LL_Check_Update, m_state.text(newerVersion ? 314 : 315));
+    LL_Check_Update->show();
 }
 
 void TFSoftOptions::Btn_OKClick()

@@ -5,12 +5,14 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 struct AppState;
 class LinkLabel;
 class QCheckBox;
 class QLabel;
 class QTabWidget;
+class VersionChecker;
 
 // The software options: the language of the tool, the use of the internet with the check for a
 // newer version, and two behaviours of the table editors. A language picked here is applied to
@@ -24,12 +26,16 @@ public:
 
     void Set_Lang();
 
+    // For tests: where Btn_Check_Update asks.
+    VersionChecker& versionChecker() { return *m_versionChecker; }
+
 Q_SIGNALS:
     // The text table now holds the texts of another language; every window is to take them.
     void languageChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Btn_OKClick() override;
 
@@ -49,6 +55,8 @@ private:
     void Btn_NextClick(int step);
     void LangClick(int slot);
     void Update_CheckBox();
+    void Btn_Check_UpdateClick();
+    void showVersionAnswer(const std::optional<QString>& newerVersion);
 
     AppState& m_state;
 
@@ -71,4 +79,10 @@ private:
     QStringList SL_Languages;
     int Show_Page = 1;
     QString Language_In_Use;
+
+    VersionChecker* m_versionChecker;
+    // Openings are counted so that an answer asked for in an earlier opening, arriving after the
+    // window was closed, changes nothing.
+    int m_opening = 0;
+    std::optional<int> m_awaitedOpening;
 };

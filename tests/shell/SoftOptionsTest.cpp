@@ -1,12 +1,17 @@
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "shell/AppState.h"
+#include "shell/MakerSite.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFSoftOptions.h"
+#include "shell/VersionCheck.h"
 #include "support/ModalDialog.h"
+#include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
+#include "widgets/LinkLabel.h"
 #include "widgets/MessageBox.h"
+#include "widgets/UrlOpener.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -14,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <pugixml.hpp>
 
@@ -238,6 +244,126 @@ TEST_F(SoftOptions, TextsOfTheWindow)
     EXPECT_EQ(pages->currentWidget(), control(&window, "TS_Language"));
 }
 
+// The window with the update boxes ticked, asking a server of the test's own.
+class UpdateCheck : public SoftOptions {
+protected:
+    void SetUp() override
+    {
+        SoftOptions::SetUp();
+        window = std::make_unique<TFSoftOptions>(state, nullptr);
+    }
+
+    void openAsking(const QString& host, bool stored = true)
+    {
+        window->versionChecker().setServiceUrl(VersionCheck::requestUrl(host));
+        window->versionChecker().setTimeoutMs(300);
+        state.Enable_Internet = stored;
+        state.Enable_Update = stored;
+        open(window.get());
+        control<QTabWidget>(window.get(), "PC_Options")
+            ->setCurrentWidget(control(window.get(), "TS_Con_Options"));
+        notice = control<LinkLabel>(window.get(), "LL_Check_Update");
+    }
+
+    void waitForTheAnswer()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->versionChecker().isRunning(); }));
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TFSoftOptions> window;
+    LinkLabel* notice = nullptr;
+};
+
+TEST_F(UpdateCheck, AnswerIsShownAsALinkOrAsPlainText)
+{
+    const struct {
+        const char* name;
+        int status; // 0: nothing listens
+        QByteArray body;
+        bool newer;
+    } cases[] = {
+        {"newer", 200, "VER. 1.010", true},
+        {"same", 200, "VER. 1.004", false},
+        {"no version known", 200, "VER. 0.000", false},
+        {"HTTP error", 500, "VER. 1.010", false},
+        {"no server", 0, {}, false},
+    };
+    TestHttpServer server;
+    const QString silent = u"127.0.0.1:%1"_s.arg(TestHttpServer::unusedPort());
+    for (const auto& c : cases) {
+        server.answer(c.status, c.body);
+        openAsking(c.status ? server.host() : silent);
+        EXPECT_TRUE(notice->isHidden()) << c.name;
+        click(window.get(), "Btn_Check_Update");
+        waitForTheAnswer();
+        EXPECT_TRUE(notice->isVisible()) << c.name;
+        EXPECT_EQ(notice->text(), state.text(c.newer ? 314 : 315)) << c.name;
+        UrlOpener::open(QUrl(u"about:blank"_s));
+        QTest::mouseClick(notice, Qt::LeftButton);
+        EXPECT_EQ(UrlOpener::lastUrl(),
+                  c.newer ? MakerSite::downloadPage() : QUrl(u"about:blank"_s))
+            << c.name;
+        window->hide();
+    }
+}
+
+// The button asks only when both boxes are ticked in the window, whatever is stored.
+TEST_F(UpdateCheck, ButtonFollowsTheTickedBoxes)
+{
+    const struct {
+        bool internet, update;
+        int requests;
+    } cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}};
+    TestHttpServer server;
+    server.answer(200, "VER. 1.004");
+    int asked = 0;
+    for (const auto& c : cases) {
+        openAsking(server.host(), false);
+        auto* internet = control<QCheckBox>(window.get(), "CB_En_Con");
+        auto* update = control<QCheckBox>(window.get(), "CB_Update");
+        if (c.internet)
+            QTest::mouseClick(internet, Qt::LeftButton, {}, QPoint(6, internet->height() / 2));
+        if (c.update)
+            QTest::mouseClick(update, Qt::LeftButton, {}, QPoint(6, update->height() / 2));
+        click(window.get(), "Btn_Check_Update");
+        waitForTheAnswer();
+        asked += c.requests;
+        EXPECT_EQ(server.requestLines().size(), asked) << c.internet << c.update;
+        window->hide();
+    }
+}
+
+// While the service is asked the window says so and stays usable; an answer that comes after the
+// window was closed changes nothing in it, unless the new opening asked again.
+TEST_F(UpdateCheck, CheckingIsShownAndALateAnswerChangesNothing)
+{
+    TestHttpServer server;
+    server.stayQuiet();
+    for (const bool askedAgain : {false, true}) {
+        openAsking(server.host());
+        click(window.get(), "Btn_Check_Update");
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), state.text(322));
+        auto* box = control<QCheckBox>(window.get(), "CB_Update");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        EXPECT_FALSE(box->isChecked()) << "the window answers while it waits";
+        EXPECT_FALSE(control(window.get(), "Btn_Check_Update")->isEnabled());
+        window->hide();
+
+        openAsking(server.host());
+        ASSERT_TRUE(window->versionChecker().isRunning());
+        if (askedAgain)
+            click(window.get(), "Btn_Check_Update");
+        waitForTheAnswer(); // the time-out, as the server never answers
+        EXPECT_EQ(notice->isVisible(), askedAgain);
+        if (askedAgain) {
+            EXPECT_EQ(notice->text(), state.text(315));
+        }
+        window->hide();
+    }
+}
+
 // The main window with a language file "Test" that gives entries of several windows texts of
 // their own number.
 class OptionsInTheTool : public SoftOptions {
@@ -316,6 +442,52 @@ TEST_F(OptionsInTheTool, NoKeepsTheLanguage)
               (QStringList{state.text(15), state.text(302), u"Selected Language : English"_s}));
     EXPECT_EQ(control<QPushButton>(main.get(), "Btn_New")->text(), u"New Configuration"_s);
     EXPECT_EQ(savedLanguage(), u"English"_s);
+}
+
+// OK stores the boxes in the settings file at once and runs the update timer exactly when both
+// update boxes are ticked; Cancel changes neither.
+TEST_F(OptionsInTheTool, OkSavesTheBoxesAndSetsTheUpdateTimer)
+{
+    // Loopback only, should the timer ever fire here.
+    main->versionChecker().setServiceUrl(
+        VersionCheck::requestUrl(u"127.0.0.1:%1"_s.arg(TestHttpServer::unusedPort())));
+    auto* timer = control<QTimer>(main.get(), "Timer_Update");
+    const struct {
+        const char* button;
+        bool internet, update;
+        bool running;
+        const char* saved; // enable_internet and enable_update in the file, or nullptr for none
+    } cases[] = {
+        {"Btn_Cancel", true, true, false, nullptr},
+        {"Btn_OK", true, true, true, "11"},
+        {"Btn_OK", true, false, false, "10"},
+        {"Btn_OK", false, false, false, "00"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(dir.filePath(u"Fabricor.xml"_s));
+        whenModalOpens<TFSoftOptions>([&c](TFSoftOptions* options) {
+            for (const auto& [name, ticked] :
+                 {std::pair{"CB_En_Con", c.internet}, std::pair{"CB_Update", c.update}}) {
+                auto* box = control<QCheckBox>(options, name);
+                box->setChecked(ticked);
+                Q_EMIT box->clicked(ticked);
+            }
+            click(options, c.button);
+        });
+        click(main.get(), "Btn_Opz");
+        EXPECT_EQ(timer->isActive(), c.running) << c.button << c.internet << c.update;
+        if (!c.saved) {
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Fabricor.xml"_s))) << c.button;
+            continue;
+        }
+        const QByteArray saved = TestSupport::readFile(dir.filePath(u"Fabricor.xml"_s));
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(saved.constData(), size_t(saved.size())));
+        const pugi::xml_node flags = document.child("Conf_Settings").child("lastinternet");
+        EXPECT_EQ(std::string(flags.child_value("enable_internet")) +
+                      flags.child_value("enable_update"),
+                  c.saved);
+    }
 }
 
 } // namespace
