@@ -12,6 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFFabricoreFirmWare.h"
+#include "shell/TFSoftOptions.h"
 #include "update/TFBoot.h"
 #include "update/Updater.h"
 #include "widgets/BusyBox.h"
@@ -35,13 +36,21 @@
 #include <algorithm>
 
 namespace {
-bool save(QWidget* window, const QString& folder, const QString& name)
+// The window as it stands.
+bool grab(QWidget* window, const QString& folder, const QString& name)
 {
-    window->show();
     QApplication::processEvents();
     const QString path = folder + u'/' + name + QStringLiteral(".png");
     const bool saved = window->grab().save(path);
     QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    return saved;
+}
+
+// The window as it opens.
+bool save(QWidget* window, const QString& folder, const QString& name)
+{
+    window->show();
+    const bool saved = grab(window, folder, name);
     window->hide();
     return saved;
 }
@@ -77,6 +86,62 @@ bool placeRealDevices(AppState& state)
     configuration.Add_Name_to_Configuration();
     configuration.Save_Configuration(state.File_IOLink_SetAccess);
     return true;
+}
+
+// A flag of three bands (vertical or horizontal), or a neutral one without colours.
+void writeFlag(const QString& path, const QList<QColor>& bands, Qt::Orientation orientation)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor(226, 224, 214));
+    QPainter painter(&image);
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        if (orientation == Qt::Vertical)
+            painter.fillRect(QRectF(48.0 * i / bands.size(), 0, 48.0 / bands.size(), 32), bands[i]);
+        else
+            painter.fillRect(QRectF(0, 32.0 * i / bands.size(), 48, 32.0 / bands.size()), bands[i]);
+    }
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(0, 0, 47, 31);
+    painter.end();
+    image.save(path, "BMP");
+}
+
+// The three pages of the options window over seven languages, five with flags of their own.
+bool saveOptionsPages(TFSoftOptions* options, AppState& state, const QString& output)
+{
+    const QString folder = state.Language_Folder + u'/';
+    for (const char* language :
+         {"English", "Deutsch", "Italiano", "Francais", "Nederlands", "Polski", "Espanol"}) {
+        QFile file(folder + QLatin1String(language) + QStringLiteral(".lng"));
+        file.open(QIODevice::WriteOnly);
+    }
+    writeFlag(folder + QStringLiteral("DefaultFlag.bmp"), {}, Qt::Vertical);
+    writeFlag(folder + QStringLiteral("Deutsch.bmp"),
+              {Qt::black, QColor(221, 0, 0), QColor(255, 206, 0)}, Qt::Horizontal);
+    writeFlag(folder + QStringLiteral("Italiano.bmp"),
+              {QColor(0, 146, 70), Qt::white, QColor(206, 43, 55)}, Qt::Vertical);
+    writeFlag(folder + QStringLiteral("Francais.bmp"),
+              {QColor(0, 35, 149), Qt::white, QColor(237, 41, 57)}, Qt::Vertical);
+    writeFlag(folder + QStringLiteral("Nederlands.bmp"),
+              {QColor(174, 28, 40), Qt::white, QColor(33, 70, 139)}, Qt::Horizontal);
+    writeFlag(folder + QStringLiteral("Polski.bmp"), {Qt::white, QColor(220, 20, 60)},
+              Qt::Horizontal);
+    state.Enable_Internet = true;
+    state.Enable_Update = true;
+    state.Enable_Jump_Field_Tables = true;
+
+    auto* pages = options->findChild<QTabWidget*>(QStringLiteral("PC_Options"));
+    const char* names[] = {"SoftOptions-language", "SoftOptions-connection",
+                           "SoftOptions-settings"};
+    bool ok = true;
+    options->show();
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        ok = grab(options, output, QLatin1String(names[page])) && ok;
+    }
+    options->hide();
+    state.Enable_Internet = state.Enable_Update = state.Enable_Jump_Field_Tables = false;
+    return ok;
 }
 
 // Every page of the IO-Link window; the process data of a channel that has conditions when one
@@ -204,7 +269,8 @@ int main(int argc, char** argv)
     topicTemplate->setTemplateText(publish.cell(0, TopicColumns::PublishTemplate));
 
     for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<TFParGen*>(dialog) && !qobject_cast<TFIO_Link_Set_Access*>(dialog))
+        if (!qobject_cast<TFParGen*>(dialog) && !qobject_cast<TFIO_Link_Set_Access*>(dialog) &&
+            !qobject_cast<TFSoftOptions*>(dialog))
             ok = save(dialog, output, dialog->objectName().mid(1)) && ok;
     }
 
@@ -216,6 +282,8 @@ int main(int argc, char** argv)
     ok = save(parameters, output, QStringLiteral("ParGen-all-panels")) && ok;
     parameters->findChild<QComboBox*>(QStringLiteral("CB_WiFi_Type"))->setCurrentIndex(1);
     ok = save(parameters, output, QStringLiteral("ParGen-client-mode")) && ok;
+
+    ok = saveOptionsPages(mainWindow.findChild<TFSoftOptions*>(), state, output) && ok;
 
     // The updater's busy box over the update window, 42 s into the wait.
     auto* update = mainWindow.findChild<TFBoot*>();

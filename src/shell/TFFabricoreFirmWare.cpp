@@ -11,8 +11,10 @@
 #include "shell/MakerSite.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
+#include "shell/TFAbout.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
+#include "shell/TFSoftOptions.h"
 #include "shell/VersionCheck.h"
 #include "update/TFBoot.h"
 #include "update/UpdateGate.h"
@@ -153,10 +155,14 @@ PictureButton* TFFabricoreFirmWare::addStepButton(const char* name, const QStrin
 
 void TFFabricoreFirmWare::createWindows()
 {
+    m_ioLinkSetAccess = new TFIO_Link_Set_Access(m_state, this);
     m_newProject = new TFNew_Project(m_state, this);
     m_openConf = new TFOpenConf(m_state, this);
+    m_about = new TFAbout(this);
+    m_softOptions = new TFSoftOptions(m_state, this);
+    connect(m_softOptions, &TFSoftOptions::languageChanged, this,
+            &TFFabricoreFirmWare::Change_Language);
     m_parGen = new TFParGen(m_state, this);
-    m_ioLinkSetAccess = new TFIO_Link_Set_Access(m_state, this);
     m_ioddCatalog = new TFIOLink_IODD_Catalog(m_state, this);
     m_ioLinkSetAccess->setCatalogWindow(m_ioddCatalog);
     m_boot = new TFBoot(m_state, this);
@@ -196,6 +202,7 @@ void TFFabricoreFirmWare::Change_Language()
     Set_Lang();
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
+    m_softOptions->Set_Lang();
     m_boot->Set_Lang();
     m_parGen->Set_Lang();
     m_ioLinkSetAccess->Set_Lang();
@@ -224,8 +231,10 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
         Open_Project();
     } else if (button == Btn_Close) {
         close();
-    } else if (button == Btn_Info || button == Btn_Opz) {
-        // The About and options windows are not part of the tool yet.
+    } else if (button == Btn_Info) {
+        m_about->exec();
+    } else if (button == Btn_Opz) {
+        Show_Options();
     } else if (!m_state.isConfigurationOpen()) {
         MessageBox::error(this, m_state.text(18));
     } else if (button == Btn_Prm_Gen) {
@@ -251,6 +260,14 @@ void TFFabricoreFirmWare::Open_Project()
         return;
     m_state.openConfiguration(m_openConf->chosenConfiguration());
     showConfigurationLabels();
+}
+
+void TFFabricoreFirmWare::Show_Options()
+{
+    if (m_softOptions->exec() != QDialog::Accepted)
+        return;
+    Save_Setting();
+    Update_Timer_State();
 }
 
 void TFFabricoreFirmWare::Update_Device()

@@ -12,6 +12,8 @@ class QTimer;
 class VersionChecker;
 class TFNew_Project;
 class TFOpenConf;
+class TFAbout;
+class TFSoftOptions;
 class TFParGen;
 class TFIO_Link_Set_Access;
 class TFIOLink_IODD_Catalog;
@@ -56,6 +58,7 @@ private:
     void Btn_Click(QAbstractButton* button);
     void Create_New_Project();
     void Open_Project();
+    void Show_Options();
     void Update_Device();
     void showConfigurationLabels();
     void L_VelmarClick();
@@ -91,6 +94,8 @@ private:
     // The other windows, created once after this one, in their fixed order.
     TFNew_Project* m_newProject = nullptr;
     TFOpenConf* m_openConf = nullptr;
+    TFAbout* m_about = nullptr;
+    TFSoftOptions* m_softOptions = nullptr;
     TFParGen* m_parGen = nullptr;
     TFIO_Link_Set_Access* m_ioLinkSetAccess = nullptr;
     TFIOLink_IODD_Catalog* m_ioddCatalog = nullptr;

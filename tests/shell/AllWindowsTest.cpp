@@ -9,9 +9,11 @@
 #include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/Configurations.h"
+#include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
+#include "shell/TFSoftOptions.h"
 #include "support/WindowTestFixture.h"
 #include "update/EchoClient.h"
 #include "update/TFBoot.h"
@@ -94,6 +96,8 @@ TEST_F(AllWindows, EveryWindowOpensCentredOnTheScreen)
 
     const QList<QWidget*> windows{main.findChild<TFNew_Project*>(),
                                   main.findChild<TFOpenConf*>(),
+                                  main.findChild<TFAbout*>(),
+                                  main.findChild<TFSoftOptions*>(),
                                   main.findChild<TFParGen*>(),
                                   main.findChild<TFIO_Link_Set_Access*>(),
                                   main.findChild<TFIOLink_IODD_Catalog*>(),
@@ -156,6 +160,26 @@ TEST_F(AllWindows, EnterPressesOkOnlyWhereTheWindowChoosesAnEntry)
         {"open configuration",
          [this] { return std::unique_ptr<QDialog>(std::make_unique<TFOpenConf>(state, nullptr)); },
          child("ListBox1"), QDialog::Accepted},
+        {"About", [] { return std::unique_ptr<QDialog>(std::make_unique<TFAbout>(nullptr)); },
+         child("Btn_OK"), QDialog::Accepted},
+        {"options, check box",
+         [this] {
+             state.Enable_Internet = true;
+             return std::unique_ptr<QDialog>(std::make_unique<TFSoftOptions>(state, nullptr));
+         },
+         [](QDialog* window) {
+             window->findChild<QTabWidget*>(u"PC_Options"_s)->setCurrentIndex(1);
+             return window->findChild<QWidget*>(u"CB_Update"_s);
+         },
+         StaysOpen},
+        {"options, pages",
+         [this] {
+             return std::unique_ptr<QDialog>(std::make_unique<TFSoftOptions>(state, nullptr));
+         },
+         [](QDialog* window) {
+             return window->findChild<QTabWidget*>(u"PC_Options"_s)->findChild<QTabBar*>();
+         },
+         StaysOpen},
         {"IODD catalog",
          [this] {
              return std::unique_ptr<QDialog>(

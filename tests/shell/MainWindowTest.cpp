@@ -4,9 +4,11 @@
 #include "parameters/TFParGen.h"
 #include "shell/AppState.h"
 #include "shell/MakerSite.h"
+#include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
+#include "shell/TFSoftOptions.h"
 #include "shell/VersionCheck.h"
 #include "support/ModalDialog.h"
 #include "support/TestHttpServer.h"
@@ -180,13 +182,35 @@ TEST_F(MainWindow, FirstStartOnAnEmptyFolderAndClose)
 TEST_F(MainWindow, ButtonsThatNeedNoConfigurationWorkWithoutOne)
 {
     start();
-    for (const char* name : {"Btn_Info", "Btn_Opz"}) {
-        click(name);
-        EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << name;
-    }
+    auto closeWithCancel = [](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                          Qt::LeftButton);
+    };
+    whenModalOpens<TFAbout>([](TFAbout* about) {
+        QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+    });
+    click("Btn_Info");
+    whenModalOpens<TFSoftOptions>(closeWithCancel);
+    click("Btn_Opz");
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
     click("Btn_Close");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Fabricor.xml"))));
+}
+
+// Each window is made completely before the next, in a fixed order.
+TEST_F(MainWindow, OtherWindowsAreCreatedInTheirOrder)
+{
+    start();
+    QStringList names;
+    for (const QDialog* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        names.append(dialog->objectName());
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("FIO_Link_Set_Access"), QStringLiteral("FNew_Project"),
+                           QStringLiteral("FOpenConf"), QStringLiteral("FAbout"),
+                           QStringLiteral("FSoftOptions"), QStringLiteral("FParGen"),
+                           QStringLiteral("FIOLink_IODD_Catalog"), QStringLiteral("FBoot"),
+                           QStringLiteral("FMQTT_Set_Topic"), QStringLiteral("FTopicTemplate")}));
 }
 
 TEST_F(MainWindow, ViewMatchesItsLayout)

@@ -1,0 +1,42 @@
+#include "shell/LanguageList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace LanguageList {
+
+QStringList Create_Lang_List(const QString& languageFolder)
+{
+    // Case-sensitive, so that every name listed is a file that loading the language finds.
+    const QFileInfoList files =
+        QDir(languageFolder)
+            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System |
+                                                          QDir::NoSymLinks | QDir::CaseSensitive);
+    constexpr QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QStringList names;
+    for (const QFileInfo& file : files) {
+        if (file.permissions() & anyWrite)
+            names.append(file.fileName());
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+QString flagPicture(const QString& languageFolder, const QString& language)
+{
+    for (const QString& name :
+         {language + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
+        const QString path = languageFolder + u'/' + name;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+} // namespace LanguageList
