@@ -88,44 +88,26 @@ bool placeRealDevices(AppState& state)
     return true;
 }
 
-// A flag of three bands (vertical or horizontal), or a neutral one without colours.
-void writeFlag(const QString& path, const QList<QColor>& bands, Qt::Orientation orientation)
+// The shipped languages and flags, from beside this program, and four more language files
+// without flags of their own: the options window then has two pages and shows the default flag.
+void installLanguages(const AppState& state)
 {
-    QImage image(48, 32, QImage::Format_RGB32);
-    image.fill(QColor(226, 224, 214));
-    QPainter painter(&image);
-    for (qsizetype i = 0; i < bands.size(); ++i) {
-        if (orientation == Qt::Vertical)
-            painter.fillRect(QRectF(48.0 * i / bands.size(), 0, 48.0 / bands.size(), 32), bands[i]);
-        else
-            painter.fillRect(QRectF(0, 32.0 * i / bands.size(), 48, 32.0 / bands.size()), bands[i]);
+    const QDir shipped(QApplication::applicationDirPath() + QStringLiteral("/LANGUAGE"));
+    for (const QString& name : shipped.entryList(QDir::Files)) {
+        const QString target = state.Language_Folder + u'/' + name;
+        QFile::remove(target);
+        QFile::copy(shipped.filePath(name), target);
     }
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawRect(0, 0, 47, 31);
-    painter.end();
-    image.save(path, "BMP");
-}
-
-// The three pages of the options window over seven languages, five with flags of their own.
-bool saveOptionsPages(TFSoftOptions* options, AppState& state, const QString& output)
-{
-    const QString folder = state.Language_Folder + u'/';
-    for (const char* language :
-         {"English", "Deutsch", "Italiano", "Francais", "Nederlands", "Polski", "Espanol"}) {
-        QFile file(folder + QLatin1String(language) + QStringLiteral(".lng"));
+    for (const char* language : {"Francais", "Nederlands", "Polski", "Espanol"}) {
+        QFile file(state.Language_Folder + u'/' + QLatin1String(language) + QStringLiteral(".lng"));
         file.open(QIODevice::WriteOnly);
     }
-    writeFlag(folder + QStringLiteral("DefaultFlag.bmp"), {}, Qt::Vertical);
-    writeFlag(folder + QStringLiteral("Deutsch.bmp"),
-              {Qt::black, QColor(221, 0, 0), QColor(255, 206, 0)}, Qt::Horizontal);
-    writeFlag(folder + QStringLiteral("Italiano.bmp"),
-              {QColor(0, 146, 70), Qt::white, QColor(206, 43, 55)}, Qt::Vertical);
-    writeFlag(folder + QStringLiteral("Francais.bmp"),
-              {QColor(0, 35, 149), Qt::white, QColor(237, 41, 57)}, Qt::Vertical);
-    writeFlag(folder + QStringLiteral("Nederlands.bmp"),
-              {QColor(174, 28, 40), Qt::white, QColor(33, 70, 139)}, Qt::Horizontal);
-    writeFlag(folder + QStringLiteral("Polski.bmp"), {Qt::white, QColor(220, 20, 60)},
-              Qt::Horizontal);
+}
+
+// The three pages of the options window over seven languages.
+bool saveOptionsPages(TFSoftOptions* options, AppState& state, const QString& output)
+{
+    installLanguages(state);
     state.Enable_Internet = true;
     state.Enable_Update = true;
     state.Enable_Jump_Field_Tables = true;
@@ -298,5 +280,13 @@ int main(int argc, char** argv)
     if (placeRealDevices(state))
         ok = saveIoLinkPages(mainWindow.findChild<TFIO_Link_Set_Access*>(), output) && ok;
     ok = saveDataMap(output, state.Texts) && ok;
+
+    // The main window in the shipped translations.
+    for (QString language : {QStringLiteral("Italiano"), QStringLiteral("Deutsch")}) {
+        state.Language_Name = language;
+        state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
+        mainWindow.Change_Language();
+        ok = save(&mainWindow, output, QStringLiteral("main-window-") + language) && ok;
+    }
     return ok ? 0 : 1;
 }
