@@ -84,16 +84,16 @@ TEST_P(SendPing, FollowsTheRepliesOfTheDevice)
     const PingCase& c = GetParam();
     FakeClock clock;
     FakeEchoClient client(clock, c.answers, c.failsAt);
-    const PingOutcome outcome = PingTest::Send_Ping(client, u"192.168.2.205"_s, clock);
+    const PingOutcome outcome = PingTest::Send_Ping(client, u"127.0.0.1"_s, clock);
     EXPECT_EQ(outcome.answered, c.expected.answered);
     EXPECT_EQ(outcome.ping_res, c.expected.ping_res);
     EXPECT_EQ(outcome.requests, c.expected.requests);
     EXPECT_EQ(client.requests, c.expected.requests);
     EXPECT_EQ(clock.elapsedMs(), c.elapsedMs);
     EXPECT_EQ(outcome.error.toStdString(), c.expected.error.toStdString());
-    EXPECT_EQ(client.hosts, QStringList(client.requests, u"192.168.2.205"_s));
+    EXPECT_EQ(client.hosts, QStringList(client.requests, u"127.0.0.1"_s));
     // The address text padded with zero bytes to the packet size.
-    EXPECT_EQ(client.lastData, QByteArray("192.168.2.205").leftJustified(1024, '\0'));
+    EXPECT_EQ(client.lastData, QByteArray("127.0.0.1").leftJustified(1024, '\0'));
 }
 
 const QString CheckAddress = u"Error!!! Check the Ip Address"_s;
