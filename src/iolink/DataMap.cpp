@@ -56,75 +56,65 @@ DataMap::DataMap(const IoLinkConfiguration& configuration)
                 continue;
             for (std::size_t row = 0; row < list->size(); ++row) {
                 const TProcDataObjValue& datum = (*list)[row];
-                const std::optional<Place> place = placeOf(datum.position, datum.bit);
-                if (!place)
-                    continue;
-                Item item;
-                item.channel = k;
-                item.kind = Kind::ProcessData;
-                item.id = datum.variableId;
-                item.subIndex = datum.SubIndex;
                 // Names are filled into the items only just before saving; the IODD has them.
-                item.name =
+                const QString name =
                     device ? IoddItems::processDataNameAndType(*device, channel.ProcDataCondition,
                                                                In, datum.variableId, datum.SubIndex)
                                  .name
                            : datum.Name;
-                item.position = place->position;
-                item.bit = place->bit;
-                item.bitLength = TextRules::readWholeNumber64(datum.BitLength).value_or(1);
-                item.active = deviceSent;
-                item.row = int(row);
-                add(In ? Area::Input : Area::Output, std::move(item));
+                add(In ? Area::Input : Area::Output, datum.position, datum.bit,
+                    {.channel = k,
+                     .kind = Kind::ProcessData,
+                     .id = datum.variableId,
+                     .subIndex = datum.SubIndex,
+                     .name = name,
+                     .bitLength = TextRules::readWholeNumber64(datum.BitLength).value_or(1),
+                     .active = deviceSent,
+                     .row = int(row)});
             }
         }
         const bool sent = modeSendsChannel(channel.Pin4Mode);
-        const auto addPin = [&](Kind kind, Area area, const QString& position, const QString& bit,
-                                const QString& mnemonic, bool active) {
-            const std::optional<Place> place = placeOf(position, bit);
-            if (!place)
-                return;
-            Item item;
-            item.channel = k;
-            item.kind = kind;
-            item.id = kind == Kind::Pin2 ? QStringLiteral("Pin2") : QStringLiteral("Pin4");
-            item.name = mnemonic;
-            item.position = place->position;
-            item.bit = place->bit;
-            item.active = active;
-            add(area, std::move(item));
-        };
         // Pin 2 is read on class A ports only, in every mode the converter is sent.
-        addPin(Kind::Pin2, Area::Input, channel.Pin2_Pos, channel.Pin2_Bit, channel.Pin2_Mne,
-               sent && channel.TypeA && channel.ReadPin2 == u"Y");
+        add(Area::Input, channel.Pin2_Pos, channel.Pin2_Bit,
+            {.channel = k,
+             .kind = Kind::Pin2,
+             .id = QStringLiteral("Pin2"),
+             .subIndex = {},
+             .name = channel.Pin2_Mne,
+             .active = sent && channel.TypeA && channel.ReadPin2 == u"Y"});
         // Pin 4 is an output in "DOut" mode; otherwise its place is the input byte it shares
         // with pin 2, used in "DIn" mode only.
         const bool pin4Out = channel.Pin4Mode == TChannel_IOLink::DOut;
-        addPin(Kind::Pin4, pin4Out ? Area::Output : Area::Input, channel.Pin4_Pos, channel.Pin4_Bit,
-               channel.Pin4_Mne, pin4Out || channel.Pin4Mode == TChannel_IOLink::DIn);
+        add(pin4Out ? Area::Output : Area::Input, channel.Pin4_Pos, channel.Pin4_Bit,
+            {.channel = k,
+             .kind = Kind::Pin4,
+             .id = QStringLiteral("Pin4"),
+             .subIndex = {},
+             .name = channel.Pin4_Mne,
+             .active = pin4Out || channel.Pin4Mode == TChannel_IOLink::DIn});
         for (std::size_t row = 0; row < channel.Event_List.size(); ++row) {
             const TEventObjValue& event = channel.Event_List[row];
-            const std::optional<Place> place = placeOf(event.Position, event.Bit);
-            if (!place)
-                continue;
-            Item item;
-            item.channel = k;
-            item.kind = Kind::Event;
-            item.id = event.Code_;
-            item.name = event.Name;
-            item.position = place->position;
-            item.bit = place->bit;
-            item.active = deviceSent && event.Enable;
-            item.row = int(row);
-            add(Area::Input, std::move(item));
+            add(Area::Input, event.Position, event.Bit,
+                {.channel = k,
+                 .kind = Kind::Event,
+                 .id = event.Code_,
+                 .subIndex = {},
+                 .name = event.Name,
+                 .active = deviceSent && event.Enable,
+                 .row = int(row)});
         }
     }
     finish(Area::Input);
     finish(Area::Output);
 }
 
-void DataMap::add(Area where, Item item)
+void DataMap::add(Area where, const QString& position, const QString& bit, Item item)
 {
+    const std::optional<Place> place = placeOf(position, bit);
+    if (!place)
+        return;
+    item.position = place->position;
+    item.bit = place->bit;
     item.firstBit = item.position * 8;
     if (item.bitLength == 1) {
         item.firstBit += item.bit;

@@ -75,7 +75,8 @@ public:
 
 private:
     AreaMap& editableArea(Area area) { return m_areas[area == Area::Input ? 0 : 1]; }
-    void add(Area area, Item item);
+    // The item at the place the texts give; texts that give no place leave it off the map.
+    void add(Area area, const QString& position, const QString& bit, Item item);
     void finish(Area area);
 
     std::array<AreaMap, 2> m_areas;
