@@ -8,7 +8,6 @@
 
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "shell/AppState.h"
-#include "shell/Configurations.h"
 #include "widgets/TextGrid.h"
 
 #include <QApplication>
@@ -17,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "BenchConfiguration.h"
 #include "BenchSupport.h"
 #include "LargestDevices.h"
 
@@ -40,10 +40,7 @@ Fixture& fixture()
 {
     static Fixture f;
     static const bool ready = [] {
-        f.state.setExeFolder(f.dir.path());
-        f.state.createFolders();
-        f.state.Texts.Fill_Default_Texts();
-        if (!Configurations::createConfiguration(f.state, QStringLiteral("Bench")).passed)
+        if (!BenchSupport::openNewConfiguration(f.state, f.dir.path()))
             return false;
         const IoLinkConfiguration::Folders folders =
             BenchSupport::LargestDevices::folders(f.state.Conf_Folder);

@@ -5,7 +5,6 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TopicFile.h"
 #include "shell/AppState.h"
-#include "shell/Configurations.h"
 #include "widgets/TextGrid.h"
 
 #include <QApplication>
@@ -15,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "BenchConfiguration.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -44,10 +44,7 @@ Fixture& fixture()
 {
     static Fixture f;
     static const bool ready = [] {
-        f.state.setExeFolder(f.dir.path());
-        f.state.createFolders();
-        f.state.Texts.Fill_Default_Texts();
-        if (!Configurations::createConfiguration(f.state, QStringLiteral("Bench")).passed)
+        if (!BenchSupport::openNewConfiguration(f.state, f.dir.path()))
             return false;
         TopicFile::write(fullList(TopicListKind::Publish), fullList(TopicListKind::Subscribe),
                          f.state.File_MQTT_Set_Topic);
