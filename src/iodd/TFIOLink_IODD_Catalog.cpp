@@ -1,5 +1,6 @@
 #include "iodd/TFIOLink_IODD_Catalog.h"
 
+#include "common/GridRowSource.h"
 #include "common/KtError.h"
 #include "shell/AppState.h"
 #include "widgets/FileDialog.h"
@@ -8,23 +9,69 @@
 #include "widgets/TextGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int FileNameColumn = 2;
-}
+
+// The entries the filter lets through, answered cell by cell, so that a keystroke refills the
+// grid with one reset however long the catalog. With none, the one empty row of an empty catalog:
+// OK then chooses nothing, as it does there.
+class CatalogRows final : public GridRowSource {
+public:
+    CatalogRows(QList<IoddCatalog::Entry> entries, QList<int> shown)
+        : m_entries(std::move(entries))
+        , m_shown(std::move(shown))
+    {}
+
+    int rowCount() const override { return std::max(1, int(m_shown.size())); }
+
+    QString cell(int row, int column) const override
+    {
+        if (row >= m_shown.size())
+            return {};
+        const IoddCatalog::Entry& entry = m_entries[m_shown[row]];
+        switch (column) {
+        case 0:
+            return entry.VendorName;
+        case 1:
+            return entry.DeviceName;
+        default:
+            return entry.FileName;
+        }
+    }
+
+    bool setCell(int, int, const QString&) override { return false; }
+
+private:
+    QList<IoddCatalog::Entry> m_entries;
+    QList<int> m_shown;
+};
+} // namespace
 
 TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
     : WindowFrame(parent, AppState::SW_Code)
     , m_state(state)
+    , E_Filter(new QLineEdit(content()))
     , ASG_IODD_Cat(new TextGrid(content()))
     , L_Catalog_Notice(WindowLook::makeLabel(content(), "L_Catalog_Notice", false))
     , Btn_Add_IODD(addButton("Btn_Add_IODD", QStringLiteral("new")))
 {
     setObjectName(QStringLiteral("FIOLink_IODD_Catalog"));
+    E_Filter->setObjectName(QStringLiteral("E_Filter"));
+    E_Filter->setClearButtonEnabled(true);
+    // Up and down move through the list while the text stays under the keys.
+    E_Filter->installEventFilter(this);
     ASG_IODD_Cat->setObjectName(QStringLiteral("ASG_IODD_Cat"));
     ASG_IODD_Cat->setColumns({{.editor = TextGrid::Editor::ReadOnly, .width = 100},
                               {.editor = TextGrid::Editor::ReadOnly, .width = 100},
@@ -37,9 +84,11 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
 
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(E_Filter);
     layout->addWidget(ASG_IODD_Cat, 1);
     layout->addWidget(L_Catalog_Notice);
 
+    connect(E_Filter, &QLineEdit::textChanged, this, [this] { showRows({}); });
     connect(ASG_IODD_Cat, &TextGrid::doubleClickedCell, this, [this] { Btn_OKClick(); });
     connect(Btn_Add_IODD, &QPushButton::clicked, this, &TFIOLink_IODD_Catalog::Btn_Add_IODDClick);
     enterPressesOk();
@@ -57,6 +106,8 @@ void TFIOLink_IODD_Catalog::Set_Lang()
     Btn_OK->setToolTip(m_state.text(1305));
     Btn_Cancel->setToolTip(m_state.text(1306));
     Btn_Add_IODD->setToolTip(m_state.text(1307));
+    E_Filter->setPlaceholderText(m_state.text(1361));
+    E_Filter->setToolTip(m_state.text(1362));
     for (int column = 0; column < 3; ++column)
         ASG_IODD_Cat->setHeaderText(column, m_state.text(1308 + column));
 }
@@ -69,37 +120,51 @@ void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event)
 
 void TFIOLink_IODD_Catalog::FormShow()
 {
+    {
+        const QSignalBlocker listedOnce(E_Filter);
+        E_Filter->clear();
+    }
     refill({});
 }
 
 void TFIOLink_IODD_Catalog::refill(const QString& fileToChoose)
 {
-    ASG_IODD_Cat->setRowCount(0);
-    ASG_IODD_Cat->setRowCount(1);
     Read_Catalog();
-    // Emptying the grid cleared its current row, and OK takes that row: choose one again.
-    int row = 0;
-    for (int r = 0; !fileToChoose.isEmpty() && r < ASG_IODD_Cat->rowCount(); ++r) {
-        if (ASG_IODD_Cat->cell(r, FileNameColumn) == fileToChoose)
-            row = r;
-    }
-    ASG_IODD_Cat->setCurrentCell(row, 0);
-    ASG_IODD_Cat->setFocus();
+    showRows(fileToChoose);
+    // Typing goes on narrowing the list, and Enter chooses its row.
+    E_Filter->setFocus();
 }
 
 void TFIOLink_IODD_Catalog::Read_Catalog()
 {
     const IoddCatalog::Listing listing =
         m_catalog.Read_Catalog(m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder);
-    // An empty catalog keeps its one empty row under the header.
-    if (!listing.Entries.isEmpty()) {
-        ASG_IODD_Cat->setRowCount(int(listing.Entries.size()));
-        for (int row = 0; row < listing.Entries.size(); ++row) {
-            const IoddCatalog::Entry& entry = listing.Entries[row];
-            ASG_IODD_Cat->setRowTexts(row, {entry.VendorName, entry.DeviceName, entry.FileName});
-        }
-    }
+    m_entries = listing.Entries;
+    m_filter = CatalogFilter(m_entries);
     showNotice(listing);
+}
+
+void TFIOLink_IODD_Catalog::showRows(const QString& fileToChoose)
+{
+    const auto entryOf = [this](const QString& fileName) {
+        const auto found = std::find_if(
+            m_entries.cbegin(), m_entries.cend(),
+            [&fileName](const IoddCatalog::Entry& e) { return e.FileName == fileName; });
+        return fileName.isEmpty() || found == m_entries.cend() ? -1
+                                                               : int(found - m_entries.cbegin());
+    };
+    const int chosenEntry = entryOf(fileToChoose);
+    QList<int> shown = m_filter.matching(E_Filter->text());
+    if (chosenEntry >= 0 && !shown.contains(chosenEntry)) {
+        // The user asked for this file just now: seeing it matters more than the filter.
+        const QSignalBlocker shownOnce(E_Filter);
+        E_Filter->clear();
+        shown = m_filter.matching({});
+    }
+    const int row = std::max(0, int(shown.indexOf(chosenEntry)));
+    ASG_IODD_Cat->setRowSource(std::make_shared<CatalogRows>(m_entries, std::move(shown)));
+    // The refill cleared the grid's current row, and OK takes that row: choose one again.
+    ASG_IODD_Cat->setCurrentCell(row, 0);
 }
 
 void TFIOLink_IODD_Catalog::showNotice(const IoddCatalog::Listing& listing)
@@ -136,6 +201,23 @@ void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
     }
     // Listed again in every case, also after a cancelled dialog: the folder may have changed.
     refill(added);
+}
+
+bool TFIOLink_IODD_Catalog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == E_Filter && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QCoreApplication::sendEvent(ASG_IODD_Cat, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return WindowFrame::eventFilter(watched, event);
 }
 
 void TFIOLink_IODD_Catalog::Btn_OKClick()

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "iodd/CatalogFilter.h"
 #include "iodd/IoddCatalog.h"
 #include "widgets/WindowFrame.h"
 
 struct AppState;
 class QLabel;
+class QLineEdit;
 class TextGrid;
 
 // The IODD catalog: lists the device descriptions of the catalog folder, adds files to it, and
-// lets the user choose one for a channel.
+// lets the user choose one for a channel. The filter field above the list narrows it to the
+// devices whose vendor, device name or file name contain its text; it is emptied at every
+// opening.
 class TFIOLink_IODD_Catalog final : public WindowFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFIOLink_IODD_Catalog)
@@ -23,17 +27,24 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void Btn_OKClick() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
     void Read_Catalog();
     // Lists the folder again and chooses the row of fileToChoose, or the first row.
     void refill(const QString& fileToChoose);
+    // Shows the entries the filter lets through, without reading the folder, and chooses the row
+    // of fileToChoose, or the first row. A filter that hides fileToChoose is emptied.
+    void showRows(const QString& fileToChoose);
     void Btn_Add_IODDClick();
     void showNotice(const IoddCatalog::Listing& listing);
 
     AppState& m_state;
     IoddCatalog m_catalog;
+    QList<IoddCatalog::Entry> m_entries; // of the last listing, all of them
+    CatalogFilter m_filter;              // over m_entries
+    QLineEdit* E_Filter;
     TextGrid* ASG_IODD_Cat;
     QLabel* L_Catalog_Notice;
     PictureButton* Btn_Add_IODD;

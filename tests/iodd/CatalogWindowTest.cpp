@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,38 @@ protected:
     {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The fixture device under its own vendor and device name.
+    static void writeDevice(const QString& path, const QString& vendor, const QString& device)
+    {
+        QByteArray bytes = TestSupport::readFile(TestSupport::dataPath(u"iodd/DeviceRules.xml"_s));
+        bytes.replace("value=\"Rules Maker\"", "value=\"" + vendor.toUtf8() + '"');
+        bytes.replace("value=\"Rules Device\"", "value=\"" + device.toUtf8() + '"');
+        TestSupport::writeFile(path, bytes);
+    }
+    // Three devices that differ in vendor, device name and file name; listed in this order.
+    void addThreeDevices()
+    {
+        writeDevice(state.IODD_Catalog_Folder + u"/light-tower.xml"_s, u"Corvid"_s,
+                    u"Signal Tower"_s);
+        writeDevice(state.IODD_Catalog_Folder + u"/p-100.xml"_s, u"Acme"_s, u"Pressure Sensor"_s);
+        writeDevice(state.IODD_Catalog_Folder + u"/t-200.xml"_s, u"Bolt Works"_s,
+                    u"Temperature Probe"_s);
+    }
+
+    QLineEdit* filter() const { return window->findChild<QLineEdit*>(u"E_Filter"_s); }
+    // Replaces the filter's text key by key, as the user does; an empty text clears it.
+    void type(const QString& text)
+    {
+        ASSERT_NE(filter(), nullptr);
+        filter()->setFocus();
+        filter()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(filter(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(filter(), text);
+        ASSERT_EQ(filter()->text(), text);
     }
 
     TextGrid* grid() const { return window->findChild<TextGrid*>(u"ASG_IODD_Cat"_s); }
@@ -179,6 +212,143 @@ TEST_F(CatalogWindow, AddOnAnEmptyCatalogStillLetsOkClose)
     click("Btn_OK");
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(window->chosenFileName(), QString());
+}
+
+// Each keystroke narrows the list to the devices whose vendor, device name or file name contain
+// the text, letter case ignored; nothing matching leaves the one empty row.
+TEST_F(CatalogWindow, FilterNarrowsTheListAsTheUserTypes)
+{
+    addThreeDevices();
+    open();
+    const struct {
+        QString text;
+        QStringList shown;
+    } cases[] = {
+        {u"acme"_s, {u"p-100.xml"_s}},
+        {u"PROBE"_s, {u"t-200.xml"_s}},
+        {u"Tower.X"_s, {u"light-tower.xml"_s}},
+        {u"00"_s, {u"p-100.xml"_s, u"t-200.xml"_s}},
+        {u"nothing"_s, {QString()}},
+        {QString(), {u"light-tower.xml"_s, u"p-100.xml"_s, u"t-200.xml"_s}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(type(c.text));
+        EXPECT_EQ(fileNames(), c.shown) << c.text.toStdString();
+    }
+    type(u"works"_s);
+    EXPECT_EQ(grid()->rowTexts(0),
+              (QStringList{u"Bolt Works"_s, u"Temperature Probe"_s, u"t-200.xml"_s}));
+}
+
+// Enter in the filter field, the arrow keys there and a double click choose among the rows left.
+TEST_F(CatalogWindow, NarrowedRowIsTheOneChosen)
+{
+    addThreeDevices();
+    enum class Choice { Enter, DownThenEnter, DownUpThenEnter, DoubleClickSecond };
+    const struct {
+        const char* name;
+        QString text;
+        Choice choice;
+        QString chosen;
+    } cases[] = {
+        {"Enter", u"probe"_s, Choice::Enter, u"t-200.xml"_s},
+        {"Down, Enter", u"00"_s, Choice::DownThenEnter, u"t-200.xml"_s},
+        {"Down, Up, Enter", u"00"_s, Choice::DownUpThenEnter, u"p-100.xml"_s},
+        {"double click", u"00"_s, Choice::DoubleClickSecond, u"t-200.xml"_s},
+    };
+    for (const auto& c : cases) {
+        open();
+        ASSERT_NO_FATAL_FAILURE(type(c.text));
+        switch (c.choice) {
+        case Choice::DownUpThenEnter:
+            QTest::keyClick(filter(), Qt::Key_Down);
+            QTest::keyClick(filter(), Qt::Key_Up);
+            QTest::keyClick(filter(), Qt::Key_Return);
+            break;
+        case Choice::DownThenEnter:
+            QTest::keyClick(filter(), Qt::Key_Down);
+            [[fallthrough]];
+        case Choice::Enter:
+            QTest::keyClick(filter(), Qt::Key_Return);
+            break;
+        case Choice::DoubleClickSecond: {
+            const QPoint second = grid()->visualRect(grid()->model()->index(1, 2)).center();
+            QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, second);
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, second);
+            break;
+        }
+        }
+        EXPECT_EQ(window->result(), QDialog::Accepted) << c.name;
+        EXPECT_FALSE(window->isVisible()) << c.name;
+        EXPECT_EQ(window->chosenFileName(), c.chosen) << c.name;
+        window->hide();
+        window->setResult(QDialog::Rejected);
+    }
+}
+
+// A filter that leaves nothing shows the empty row of an empty catalog, and OK chooses nothing.
+TEST_F(CatalogWindow, FilterMatchingNothingLeavesTheEmptyRow)
+{
+    for (const bool empty : {true, false}) {
+        if (!empty)
+            addThreeDevices();
+        open();
+        ASSERT_NO_FATAL_FAILURE(type(u"xyz"_s));
+        EXPECT_EQ(fileNames(), QStringList{QString()}) << empty;
+        QTest::keyClick(filter(), Qt::Key_Return);
+        EXPECT_EQ(window->result(), QDialog::Accepted) << empty;
+        EXPECT_EQ(window->chosenFileName(), QString()) << empty;
+        window->hide();
+        window->setResult(QDialog::Rejected);
+    }
+}
+
+// The filter lasts while the window is open: a new opening starts without it, and an added file
+// it would hide empties it, so that the added file's row can be chosen.
+TEST_F(CatalogWindow, FilterEndsWithTheOpeningOrForAnAddedFileItHides)
+{
+    addThreeDevices();
+    QTemporaryDir source;
+    const struct {
+        const char* name;
+        QString added; // empty: the window is opened again instead
+        QString filterAfter;
+        QStringList shown;
+        QString chosen;
+    } cases[] = {
+        {"opened again",
+         {},
+         {},
+         {u"light-tower.xml"_s, u"p-100.xml"_s, u"t-200.xml"_s},
+         u"light-tower.xml"_s},
+        {"added, hidden",
+         u"a-rules.xml"_s,
+         {},
+         {u"a-rules.xml"_s, u"light-tower.xml"_s, u"p-100.xml"_s, u"t-200.xml"_s},
+         u"a-rules.xml"_s},
+        {"added, shown",
+         u"z-300.xml"_s,
+         u"00"_s,
+         {u"p-100.xml"_s, u"t-200.xml"_s, u"z-300.xml"_s},
+         u"z-300.xml"_s},
+    };
+    for (const auto& c : cases) {
+        open();
+        ASSERT_NO_FATAL_FAILURE(type(u"00"_s));
+        if (c.added.isEmpty()) {
+            window->hide();
+            open();
+        } else {
+            FileDialog::setNextFileName(source.filePath(c.added));
+            writeDevice(source.filePath(c.added), u"Rules Maker"_s, u"Rules Device"_s);
+            click("Btn_Add_IODD");
+        }
+        EXPECT_EQ(filter()->text(), c.filterAfter) << c.name;
+        EXPECT_EQ(fileNames(), c.shown) << c.name;
+        EXPECT_EQ(window->chosenFileName(), c.chosen) << c.name;
+        window->hide();
+        QFile::remove(state.IODD_Catalog_Folder + u'/' + c.added);
+    }
 }
 
 } // namespace
