@@ -146,14 +146,10 @@ void TFIOLink_IODD_Catalog::Read_Catalog()
 
 void TFIOLink_IODD_Catalog::showRows(const QString& fileToChoose)
 {
-    const auto entryOf = [this](const QString& fileName) {
-        const auto found = std::find_if(
-            m_entries.cbegin(), m_entries.cend(),
-            [&fileName](const IoddCatalog::Entry& e) { return e.FileName == fileName; });
-        return fileName.isEmpty() || found == m_entries.cend() ? -1
-                                                               : int(found - m_entries.cbegin());
-    };
-    const int chosenEntry = entryOf(fileToChoose);
+    const auto chosen =
+        std::find_if(m_entries.cbegin(), m_entries.cend(),
+                     [&fileToChoose](const auto& entry) { return entry.FileName == fileToChoose; });
+    const int chosenEntry = chosen == m_entries.cend() ? -1 : int(chosen - m_entries.cbegin());
     QList<int> shown = m_filter.matching(E_Filter->text());
     if (chosenEntry >= 0 && !shown.contains(chosenEntry)) {
         // The user asked for this file just now: seeing it matters more than the filter.
