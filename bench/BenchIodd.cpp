@@ -20,60 +20,29 @@
 #include "iodd/TIODD.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "CatalogFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
+using BenchSupport::CatalogFolder;
+using BenchSupport::catalogFolder;
+using BenchSupport::catalogSize;
+using BenchSupport::RealFile;
+using BenchSupport::realFiles;
+using BenchSupport::standardDefinitions;
+
 const bool steadyAllocator = BenchSupport::useSteadyAllocator();
-
-struct RealFile {
-    QString path;
-    QByteArray bytes;
-};
-
-const QString sharedIodd = QStringLiteral(KT_SHARED_DIR "/iodd/");
-const QString standardDefinitions = sharedIodd + QStringLiteral("std/");
-
-// Every real file of iodd/ and more/, the largest first.
-const std::vector<RealFile>& realFiles()
-{
-    static const std::vector<RealFile> files = [] {
-        std::vector<RealFile> all;
-        for (const char* folder : {"iodd", "more"}) {
-            const QDir dir(sharedIodd + QString::fromUtf8(folder));
-            for (const QFileInfo& info :
-                 dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-                QFile file(info.filePath());
-                if (!file.open(QIODevice::ReadOnly))
-                    std::abort();
-                all.push_back({info.filePath(), file.readAll()});
-            }
-        }
-        if (all.empty()) {
-            std::fprintf(stderr, "../shared/iodd is absent: nothing to measure\n");
-            std::exit(0);
-        }
-        std::sort(all.begin(), all.end(), [](const RealFile& a, const RealFile& b) {
-            return a.bytes.size() > b.bytes.size();
-        });
-        return all;
-    }();
-    return files;
-}
 
 // External language files are read and refused like any file; only devices take part in the
 // decode figures.
@@ -170,38 +139,6 @@ void BM_DecodeAll(benchmark::State& state)
     state.counters["ms_parse"] = floor.cpu / double(state.iterations()) / 1e6;
     state.counters["ms_decode"] = measured.cpu / double(state.iterations()) / 1e6;
     state.counters["files"] = double(files.size());
-}
-
-constexpr int catalogSize = 1000;
-
-struct CatalogFolder {
-    QTemporaryDir dir;
-    QStringList paths;
-};
-
-// 1000 copies of the real files, language files included as a catalog may hold them.
-const CatalogFolder& catalogFolder()
-{
-    static CatalogFolder folder; // a static, so that the folder is removed at exit
-    static const bool written = [] {
-        if (!folder.dir.isValid())
-            return false;
-        const std::vector<RealFile>& files = realFiles();
-        for (int i = 0; i < catalogSize; ++i) {
-            const RealFile& file = files[std::size_t(i) % files.size()];
-            const QString path = folder.dir.filePath(QStringLiteral("%1-%2")
-                                                         .arg(i, 4, 10, QLatin1Char('0'))
-                                                         .arg(QFileInfo(file.path).fileName()));
-            QFile out(path);
-            if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size())
-                return false;
-            folder.paths.append(path);
-        }
-        return true;
-    }();
-    if (!written)
-        std::abort();
-    return folder;
 }
 
 void readAndParseAll(const CatalogFolder& folder)
