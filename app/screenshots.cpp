@@ -3,6 +3,7 @@
 // configuration, so they show what a user sees after creating it.
 #include "common/NumericLocale.h"
 #include "common/TextFormat.h"
+#include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -197,6 +199,21 @@ bool saveDataMap(const QString& folder, const TextTable& texts)
     QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
     return ok && saved;
 }
+// The catalog window over the real files with a filter typed, at 100 % and at 200 %.
+bool saveFilteredCatalog(TFIOLink_IODD_Catalog* catalog, const QString& folder)
+{
+    catalog->show();
+    catalog->findChild<QLineEdit*>(QStringLiteral("E_Filter"))->setText(QStringLiteral("sens"));
+    bool ok = grab(catalog, folder, QStringLiteral("IOLink_IODD_Catalog-filtered"));
+    QImage image(catalog->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    catalog->render(&image);
+    const QString path = folder + QStringLiteral("/IOLink_IODD_Catalog-filtered-200.png");
+    const bool saved = image.save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    catalog->hide();
+    return ok && saved;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,8 +294,10 @@ int main(int argc, char** argv)
     busy->finish();
     update->hide();
 
-    if (placeRealDevices(state))
+    if (placeRealDevices(state)) {
         ok = saveIoLinkPages(mainWindow.findChild<TFIO_Link_Set_Access*>(), output) && ok;
+        ok = saveFilteredCatalog(mainWindow.findChild<TFIOLink_IODD_Catalog*>(), output) && ok;
+    }
     ok = saveDataMap(output, state.Texts) && ok;
 
     // The main window in the shipped translations.
