@@ -220,6 +220,8 @@ TEST_F(CatalogWindow, FilterNarrowsTheListAsTheUserTypes)
 {
     addThreeDevices();
     open();
+    ASSERT_NE(filter(), nullptr);
+    EXPECT_EQ(filter()->placeholderText(), u"Filter by vendor, device or file name"_s);
     const struct {
         QString text;
         QStringList shown;
