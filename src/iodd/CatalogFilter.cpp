@@ -16,11 +16,6 @@ QList<int> CatalogFilter::matching(const QString& text) const
     const QString needle = text.toCaseFolded();
     QList<int> indices;
     indices.reserve(m_folded.size());
-    if (needle.isEmpty()) {
-        for (int i = 0; i < m_folded.size(); ++i)
-            indices.append(i);
-        return indices;
-    }
     for (int i = 0; i < m_folded.size(); ++i) {
         const auto& names = m_folded[i];
         if (std::any_of(names.begin(), names.end(),
