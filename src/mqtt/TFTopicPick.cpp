@@ -124,7 +124,7 @@ bool TFTopicPick::FormShow(TopicListKind kind)
     m_kind = kind;
     m_items = reading.items;
     m_chosen.clear();
-    L_Area->setText(m_state.text(m_kind == TopicListKind::Publish ? 3506 : 3507));
+    Set_Lang(); // the caption names the list's area
     fillGrid();
     E_Pattern->setText(m_pattern);
     ACG_Items->setFocus();
