@@ -7,6 +7,7 @@
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
+#include "mqtt/TFTopicPick.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/TFParGen.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabWidget>
@@ -88,6 +90,20 @@ bool placeRealDevices(AppState& state)
     configuration.Add_Name_to_Configuration();
     configuration.Save_Configuration(state.File_IOLink_SetAccess);
     return true;
+}
+
+// The topic window's pick window over the devices placeRealDevices placed, four items of the input
+// area chosen.
+bool saveTopicPick(TFMQTT_Set_Topic* topics, const QString& output)
+{
+    auto* pick = topics->findChild<TFTopicPick*>();
+    if (!topics->FormShow() || !pick->FormShow(TopicListKind::Publish))
+        return false;
+    auto* items = pick->findChild<QAbstractItemView*>(QStringLiteral("ACG_Items"));
+    items->selectionModel()->select(
+        QItemSelection(items->model()->index(4, 0), items->model()->index(7, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return save(pick, output, QStringLiteral("TopicPick"));
 }
 
 // The shipped languages and flags, from beside this program, and four more language files
@@ -297,6 +313,7 @@ int main(int argc, char** argv)
     if (placeRealDevices(state)) {
         ok = saveIoLinkPages(mainWindow.findChild<TFIO_Link_Set_Access*>(), output) && ok;
         ok = saveFilteredCatalog(mainWindow.findChild<TFIOLink_IODD_Catalog*>(), output) && ok;
+        ok = saveTopicPick(mainWindow.findChild<TFMQTT_Set_Topic*>(), output) && ok;
     }
     ok = saveDataMap(output, state.Texts) && ok;
 

@@ -2,9 +2,11 @@
 
 #include "common/KtError.h"
 #include "common/TextFormat.h"
+#include "mqtt/TFTopicPick.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicCheck.h"
 #include "mqtt/TopicFile.h"
+#include "mqtt/TopicPick.h"
 #include "shell/AppState.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -12,6 +14,7 @@
 #include "widgets/TextGridModel.h"
 #include "widgets/WindowLook.h"
 
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -63,6 +66,8 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     , Btn_InsRow(addButton("Btn_InsRow", QStringLiteral("row-insert")))
     , Btn_CopyRow(addButton("Btn_CopyRow", QStringLiteral("row-copy")))
     , Btn_PasteRow(addButton("Btn_PasteRow", QStringLiteral("row-paste")))
+    , Btn_PickIOLink(addButton("Btn_PickIOLink", QStringLiteral("pick-iolink")))
+    , m_pickWindow(new TFTopicPick(state, this))
 {
     setObjectName(QStringLiteral("FMQTT_Set_Topic"));
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -86,6 +91,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_InsRowClick);
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
+    connect(Btn_PickIOLink, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PickIOLinkClick);
 
     setClientSize(1100, 337, Sizing::Resizable);
     Set_Lang();
@@ -125,6 +131,9 @@ void TFMQTT_Set_Topic::Set_Lang()
         buttons[i]->setText(m_state.text(3302 + i));
         buttons[i]->setToolTip(m_state.text(3308 + i));
     }
+    Btn_PickIOLink->setText(m_state.text(3500));
+    Btn_PickIOLink->setToolTip(m_state.text(3501));
+    m_pickWindow->Set_Lang();
     for (auto [grid, kind] : {std::pair{ACG_Pub, TopicListKind::Publish},
                               std::pair{ACG_Sub, TopicListKind::Subscribe}}) {
         const QList<TopicColumn>& columns = TopicColumns::columns(kind);
@@ -324,6 +333,36 @@ void TFMQTT_Set_Topic::Btn_PasteRowClick()
     }
     GridRows::pasteRow(rows, row, m_state.Row_Clipboard);
     setRows(grid, rows);
+}
+
+void TFMQTT_Set_Topic::Btn_PickIOLinkClick()
+{
+    const TopicListKind kind = activeKind();
+    if (!m_pickWindow->FormShow(kind) || m_pickWindow->exec() != Accepted)
+        return;
+    TextGrid* grid = activeGrid();
+    Pick_Rows(grid, kind, qMax(0, grid->currentRow()));
+}
+
+void TFMQTT_Set_Topic::Pick_Rows(TextGrid* grid, TopicListKind kind, int first)
+{
+    const std::vector<PlacedData::Item>& items = m_pickWindow->chosenItems();
+    const int last = qMin(first + int(items.size()), TopicList::RowCount) - 1;
+    TextRows rows = rowsOf(grid);
+    const QList<int> inUse = TopicPick::rowsInUse(rows, kind, first, last - first + 1);
+    if (!inUse.isEmpty() &&
+        !MessageBox::question(
+            this, TextFormat::printf(m_state.text(3523), int(inUse.size()), first + 1, last + 1)))
+        return;
+    // The configuration's name is its folder's: the name the user gave it.
+    const TopicPick::Filled filled =
+        TopicPick::fill(rows, kind, first, items, m_pickWindow->pattern(),
+                        QFileInfo(m_state.Conf_Folder).fileName());
+    setRows(grid, rows);
+    grid->setCurrentCell(first, TopicColumns::Topic);
+    if (filled.leftOut > 0)
+        MessageBox::warning(this, TextFormat::printf(m_state.text(3524), filled.rows,
+                                                     int(items.size()), filled.leftOut));
 }
 
 // --- Templates -------------------------------------------------------------------------------

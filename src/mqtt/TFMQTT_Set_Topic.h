@@ -7,6 +7,7 @@
 struct AppState;
 class QTabWidget;
 class TextGrid;
+class TFTopicPick;
 class TFTopicTemplate;
 class TopicList;
 
@@ -55,6 +56,10 @@ private:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    void Btn_PickIOLinkClick();
+    // Writes the items chosen in the pick window into the grid's rows from `first` on, one a
+    // row, after asking before rows in use are overwritten.
+    void Pick_Rows(TextGrid* grid, TopicListKind kind, int first);
     void ACG_MQTT_DblClickCell(TextGrid* grid, int row, int column);
     void Show_Form_Topic(TextGrid* grid, int row, int column);
 
@@ -68,6 +73,8 @@ private:
     PictureButton* Btn_InsRow;
     PictureButton* Btn_CopyRow;
     PictureButton* Btn_PasteRow;
+    PictureButton* Btn_PickIOLink;
+    TFTopicPick* m_pickWindow;
     TFTopicTemplate* m_templateWindow = nullptr;
     bool Do_Copy_Pub = false;
     bool Do_Copy_Sub = false;
