@@ -3,7 +3,6 @@
 #include "common/Message.h"
 #include "mqtt/TopicColumns.h"
 
-#include <QString>
 #include <QtGlobal>
 
 #include <optional>
