@@ -1,8 +1,10 @@
 #include "CheckCommand.h"
 
 #include "common/KtError.h"
+#include "common/TextFormat.h"
 #include "iolink/IoLinkFolder.h"
 #include "iolink/IoLinkNumbers.h"
+#include "mqtt/Bank3Room.h"
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
@@ -32,6 +34,13 @@ int CheckCommand::run(const QStringList& arguments, Context& context) const
                 context.err << message.text << '\n';
             context.out << title << ": " << (result->passed ? "passed" : "refused") << '\n';
         }
+        if (check.bank3Bytes) {
+            context.out << TextFormat::printf(texts.text(3530), *check.bank3Bytes,
+                                              Bank3Room::Region)
+                        << '\n';
+        }
+        for (const Message& message : check.bank3.messages)
+            context.err << message.text << '\n';
         return check.passed() ? Success : Refused;
     } catch (const KtError& error) {
         context.err << "kt40512-cli check: " << error.text() << '\n';

@@ -97,6 +97,26 @@ pugi::xml_node requiredList(pugi::xml_node root, const char* name, const QString
     return list;
 }
 
+// The broker texts in the order of the string area.
+std::array<const QByteArray*, 14> brokerTexts(const TMQTT& r)
+{
+    const TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    return {&r.Server_Address,
+            &connect.ClientID.CString,
+            &connect.Will.TopicName.CString,
+            &connect.Will.WillMessage.CString,
+            &connect.Username.CString,
+            &connect.Password.CString,
+            &r.TLS_Server_Cert,
+            &r.TLS_Client_Cert,
+            &r.TLS_Client_Key,
+            &r.TLS_Client_Key_Pass,
+            &r.NTP_Server_Address,
+            &r.onconnect.topicName.CString,
+            &r.onconnect.conn_message.CString,
+            &r.topic_answer_dali.CString};
+}
+
 void putPointer(ByteWriter& writer, quint32 base, quint32 offset)
 {
     writer.putU32(base + offset);
@@ -165,7 +185,8 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
         TMQTT_Publish_Data data;
-        data.Publish_Topic.CString = Remove_Line_Breaks(bankText(CompilerXml::view(v[rTopic])));
+        setPublicationTexts(data, CompilerXml::view(v[rTopic]), CompilerXml::view(v[rTemplate]),
+                            CompilerXml::view(v[rMnemonic]));
         data.Retained = isYes(CompilerXml::view(v[rRetained])) ? 1 : 0;
         data.QoS = requiredQoS(v[rQoS], "MQTT_Publish", rowNumber, origin);
         if (isYes(CompilerXml::view(v[rOnChange])))
@@ -177,8 +198,6 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
         data.Type_Data = quint16(Data_Type_Code(CompilerXml::view(v[rDataType])));
         data.Length = quint16(number(v[rDimension], 4));
         data.Position = quint32(number(v[rPosition], 0));
-        data.Output_Template = Remove_Line_Breaks(bankText(CompilerXml::view(v[rTemplate])));
-        data.Description = bankText(CompilerXml::view(v[rMnemonic]));
         m_record.Publish_Data.push_back(std::move(data));
     });
 }
@@ -190,15 +209,15 @@ void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
         TMQTTString filter;
-        filter.CString = Remove_Line_Breaks(bankText(CompilerXml::view(v[rTopic])));
+        TMQTT_Subscribe_Data data;
+        setSubscriptionTexts(filter, data, CompilerXml::view(v[rTopic]),
+                             CompilerXml::view(v[rTemplate]));
         m_record.Topic_Filters.push_back(std::move(filter));
         m_record.Topic_Filter_QoS.push_back(
             requiredQoS(v[rQoS], "MQTT_Subscribe", rowNumber, origin));
-        TMQTT_Subscribe_Data data;
         data.Type_SubData = Data_Type_Code(CompilerXml::view(v[rDataType]));
         data.Length = quint32(number(v[rDimension], 4));
         data.Position = quint32(number(v[rPosition], 0));
-        data.Input_Template = bankText(CompilerXml::view(v[rTemplate]));
         m_record.Subscribe_Data.push_back(std::move(data));
     });
 }
@@ -207,12 +226,8 @@ void MqttBank::layout()
 {
     qint64 next = BankLayout::MQTT_Header_Size + 1;
     const auto plain = [&next](const QByteArray& text, quint32& offset) {
-        if (text.isEmpty()) {
-            offset = emptyText;
-        } else {
-            offset = quint32(next);
-            next += text.size() + 1;
-        }
+        offset = text.isEmpty() ? emptyText : quint32(next);
+        next += storedLength(text);
     };
     const auto plainWithLength = [&plain](const QByteArray& text, quint32& offset,
                                           quint32& length) {
@@ -220,14 +235,9 @@ void MqttBank::layout()
         length = quint32(text.size());
     };
     const auto descriptor = [&next](TMQTTString& text) {
-        if (text.CString.isEmpty()) {
-            text.Address = 0;
-            text.Len = 0;
-        } else {
-            text.Address = quint32(next);
-            text.Len = qint32(text.CString.size());
-            next += text.CString.size() + 1;
-        }
+        text.Address = text.CString.isEmpty() ? 0 : quint32(next);
+        text.Len = qint32(text.CString.size());
+        next += storedLength(text.CString);
     };
 
     TMQTT& r = m_record;
@@ -277,7 +287,55 @@ void MqttBank::layout()
             plain(data.Output_Template, data.Output_Template_Add);
         }
     }
-    m_length = next;
+    m_length = brokerLength(r);
+    for (std::size_t i = 0; i < r.Subscribe_Data.size(); ++i)
+        m_length += subscriptionLength(r.Topic_Filters[i], r.Subscribe_Data[i]);
+    for (const TMQTT_Publish_Data& data : r.Publish_Data)
+        m_length += publicationLength(data);
+    Q_ASSERT(m_length == next); // the parts add up to the layout
+}
+
+qint64 MqttBank::storedLength(const QByteArray& text)
+{
+    return text.isEmpty() ? 0 : text.size() + 1;
+}
+
+qint64 MqttBank::brokerLength(const TMQTT& r)
+{
+    qint64 length = BankLayout::MQTT_Header_Size + 1;
+    for (const QByteArray* text : brokerTexts(r))
+        length += storedLength(*text);
+    return length;
+}
+
+qint64 MqttBank::subscriptionLength(const TMQTTString& filter, const TMQTT_Subscribe_Data& data)
+{
+    return BankLayout::MQTT_String_Size + 4 + BankLayout::MQTT_Subscribe_Size +
+           storedLength(filter.CString) + storedLength(data.Input_Template) +
+           storedLength(data.Output_Template);
+}
+
+qint64 MqttBank::publicationLength(const TMQTT_Publish_Data& data)
+{
+    return BankLayout::MQTT_Publish_Size + storedLength(data.Description) +
+           storedLength(data.Publish_Topic.CString) + storedLength(data.Input_Template) +
+           storedLength(data.Output_Template);
+}
+
+void MqttBank::setPublicationTexts(TMQTT_Publish_Data& data, std::string_view topic,
+                                   std::string_view templateText, std::string_view mnemonic)
+{
+    data.Publish_Topic.CString = Remove_Line_Breaks(bankText(topic));
+    data.Output_Template = Remove_Line_Breaks(bankText(templateText));
+    data.Description = bankText(mnemonic);
+}
+
+void MqttBank::setSubscriptionTexts(TMQTTString& filter, TMQTT_Subscribe_Data& data,
+                                    std::string_view topic, std::string_view templateText)
+{
+    filter.CString = Remove_Line_Breaks(bankText(topic));
+    // Kept as it stands, line breaks included, unlike a publication's.
+    data.Input_Template = bankText(templateText);
 }
 
 qint64 MqttBank::Write_Bank3(quint32 base, ByteWriter& bank3) const
@@ -333,14 +391,8 @@ qint64 MqttBank::Write_Bank3(quint32 base, ByteWriter& bank3) const
     Q_ASSERT(bank3.position() - start == BankLayout::MQTT_Header_Size);
     bank3.putU8(0); // the shared empty string
 
-    for (const QByteArray* text :
-         {&r.Server_Address, &connect.ClientID.CString, &connect.Will.TopicName.CString,
-          &connect.Will.WillMessage.CString, &connect.Username.CString, &connect.Password.CString,
-          &r.TLS_Server_Cert, &r.TLS_Client_Cert, &r.TLS_Client_Key, &r.TLS_Client_Key_Pass,
-          &r.NTP_Server_Address, &r.onconnect.topicName.CString, &r.onconnect.conn_message.CString,
-          &r.topic_answer_dali.CString}) {
+    for (const QByteArray* text : brokerTexts(r))
         Put_UTF8_String(bank3, *text);
-    }
 
     if (!r.Subscribe_Data.empty()) {
         for (const TMQTTString& filter : r.Topic_Filters)

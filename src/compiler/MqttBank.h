@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <string_view>
+
 class ByteWriter;
 
 // Bank 3: the broker record, the subscription and publication tables and all their texts.
@@ -25,6 +27,24 @@ public:
     // The bank's length as the layout pass found it.
     qint64 length() const { return m_length; }
     const TMQTT& record() const { return m_record; }
+
+    // The bank's length is the sum of independent parts (no text is shared between rows, nothing
+    // is aligned): the broker part and one part per row. The layout pass adds up these very
+    // parts, so a caller can keep each row's part and update the sum per edit.
+    // A text of the string area: its bytes and the closing 0 byte; nothing when empty.
+    static qint64 storedLength(const QByteArray& text);
+    // The header, the shared empty string and the broker texts.
+    static qint64 brokerLength(const TMQTT& record);
+    // A subscription's descriptor in the topic-filter table, its QoS, its entry and its texts.
+    static qint64 subscriptionLength(const TMQTTString& filter, const TMQTT_Subscribe_Data& data);
+    // A publication's entry and its texts.
+    static qint64 publicationLength(const TMQTT_Publish_Data& data);
+
+    // The texts of a row as the bank stores them, from the attribute values of the topic file.
+    static void setPublicationTexts(TMQTT_Publish_Data& data, std::string_view topic,
+                                    std::string_view templateText, std::string_view mnemonic);
+    static void setSubscriptionTexts(TMQTTString& filter, TMQTT_Subscribe_Data& data,
+                                     std::string_view topic, std::string_view templateText);
 
 private:
     void readPublications(pugi::xml_node list, const QString& origin);

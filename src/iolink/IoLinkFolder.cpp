@@ -1,14 +1,18 @@
 #include "iolink/IoLinkFolder.h"
 
 #include "common/KtError.h"
+#include "common/TextFormat.h"
 #include "iolink/IoLinkCheck.h"
+#include "mqtt/Bank3Room.h"
 #include "mqtt/TopicCheck.h"
+#include "mqtt/TopicCoverage.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
 #include "shell/AppState.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 // The places the topic window admits in both areas.
@@ -65,9 +69,34 @@ IoLinkFolder::FolderCheck IoLinkFolder::checkFolder(const QString& confFolder,
     const TopicFile::Content topics = TopicFile::read(state.File_MQTT_Set_Topic);
     if (!topics.error.isEmpty()) {
         check.topics = {false, {Message::error(topics.error)}};
-    } else {
-        check.topics =
-            Controllo_dati(topics.publish, topics.subscribe, TopicAreaBytes, TopicAreaBytes, texts);
+        return check;
+    }
+    check.topics =
+        Controllo_dati(topics.publish, topics.subscribe, TopicAreaBytes, TopicAreaBytes, texts);
+    // Without the file every channel is a fresh one: every topic would be warned about.
+    if (check.topics.passed && QFileInfo::exists(state.File_IOLink_SetAccess)) {
+        const DataMap map(ioLink.configuration());
+        if (const std::optional<Message> warning = TopicCoverage::warning(
+                TopicCoverage::findings(topics.publish, topics.subscribe, map), map, texts))
+            check.topics.messages.append(*warning);
+    }
+    Bank3Room room;
+    room.readParameters(state.File_ParGen);
+    room.setList(topics.publish);
+    room.setList(topics.subscribe);
+    check.bank3Bytes = room.length();
+    if (!room.fits()) {
+        check.bank3 = {false,
+                       {Message::error(TextFormat::printf(texts.text(3532), room.length(),
+                                                          Bank3Room::Region))}};
     }
     return check;
+}
+
+std::optional<DataMap> IoLinkFolder::placements(const QString& confFolder, const QString& appFolder)
+{
+    if (!QFileInfo::exists(folderState(confFolder, appFolder).File_IOLink_SetAccess))
+        return std::nullopt;
+    const IoLinkFolder folder(confFolder, appFolder);
+    return DataMap(folder.configuration());
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/Message.h"
+#include "iolink/DataMap.h"
 #include "iolink/IoLinkConfiguration.h"
 
 #include <QChar>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TextTable;
 
@@ -39,12 +41,23 @@ public:
         CheckResult parameters;
         CheckResult ioLink;
         CheckResult topics;
-        bool passed() const { return parameters.passed && ioLink.passed && topics.passed; }
+        // What bank 3 would take for the topics; none when the topic file could not be read.
+        std::optional<qint64> bank3Bytes;
+        CheckResult bank3; // refuses a bank 3 larger than its region
+        bool passed() const
+        {
+            return parameters.passed && ioLink.passed && topics.passed && bank3.passed;
+        }
     };
     // The parameter, IO-Link and topic checks of the folder, each as its window runs it before
-    // saving. Throws KtError when a file exists but cannot be read.
+    // saving; a passed topic check also warns about topics that meet no IO-Link datum. Then the
+    // room in bank 3. Throws KtError when a file exists but cannot be read.
     static FolderCheck checkFolder(const QString& confFolder, const QString& appFolder,
                                    const TextTable& texts, QChar decimalSeparator);
+
+    // The placed items of the folder's IOLink_SetAccess.xml; none when the file does not exist.
+    // Throws KtError when it is not readable XML.
+    static std::optional<DataMap> placements(const QString& confFolder, const QString& appFolder);
 
 private:
     QString m_setAccessFile;

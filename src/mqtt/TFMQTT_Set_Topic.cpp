@@ -2,9 +2,11 @@
 
 #include "common/KtError.h"
 #include "common/TextFormat.h"
+#include "iolink/IoLinkFolder.h"
 #include "mqtt/TFTopicPick.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicCheck.h"
+#include "mqtt/TopicCoverage.h"
 #include "mqtt/TopicFile.h"
 #include "mqtt/TopicPick.h"
 #include "shell/AppState.h"
@@ -15,6 +17,7 @@
 #include "widgets/WindowLook.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -62,6 +65,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     , TS_MQTT_Subscribe(new QWidget)
     , ACG_Pub(makeGrid(TopicListKind::Publish, "ACG_Pub"))
     , ACG_Sub(makeGrid(TopicListKind::Subscribe, "ACG_Sub"))
+    , L_Bank3_Room(new QLabel(content()))
     , Btn_DelRow(addButton("Btn_DelRow", QStringLiteral("row-delete")))
     , Btn_InsRow(addButton("Btn_InsRow", QStringLiteral("row-insert")))
     , Btn_CopyRow(addButton("Btn_CopyRow", QStringLiteral("row-copy")))
@@ -83,9 +87,21 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
         layout->addWidget(grid);
         PageControl1->addTab(page, QString());
     }
+    L_Bank3_Room->setObjectName(QStringLiteral("L_Bank3_Room"));
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(4, 4, 4, 0);
     layout->addWidget(PageControl1);
+    layout->addWidget(L_Bank3_Room);
+    // Every change of a grid's texts passes here: typing, the row buttons, filling.
+    for (TextGrid* grid : {ACG_Pub, ACG_Sub}) {
+        connect(grid->gridModel(), &QAbstractItemModel::dataChanged, this,
+                [this, grid](const QModelIndex& first, const QModelIndex& last,
+                             const QList<int>& roles) {
+                    if (roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
+                        roles.contains(Qt::EditRole))
+                        Rows_Changed(grid, first.row(), last.row());
+                });
+    }
 
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_InsRowClick);
@@ -145,6 +161,25 @@ void TFMQTT_Set_Topic::Set_Lang()
     }
     PageControl1->setTabText(0, m_state.text(3333));
     PageControl1->setTabText(1, m_state.text(3334));
+    Show_Bank3_Room();
+}
+
+void TFMQTT_Set_Topic::Rows_Changed(TextGrid* grid, int first, int last)
+{
+    const TopicListKind kind = grid == ACG_Pub ? TopicListKind::Publish : TopicListKind::Subscribe;
+    m_bank3Room.setRows(kind, rowsOf(grid), first, last);
+    Show_Bank3_Room();
+}
+
+void TFMQTT_Set_Topic::Show_Bank3_Room()
+{
+    L_Bank3_Room->setText(
+        TextFormat::printf(m_state.text(3530), m_bank3Room.length(), Bank3Room::Region));
+    QPalette palette = L_Bank3_Room->palette();
+    palette.setColor(QPalette::WindowText, m_bank3Room.fits()
+                                               ? this->palette().color(QPalette::WindowText)
+                                               : WindowLook::RefusalRed);
+    L_Bank3_Room->setPalette(palette);
 }
 
 // --- Lists and grids -------------------------------------------------------------------------
@@ -194,6 +229,12 @@ bool TFMQTT_Set_Topic::FormShow()
         MessageBox::error(parentWidget(), error.text());
         return false;
     }
+    try {
+        m_bank3Room.readParameters(m_state.File_ParGen);
+    } catch (const KtError&) {
+        // The parameter window and the compile report the file; the figure goes without it.
+        m_bank3Room.readParameters(QString());
+    }
     fillGrid(ACG_Pub, content.publish);
     fillGrid(ACG_Sub, content.subscribe);
     for (TextGrid* grid : {ACG_Pub, ACG_Sub}) {
@@ -235,8 +276,10 @@ void TFMQTT_Set_Topic::Btn_OKClick()
             showCell(TopicListKind(where->list), where->row, where->field);
         return;
     }
-    if (!Confirm_Rows_Past_The_End(publish) || !Confirm_Rows_Past_The_End(subscribe))
+    if (!Confirm_Bank3_Room() || !Confirm_Rows_Past_The_End(publish) ||
+        !Confirm_Rows_Past_The_End(subscribe))
         return;
+    Warn_Topic_Coverage(publish, subscribe);
     try {
         TopicFile::write(publish, subscribe, m_state.File_MQTT_Set_Topic);
     } catch (const KtError& error) {
@@ -261,6 +304,28 @@ bool TFMQTT_Set_Topic::Confirm_Rows_Past_The_End(const TopicList& list)
     return false;
 }
 
+bool TFMQTT_Set_Topic::Confirm_Bank3_Room()
+{
+    return m_bank3Room.fits() ||
+           MessageBox::question(this, TextFormat::printf(m_state.text(3531), m_bank3Room.length(),
+                                                         Bank3Room::Region));
+}
+
+void TFMQTT_Set_Topic::Warn_Topic_Coverage(const TopicList& publish, const TopicList& subscribe)
+{
+    std::optional<DataMap> map;
+    try {
+        map = IoLinkFolder::placements(m_state.Conf_Folder, m_state.Exe_Folder);
+    } catch (const KtError&) {
+        return; // the IO-Link window reports a file it cannot read
+    }
+    if (!map)
+        return;
+    if (const std::optional<Message> warning = TopicCoverage::warning(
+            TopicCoverage::findings(publish, subscribe, *map), *map, m_state.Texts))
+        MessageBox::warning(this, warning->text);
+}
+
 void TFMQTT_Set_Topic::showCell(TopicListKind kind, int row, int column)
 {
     TextGrid* grid = kind == TopicListKind::Publish ? ACG_Pub : ACG_Sub;
@@ -280,6 +345,8 @@ void TFMQTT_Set_Topic::Btn_DelRowClick()
         return;
     TextRows rows = rowsOf(grid);
     GridRows::Grid_Delete_Row(rows, row);
+    // The figure's rows move first: the grid's change then finds every row's part still right.
+    m_bank3Room.deleteRow(activeKind(), row);
     setRows(grid, rows);
 }
 
@@ -291,6 +358,7 @@ void TFMQTT_Set_Topic::Btn_InsRowClick()
         return;
     TextRows rows = rowsOf(grid);
     GridRows::Grid_Insert_Row(rows, row, false);
+    m_bank3Room.insertRow(activeKind(), row);
     setRows(grid, rows);
 }
 

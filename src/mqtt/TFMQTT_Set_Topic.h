@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/GridRows.h"
+#include "mqtt/Bank3Room.h"
 #include "mqtt/TopicColumns.h"
 #include "widgets/WindowFrame.h"
 
 struct AppState;
+class QLabel;
 class QTabWidget;
 class TextGrid;
 class TFTopicPick;
@@ -49,6 +51,14 @@ private:
     // Asks before a save drops the rows typed after the list's first row without a Topic; No
     // shows that row. True when the list may be saved.
     bool Confirm_Rows_Past_The_End(const TopicList& list);
+    // Asks before saving topics that bank 3 cannot hold. True when they may be saved.
+    bool Confirm_Bank3_Room();
+    // Shows, in one warning, the topics that meet no datum the IO-Link configuration sends.
+    void Warn_Topic_Coverage(const TopicList& publish, const TopicList& subscribe);
+
+    // Rows first to last of the grid's model may have changed: the figure of bank 3 follows.
+    void Rows_Changed(TextGrid* grid, int first, int last);
+    void Show_Bank3_Room();
     // Shows the list's tab and selects the cell, with the focus in the grid.
     void showCell(TopicListKind kind, int row, int column);
 
@@ -69,6 +79,7 @@ private:
     QWidget* TS_MQTT_Subscribe;
     TextGrid* ACG_Pub;
     TextGrid* ACG_Sub;
+    QLabel* L_Bank3_Room;
     PictureButton* Btn_DelRow;
     PictureButton* Btn_InsRow;
     PictureButton* Btn_CopyRow;
@@ -78,4 +89,5 @@ private:
     TFTopicTemplate* m_templateWindow = nullptr;
     bool Do_Copy_Pub = false;
     bool Do_Copy_Sub = false;
+    Bank3Room m_bank3Room;
 };

@@ -33,6 +33,7 @@ constexpr int Position = 6;
 constexpr int PublishTemplate = 9;
 constexpr int PublishOnTimer = 12;
 constexpr int PublishTime = 13;
+constexpr int PublishMnemonic = 17;
 constexpr int SubscribeTemplate = 11;
 
 inline int templateColumn(TopicListKind kind)

@@ -78,6 +78,14 @@ Content fromDocument(const pugi::xml_document& document, const QString& origin)
     return content;
 }
 
+QByteArray storedText(const QString& cell)
+{
+    QByteArray bytes = cell.toUtf8();
+    if (const qsizetype end = bytes.indexOf('\0'); end >= 0)
+        bytes.truncate(end);
+    return bytes;
+}
+
 void write(const TopicList& publish, const TopicList& subscribe, const QString& path)
 {
     pugi::xml_document document;
@@ -92,7 +100,7 @@ void write(const TopicList& publish, const TopicList& subscribe, const QString& 
             for (int column = 1; column < columns.size(); ++column) {
                 if (columns[column].attribute) {
                     record.append_attribute(columns[column].attribute)
-                        .set_value(list->cell(row, column).toUtf8().constData());
+                        .set_value(storedText(list->cell(row, column)).constData());
                 }
             }
         }

@@ -23,6 +23,10 @@ struct Content {
 Content read(const QString& path);
 Content fromDocument(const pugi::xml_document& document, const QString& origin);
 
+// The bytes of a cell as the file stores them: UTF-8, up to a first U+0000, which an attribute
+// cannot hold.
+QByteArray storedText(const QString& cell);
+
 // Replaces the file with the rows of both lists up to their first blank topic, atomically.
 void write(const TopicList& publish, const TopicList& subscribe, const QString& path);
 

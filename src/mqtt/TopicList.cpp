@@ -7,10 +7,15 @@ TopicList::TopicList(TopicListKind kind)
     , m_rows(GridRows::numberedRows(RowCount, int(TopicColumns::columns(kind).size())))
 {}
 
+bool TopicList::endsList(const QString& topic)
+{
+    return TextRules::trimmed(topic).isEmpty();
+}
+
 int TopicList::usedRows() const
 {
     int used = 0;
-    while (used < RowCount && !TextRules::trimmed(m_rows[used][TopicColumns::Topic]).isEmpty())
+    while (used < RowCount && !endsList(m_rows[used][TopicColumns::Topic]))
         ++used;
     return used;
 }

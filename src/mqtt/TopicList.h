@@ -20,6 +20,8 @@ public:
     const QString& cell(int row, int column) const { return m_rows[row][column]; }
     void setCell(int row, int column, const QString& text) { m_rows[row][column] = text; }
 
+    // A row with this topic ends the list.
+    static bool endsList(const QString& topic);
     // The number of rows before the first one whose topic is empty or blank.
     int usedRows() const;
     // The rows after that first one that hold text outside their check boxes: typed, but past the

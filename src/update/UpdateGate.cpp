@@ -21,7 +21,8 @@ std::optional<Message> refusal(const QString& confFolder, const QString& appFold
     }
     const IoLinkFolder::FolderCheck check = IoLinkFolder::checkFolder(
         confFolder, appFolder, texts, IoLinkNumbers::systemDecimalSeparator());
-    for (const CheckResult* result : {&check.parameters, &check.ioLink, &check.topics}) {
+    for (const CheckResult* result :
+         {&check.parameters, &check.ioLink, &check.topics, &check.bank3}) {
         if (result->passed)
             continue;
         // The error that ended the check follows its warnings.

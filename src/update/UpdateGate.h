@@ -12,9 +12,10 @@ class TextTable;
 namespace UpdateGate {
 
 // Why the configuration folder must not be compiled for an update: it no longer exists (entry
-// 1445), or the parameter, IO-Link or topic check refuses it (that check's error, the checks
-// run in this order as `kt40512-cli check` runs them). Nothing when it may go ahead; warnings
-// do not stop it. Throws KtError when one of its files exists but cannot be read.
+// 1445), or the parameter, IO-Link or topic check refuses it, or its topics do not fit in bank 3
+// (that check's error, the checks run in this order as `kt40512-cli check` runs them). Nothing when
+// it may go ahead; warnings do not stop it. Throws KtError when one of its files exists but cannot
+// be read.
 std::optional<Message> refusal(const QString& confFolder, const QString& appFolder,
                                const TextTable& texts);
 

@@ -13,6 +13,8 @@ inline const QColor Background{248, 247, 237};
 inline const QColor Pressed{255, 128, 0};
 inline const QColor LabelGrey{128, 128, 128};
 inline const QColor FrameSilver{192, 192, 192};
+// A figure that stands for a refusal to come.
+inline const QColor RefusalRed{192, 0, 0};
 
 // Background colour and Verdana 8 pt (or the nearest font the machine has).
 void apply(QWidget* window);

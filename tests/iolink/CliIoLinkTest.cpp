@@ -4,12 +4,16 @@
 #include "IoLinkTestSupport.h"
 
 #include "iodd/TIODD.h"
+#include "mqtt/Bank3Room.h"
+#include "mqtt/TopicFile.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterSet.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using namespace IoLinkTest;
 using namespace Qt::StringLiterals;
@@ -80,7 +84,8 @@ TEST_F(CliIoLink, EditsAreSavedWhenTheCheckPasses)
 
     result = run({u"check"_s, dir()});
     EXPECT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out.toStdString(), "Parameters: passed\nIO-Link: passed\nTopics: passed\n");
+    EXPECT_EQ(result.out.toStdString(), "Parameters: passed\nIO-Link: passed\nTopics: passed\n"
+                                        "Bank 3: 213 of 131072 bytes\n");
 
     // Without its device an IO-Link channel is refused.
     result = run({u"remove"_s, dir(), u"2"_s});
@@ -112,7 +117,8 @@ TEST_F(CliIoLink, ARefusedCheckWritesNothingAndExitsWithOne)
         QByteArray(before).replace(R"(Pin4Mode="Disable")", R"(Pin4Mode="IO-Link")"));
     result = run({u"check"_s, dir()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out.toStdString(), "Parameters: passed\nIO-Link: refused\nTopics: passed\n");
+    EXPECT_EQ(result.out.toStdString(), "Parameters: passed\nIO-Link: refused\nTopics: passed\n"
+                                        "Bank 3: 213 of 131072 bytes\n");
     EXPECT_EQ(result.err, "Error in Channel #03!! Must Select an IODD file for use this channel\n");
 }
 
@@ -203,6 +209,122 @@ TEST_F(CliIoLink, ConditionOutOfRangeIsBadUsage)
     const CliRun result = run({u"condition"_s, dir(), u"1"_s, u"3"_s});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "kt40512-cli condition: INDEX must be a number from 0 to 2, not \"3\"\n");
+}
+
+// Valid rows of `count` topics of one list, `text` giving each row's texts.
+TopicList validTopics(TopicListKind kind, int count, int position, int dimension,
+                      const std::function<QString(int row, int column)>& text = {})
+{
+    TopicList list(kind);
+    for (int row = 0; row < count; ++row) {
+        list.setCell(row, TopicColumns::Topic,
+                     u"plant/line4/value/%1"_s.arg(row, 4, 10, QChar(u'0')));
+        list.setCell(row, TopicColumns::QoS, u"1"_s);
+        list.setCell(row, TopicColumns::DataType, u"Int"_s);
+        list.setCell(row, TopicColumns::Dimension, QString::number(dimension));
+        list.setCell(row, TopicColumns::Position, QString::number(position));
+        if (text) {
+            for (const int column : {TopicColumns::Topic, TopicColumns::templateColumn(kind)})
+                list.setCell(row, column, text(row, column));
+            if (kind == TopicListKind::Publish) {
+                list.setCell(row, TopicColumns::PublishMnemonic,
+                             text(row, TopicColumns::PublishMnemonic));
+            }
+        }
+    }
+    return list;
+}
+
+// The size compile reports for bank 3, from its last line ("PATH SIZE").
+qint64 compiledBank3(const CliRun& compile)
+{
+    const QList<QByteArray> lines = compile.out.trimmed().split('\n');
+    EXPECT_TRUE(lines.last().contains("bank3.bin")) << compile.out.toStdString();
+    return lines.last().split(' ').last().toLongLong();
+}
+
+TEST_F(CliIoLink, CheckWarnsAboutTopicsThatMeetNoDatumOnlyWhenChannelsAreSet)
+{
+    const QString topicFile = m_configuration.filePath(u"MQTT_Set_Topic.xml"_s);
+    TopicList publish = validTopics(TopicListKind::Publish, 2, 0, 2);
+    publish.setCell(1, TopicColumns::Position, u"100"_s);
+    TopicFile::write(publish, validTopics(TopicListKind::Subscribe, 1, 0, 1), topicFile);
+    const QByteArray warning =
+        "Warning!! These topics do not meet the data sent by the IO-Link configuration:\n"
+        "[MQTT Publish] row 2: bytes 100 to 101 hold no input datum\n"
+        "[MQTT Subscribe] row 1: bytes 0 to 0 hold no output datum\n";
+
+    CliRun result = run({u"check"_s, dir()});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, QByteArray()) << "no IOLink_SetAccess.xml: no channel to meet";
+
+    // Channel 1 sends a 16-bit datum in at byte 0: the first publish row meets it.
+    ASSERT_EQ(run({u"insert"_s, dir(), u"1"_s, u"Word16InThreeEvents.xml"_s}).status, 0);
+    ASSERT_EQ(run({u"pin4-mode"_s, dir(), u"1"_s, u"IO-Link"_s}).status, 0);
+    result = run({u"check"_s, dir()});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, warning);
+    EXPECT_TRUE(result.out.startsWith("Parameters: passed\nIO-Link: passed\nTopics: passed\n"))
+        << result.out.toStdString();
+}
+
+TEST_F(CliIoLink, CheckTellsWhatBank3TakesAsCompiledAndRefusesMore)
+{
+    const QString topicFile = m_configuration.filePath(u"MQTT_Set_Topic.xml"_s);
+    // The broker's texts take their part of the bank too.
+    const QString parGen = m_configuration.filePath(u"ParGen.xml"_s);
+    ParameterSet parameters = ParGenFile::read(parGen);
+    parameters.setValue(ParameterKey::MQTT_Server_URL, u"broker.plant"_s);
+    parameters.setValue(ParameterKey::MQTT_Client_ID, u"line-4"_s);
+    parameters.setValue(ParameterKey::MQTT_Will_Topic_Name, u"plant/line4/will"_s);
+    ParGenFile::write(parameters, parGen);
+    // Long lists of long texts, a publish mnemonic stretched to reach exactly `length`.
+    const auto fullLists = [&](qint64 length) {
+        const auto text = [](int row, int column) {
+            return u"plant/line4/station-%1/sensor {\"v\": $VALUE$} %2"_s.arg(row).arg(column);
+        };
+        TopicList publish = validTopics(TopicListKind::Publish, 480, 0, 2, text);
+        const TopicList subscribe = validTopics(TopicListKind::Subscribe, 200, 0, 1, text);
+        Bank3Room room;
+        room.readParameters(parGen);
+        room.setList(publish);
+        room.setList(subscribe);
+        const qint64 missing = length - room.length();
+        EXPECT_GE(missing, 0);
+        publish.setCell(0, TopicColumns::PublishMnemonic,
+                        publish.cell(0, TopicColumns::PublishMnemonic) +
+                            QString(qsizetype(missing), u'm'));
+        TopicFile::write(publish, subscribe, topicFile);
+    };
+    const auto smallLists = [&] {
+        TopicFile::write(validTopics(TopicListKind::Publish, 2, 0, 2),
+                         validTopics(TopicListKind::Subscribe, 1, 0, 1), topicFile);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Case fitting[] = {{"small lists", smallLists},
+                            {"the largest that fits", [&] { fullLists(Bank3Room::Region); }}};
+    for (const Case& c : fitting) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        const CliRun compile = run({u"compile"_s, dir()});
+        ASSERT_EQ(compile.status, 0) << compile.err.toStdString();
+        const CliRun check = run({u"check"_s, dir()});
+        EXPECT_EQ(check.status, 0) << check.err.toStdString();
+        EXPECT_EQ(check.out, "Parameters: passed\nIO-Link: passed\nTopics: passed\nBank 3: " +
+                                 QByteArray::number(compiledBank3(compile)) + " of 131072 bytes\n");
+    }
+
+    fullLists(Bank3Room::Region + 1);
+    const CliRun check = run({u"check"_s, dir()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "Parameters: passed\nIO-Link: passed\nTopics: passed\n"
+                         "Bank 3: 131073 of 131072 bytes\n");
+    EXPECT_EQ(check.err, "Error!! Bank 3 would take 131073 bytes, but the converter has room "
+                         "for 131072 bytes only\n");
+    EXPECT_EQ(run({u"compile"_s, dir()}).status, 1);
 }
 
 } // namespace

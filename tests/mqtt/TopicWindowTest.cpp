@@ -1,3 +1,7 @@
+#include "compiler/BankCompiler.h"
+#include "compiler/CompileSources.h"
+#include "iolink/IoLinkConfiguration.h"
+#include "mqtt/Bank3Room.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
@@ -8,14 +12,18 @@
 #include "support/WindowTestFixture.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
+#include "widgets/TextGridModel.h"
+#include "widgets/WindowLook.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -379,6 +387,158 @@ TEST_F(TopicWindow, FileThatIsNotWellFormedKeepsTheWindowClosed)
     TestSupport::writeFile(state.File_MQTT_Set_Topic, "<MQTT_Set_Topic><MQTT_Publish>");
     EXPECT_EQ(window->exec(), QDialog::Rejected);
     EXPECT_TRUE(MessageBox::lastText().contains(u"MQTT_Set_Topic.xml"_s));
+}
+
+} // namespace
+
+namespace {
+
+// The figure under the grids: what bank 3 would take, as the compiler writes it.
+class TopicWindowBank3 : public TopicWindow {
+protected:
+    QLabel* label() const { return window->findChild<QLabel*>(u"L_Bank3_Room"_s); }
+
+    qint64 shownBytes() const
+    {
+        const QStringList words = label()->text().split(u' ');
+        EXPECT_EQ(words.size(), 6) << label()->text().toStdString();
+        return words.value(2).toLongLong();
+    }
+
+    TopicList rows(const char* name, TopicListKind kind) const
+    {
+        TopicList list(kind);
+        list.rows() = grid(name)->gridModel()->rows();
+        return list;
+    }
+
+    // The grids' rows compiled with the configuration's ParGen.xml.
+    qint64 compiledBytes() const
+    {
+        QTemporaryDir compiled;
+        QFile::copy(state.File_ParGen, compiled.filePath(u"ParGen.xml"_s));
+        TopicList publish = rows("ACG_Pub", TopicListKind::Publish);
+        TopicList subscribe = rows("ACG_Sub", TopicListKind::Subscribe);
+        // QoS takes no room, but the compiler refuses a row without one.
+        for (TopicList* list : {&publish, &subscribe}) {
+            for (int row = 0; row < TopicList::RowCount; ++row)
+                list->setCell(row, Col::QoS, u"1"_s);
+        }
+        TopicFile::write(publish, subscribe, compiled.filePath(u"MQTT_Set_Topic.xml"_s));
+        BankCompiler compiler;
+        compiler.Compile_Banks(CompileSources::fromFolder(compiled.path(), compiled.path()));
+        return compiler.bank(3).size();
+    }
+
+    bool red() const
+    {
+        return label()->palette().color(QPalette::WindowText) == WindowLook::RefusalRed;
+    }
+};
+
+TEST_F(TopicWindowBank3, FigureFollowsEveryChangeOfTheRows)
+{
+    TestSupport::writeFile(state.File_ParGen,
+                           "<Par_Gen><MQTT_Server_URL>broker.plant</MQTT_Server_URL>"
+                           "<MQTT_Client_ID>line-4</MQTT_Client_ID></Par_Gen>");
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    TextGrid* sub = grid("ACG_Sub");
+    auto* tabs = window->findChild<QTabWidget*>(u"PageControl1"_s);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"opened with the broker's texts", [] {}},
+        {"a topic typed", [&] { typeInto(pub, 0, Col::Topic, u"plant/line4/temp"_s); }},
+        {"a template typed",
+         [&] { typeInto(pub, 0, Col::PublishTemplate, u"{\"v\": $VALUE$}"_s); }},
+        {"a mnemonic typed",
+         [&] { typeInto(pub, 0, Col::PublishMnemonic, u"Temperature of line 4"_s); }},
+        {"a second row", [&] { typeInto(pub, 1, Col::Topic, u"plant/line4/level"_s); }},
+        {"a row inserted before it ends the list there",
+         [&] {
+             pub->setCurrentCell(1, Col::Topic);
+             click("Btn_InsRow");
+         }},
+        {"the row deleted again",
+         [&] {
+             MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+             pub->setCurrentCell(1, Col::Topic);
+             click("Btn_DelRow");
+         }},
+        {"the first row pasted after the second",
+         [&] {
+             pub->setCurrentCell(0, Col::Topic);
+             click("Btn_CopyRow");
+             pub->setCurrentCell(2, Col::Topic);
+             click("Btn_PasteRow");
+         }},
+        {"the first topic emptied", [&] { pub->setCell(0, Col::Topic, QString()); }},
+        {"a subscription",
+         [&] {
+             tabs->setCurrentIndex(1);
+             typeInto(sub, 0, Col::Topic, u"plant/line4/set"_s);
+             typeInto(sub, 0, Col::SubscribeTemplate, u"$VALUE$"_s);
+         }},
+    };
+    qint64 before = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_NE(shownBytes(), before) << "every step changes the bank";
+        EXPECT_EQ(shownBytes(), compiledBytes());
+        EXPECT_EQ(label()->text(), u"Bank 3: %1 of 131072 bytes"_s.arg(shownBytes()));
+        EXPECT_FALSE(red());
+        before = shownBytes();
+    }
+}
+
+TEST_F(TopicWindowBank3, TopicsThatDoNotFitShowRedAndAskBeforeSaving)
+{
+    open();
+    validPublishRow(0);
+    EXPECT_FALSE(red());
+    grid("ACG_Pub")->setCell(0, Col::PublishMnemonic, QString(Bank3Room::Region, u'm'));
+    EXPECT_TRUE(red());
+    EXPECT_GT(shownBytes(), Bank3Room::Region);
+
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    click("Btn_OK");
+    EXPECT_EQ(MessageBox::shownTexts(),
+              QStringList{u"The topics do not fit in bank 3: they would take %1 of 131072 bytes, "
+                          "and the compile will refuse them. Save anyway?"_s.arg(shownBytes())});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(state.File_MQTT_Set_Topic));
+
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(state.File_MQTT_Set_Topic));
+}
+
+// With IO-Link channels that send nothing, every topic meets no datum: one warning, then saved.
+TEST_F(TopicWindowBank3, OkWarnsOnceAboutTopicsThatMeetNoDatumAndStillSaves)
+{
+    open();
+    for (int row = 0; row < 12; ++row)
+        validPublishRow(row);
+    click("Btn_OK");
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << "no IOLink_SetAccess.xml: no warning";
+    EXPECT_FALSE(window->isVisible());
+
+    IoLinkConfiguration({},
+                        {state.Conf_Folder, state.IODD_Catalog_Folder, state.IOLink_StaDef_Folder})
+        .Save_Configuration(state.File_IOLink_SetAccess);
+    open();
+    click("Btn_OK");
+    const QStringList shown = MessageBox::shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(u"Warning!! These topics do not meet the data"_s))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(u"\nand 2 more"_s)) << shown[0].toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(TopicFile::read(state.File_MQTT_Set_Topic).publish.usedRows(), 12);
 }
 
 } // namespace
