@@ -174,7 +174,11 @@ void CatalogIntake::take(const Offer& offer, CatalogReport& report)
                 continue;
             CatalogReport::Item item;
             const auto bytes = offer.Pictures.constFind(name);
-            if (bytes == offer.Pictures.cend()) {
+            if (bytes == offer.Pictures.cend() &&
+                QFileInfo(QDir(m_folder).filePath(name)).isFile()) {
+                // The source lacks it but the catalog has one: the device is complete there.
+                item = {name, Outcome::Present, {}};
+            } else if (bytes == offer.Pictures.cend()) {
                 item = {name, Outcome::Missing,
                         TextFormat::format(offer.MissingReason, {iodd.Name})};
             } else if (taken) {

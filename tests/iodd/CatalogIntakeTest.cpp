@@ -334,9 +334,13 @@ TEST_F(CatalogIntakeTest, AddsAPlainFileWithThePicturesBesideIt)
                                           {u"a-pic.png"_s, Outcome::Added},
                                           {u"a-icon.png"_s, Outcome::Missing, 1341}}));
     EXPECT_FALSE(QFileInfo::exists(catalogFile(u"unrelated.png"_s)));
-    // Again: everything present.
-    const CatalogReport again = add(in(u"a.xml"_s));
-    EXPECT_EQ(again.count(Outcome::Present), 3);
+    // Again, from a folder without the pictures: those the catalog holds are present.
+    put(in(u"other/a.xml"_s), ZipTest::device(u"a"_s));
+    const CatalogReport again = add(in(u"other/a.xml"_s));
+    EXPECT_EQ(lines(again), (QList<Line>{{u"a.xml"_s, Outcome::Present},
+                                         {u"logo.png"_s, Outcome::Present},
+                                         {u"a-pic.png"_s, Outcome::Present},
+                                         {u"a-icon.png"_s, Outcome::Missing, 1341}}));
 }
 
 // A plain file that is no readable IODD is refused whole, the size judged before reading.
