@@ -129,16 +129,18 @@ CatalogReport CatalogIntake::addFile(const QString& path)
     CatalogReport report;
     const QFileInfo info(path);
     Offer offer;
+    QByteArray bytes;
     try {
-        const QByteArray bytes = IoddReader::readFile(path);
+        bytes = IoddReader::readFile(path);
+    } catch (const KtError& error) {
+        report.Refused = error.text(); // too large or unreadable, in the reader's words
+        return report;
+    }
+    try {
         IoddReader::ListingEntry entry = IoddReader::readListingEntry(bytes, path);
         offer.Iodds.append({info.fileName(), bytes, std::move(entry.Pictures.All)});
-    } catch (const KtError& error) {
-        // Too large or unreadable: the reader's words; anything else is no device description.
-        report.Refused =
-            info.size() > IoddReader::MaxFileSize || !info.isFile()
-                ? error.text()
-                : TextFormat::format(m_texts.text(1345), {QDir::toNativeSeparators(path)});
+    } catch (const KtError&) {
+        report.Refused = TextFormat::format(m_texts.text(1345), {QDir::toNativeSeparators(path)});
         return report;
     }
     offer.MissingReason = m_texts.text(1341);
