@@ -1,5 +1,6 @@
 // kt40512-cli: the headless companion of the configurator, sharing its core.
 
+#include "CatalogCommand.h"
 #include "CheckCommand.h"
 #include "CliDispatcher.h"
 #include "CompileCommand.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
 
     CliDispatcher dispatcher;
     dispatcher.add(std::make_unique<IoddCommand>());
+    dispatcher.add(std::make_unique<CatalogCommand>());
     dispatcher.add(std::make_unique<CheckCommand>());
     dispatcher.add(std::make_unique<InsertCommand>());
     dispatcher.add(std::make_unique<RemoveCommand>());

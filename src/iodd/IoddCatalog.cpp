@@ -156,9 +156,13 @@ IoddCatalog::Cached IoddCatalog::readFile(const QFileInfo& info)
     }
     const QString path = info.absoluteFilePath();
     try {
-        IoddReader::ListingEntry entry = IoddReader::readListingEntry(FileBytes::read(path), path);
+        IoddReader::ListingEntry entry =
+            IoddReader::readListingEntry(IoddReader::readFile(path), path);
         result.entry.VendorName = std::move(entry.VendorName);
         result.entry.DeviceName = std::move(entry.DeviceName);
+        result.entry.IoddVersion = std::move(entry.IoddVersion);
+        result.entry.DeviceIcon = std::move(entry.Pictures.DeviceIcon);
+        result.entry.Pictures = std::move(entry.Pictures.All);
         result.standardDefinitions = std::move(entry.StandardDefinitions);
         result.readable = true;
     } catch (const KtError& error) {

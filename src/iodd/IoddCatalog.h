@@ -17,9 +17,12 @@ struct stat;
 class IoddCatalog final {
 public:
     struct Entry {
-        QString VendorName; // shown text: the vendor name looked up as a text id
-        QString DeviceName; // shown text of the device name's text id
-        QString FileName;   // without folder
+        QString VendorName;   // shown text: the vendor name looked up as a text id
+        QString DeviceName;   // shown text of the device name's text id
+        QString FileName;     // without folder
+        QString IoddVersion;  // the IODD schema version, such as "1.1"
+        QString DeviceIcon;   // the first device variant's icon file, beside the IODD
+        QStringList Pictures; // every picture file the IODD names (plain file names only)
     };
     struct Problem {
         QString FileName;

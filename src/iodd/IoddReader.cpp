@@ -2,14 +2,18 @@
 
 #include "common/FileBytes.h"
 #include "common/KtError.h"
+#include "common/TextFormat.h"
 #include "common/TextRules.h"
 #include "common/Xml.h"
 #include "iodd/IoddXml.h"
 #include "iodd/StandardDefinitionsCache.h"
+#include "iodd/TDeviceIdentity.h"
 #include "iodd/TIODD.h"
+#include "texts/TextTable.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstring>
 #include <limits>
@@ -87,6 +91,40 @@ pugi::xml_node parseDevice(pugi::xml_document& document, QByteArray& bytes, cons
                           .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(root.name())));
     }
     return root;
+}
+
+// The version in the schema file name the root names ("... IODD1.1.xsd"): every real IODD states
+// it there. The profile revision ("1.1", "1.00" for 1.0.1 files) is the fallback.
+QString ioddVersionOf(pugi::xml_node root)
+{
+    static const QRegularExpression schema(QStringLiteral("IODD(\\d+(?:\\.\\d+)*)\\.xsd"));
+    for (const pugi::xml_attribute attribute : root.attributes()) {
+        const std::string_view name = attribute.name();
+        if (name != "schemaLocation" && !name.ends_with(":schemaLocation"))
+            continue;
+        const QRegularExpressionMatch match = schema.match(QString::fromUtf8(attribute.value()));
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    const pugi::xml_node revision = child(child(root, "ProfileHeader"), "ProfileRevision");
+    if (!revision)
+        return {};
+    return revisionOf(root) == prPR11 ? QStringLiteral("1.1") : QStringLiteral("1.0.1");
+}
+
+IoddPictures::Names picturesOf(pugi::xml_node identity)
+{
+    TDeviceIdentity names;
+    names.FVendorLogo = IoddXml::text(child(identity, "VendorLogo"), "name");
+    forEachElement(child(identity, "DeviceVariantCollection"), [&names](pugi::xml_node node) {
+        if (!isNamed(node, "DeviceVariant"))
+            return;
+        auto variant = std::make_unique<TDeviceVariant>();
+        variant->FDeviceSymbol = IoddXml::text(node, "deviceSymbol");
+        variant->FDeviceIcon = IoddXml::text(node, "deviceIcon");
+        names.DeviceVariant_List.push_back(std::move(variant));
+    });
+    return IoddPictures::of(names);
 }
 
 const QString& standardDefinitionsName(TProfileRevision revision)
@@ -193,6 +231,7 @@ IoddReader::ListingEntry IoddReader::readListingEntry(QByteArray bytes, const QS
     const pugi::xml_node root = parseDevice(document, bytes, origin);
     ListingEntry entry;
     entry.StandardDefinitions = standardDefinitionsName(revisionOf(root));
+    entry.IoddVersion = ioddVersionOf(root);
 
     // The two ids as Simple_Decode keeps them: a missing one is empty.
     const pugi::xml_node identity = child(child(root, "ProfileBody"), "DeviceIdentity");
@@ -218,7 +257,23 @@ IoddReader::ListingEntry IoddReader::readListingEntry(QByteArray bytes, const QS
     }
     entry.VendorName = vendorText ? IoddXml::text(vendorText, "value") : IoddXml::valueText(vendor);
     entry.DeviceName = deviceText ? IoddXml::text(deviceText, "value") : IoddXml::valueText(device);
+    entry.Pictures = picturesOf(identity);
     return entry;
+}
+
+QByteArray IoddReader::readFile(const QString& path)
+{
+    if (QFileInfo(path).size() > MaxFileSize)
+        throw KtError(tooLargeText(path));
+    return FileBytes::read(path);
+}
+
+QString IoddReader::tooLargeText(const QString& origin)
+{
+    // The reader has no text table of its own; its messages are the default texts.
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    return TextFormat::format(texts.text(1334), {QDir::toNativeSeparators(origin)});
 }
 
 void IoddReader::Read_DocumentInfo()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iodd/IoddPictures.h"
 #include "iodd/IoddXml.h"
 #include "iodd/TDataType.h"
 #include "iodd/TEventData.h"
@@ -29,6 +30,15 @@ public:
         : m_iodd(target)
     {}
 
+    // No IODD comes near this size; a bigger file is refused before it is read, so that a wrong
+    // pick or a hostile file cannot make the tool take all the memory.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    // The bytes of an IODD file; throws KtError naming the file when it is larger than
+    // MaxFileSize (judged by its size, before reading) or cannot be read.
+    static QByteArray readFile(const QString& path);
+    // The message for an IODD (or a picture) refused for its size.
+    static QString tooLargeText(const QString& origin);
+
     // Throws KtError naming the file when it is not well-formed XML or not a device description
     // (root other than IODevice), or when the standard-definitions file is not well-formed.
     void decode(QByteArray bytes, const QString& origin, bool Simple_Decode);
@@ -39,6 +49,10 @@ public:
         QString VendorName;
         QString DeviceName;
         QString StandardDefinitions; // the file the device relies on, as standardDefinitionsFile()
+        // The IODD schema version ("1.1", "1.0.1") from the schema the root names, else from
+        // the profile revision; empty when the file states neither.
+        QString IoddVersion;
+        IoddPictures::Names Pictures;
     };
     // Throws KtError as decode does.
     static ListingEntry readListingEntry(QByteArray bytes, const QString& origin);

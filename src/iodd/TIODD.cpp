@@ -1,7 +1,5 @@
 #include "iodd/TIODD.h"
 
-#include "common/FileBytes.h"
-
 #include "iodd/IoddReader.h"
 
 #include <QFileInfo>
@@ -12,7 +10,7 @@ void TIODD::Decode_IODD(const QString& IODD_FileName, bool Simple_Decode)
 {
     if (!QFileInfo(IODD_FileName).isFile())
         return;
-    decodeBytes(FileBytes::read(IODD_FileName), IODD_FileName, Simple_Decode);
+    decodeBytes(IoddReader::readFile(IODD_FileName), IODD_FileName, Simple_Decode);
 }
 
 void TIODD::decodeBytes(QByteArray bytes, const QString& origin, bool Simple_Decode)

@@ -5,6 +5,8 @@
 #include "common/SafeFile.h"
 #include "common/TextRules.h"
 #include "common/Xml.h"
+#include "iodd/IoddPictures.h"
+#include "iodd/IoddReader.h"
 #include "iodd/TIODD.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/IoddItems.h"
@@ -165,7 +167,7 @@ std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString&
         return nullptr;
     }
     try {
-        return decode(FileBytes::read(path), path);
+        return decode(IoddReader::readFile(path), path);
     } catch (const KtError& failure) {
         unreadable.append({channel, fileName, Cause::Unreadable, failure.text()});
         return nullptr;
@@ -510,7 +512,9 @@ void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAcces
         if (!named)
             continue;
         QDir().mkpath(ioddFolder());
-        SafeFile::writeAll(ioddFolder() + u'/' + copy.key(), copy.value());
+        SafeFile::writeAll(ioddFolder() + u'/' + copy.key(), copy->Bytes);
+        for (auto picture = copy->Pictures.cbegin(); picture != copy->Pictures.cend(); ++picture)
+            SafeFile::writeAll(ioddFolder() + u'/' + picture.key(), picture.value());
     }
     m_insertedCopies.clear();
     pugi::xml_document document;
@@ -565,11 +569,11 @@ IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileNam
     if (!QFileInfo(source).isFile())
         return InsertResult::NotInCatalog;
     // Read and understood before anything changes: a broken file leaves the channel as it was.
-    QByteArray bytes = FileBytes::read(source);
+    QByteArray bytes = IoddReader::readFile(source);
     std::unique_ptr<TIODD> device = decode(bytes, source);
     const QString copy = ioddFolder() + u'/' + catalogFileName;
     if (QFileInfo(source).canonicalFilePath() != QFileInfo(copy).canonicalFilePath())
-        m_insertedCopies.insert(catalogFileName, std::move(bytes));
+        m_insertedCopies.insert(catalogFileName, {std::move(bytes), cataloguedPictures(*device)});
 
     TChannel_IOLink& target = m_channels[slot(channel)];
     m_IODD_List[slot(channel)] = std::move(device);
@@ -577,6 +581,23 @@ IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileNam
     forgetKeptItems(channel);
     buildLists(channel, true);
     return InsertResult::Inserted;
+}
+
+QHash<QString, QByteArray> IoLinkConfiguration::cataloguedPictures(const TIODD& device) const
+{
+    QHash<QString, QByteArray> pictures;
+    for (const QString& name : IoddPictures::of(*device.ProfileBody->DeviceIdentity).All) {
+        const QString path = m_folders.IODD_Catalog_Folder + u'/' + name;
+        if (!QFileInfo(path).isFile())
+            continue;
+        // A picture that cannot be read is left out like a missing one: the device works
+        // without it.
+        try {
+            pictures.insert(name, IoddReader::readFile(path));
+        } catch (const KtError&) {
+        }
+    }
+    return pictures;
 }
 
 bool IoLinkConfiguration::removeDevice(int channel)

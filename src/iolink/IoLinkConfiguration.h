@@ -154,6 +154,8 @@ private:
     std::unique_ptr<TIODD> readCopy(int channel, const QString& fileName,
                                     QList<UnreadableCopy>& unreadable) const;
     std::unique_ptr<TIODD> decode(const QByteArray& bytes, const QString& origin) const;
+    // The pictures the device names that the catalog holds, by name.
+    QHash<QString, QByteArray> cataloguedPictures(const TIODD& device) const;
     void keepItems(int channel, pugi::xml_node element);
     void forgetKeptItems(int channel);
     // Lists of the channel's device at the free places after the channels before it; the pins
@@ -170,6 +172,11 @@ private:
     pugi::xml_document m_kept;
     std::vector<pugi::xml_node> m_keptItems;
     QList<std::pair<int, pugi::xml_node>> m_extraChannels;
-    // Catalog files inserted since the file was read, by name: the copies a save writes.
-    QHash<QString, QByteArray> m_insertedCopies;
+    // Catalog files inserted since the file was read, by name, with the pictures they name that
+    // the catalog holds: the copies a save writes.
+    struct InsertedCopy {
+        QByteArray Bytes;
+        QHash<QString, QByteArray> Pictures;
+    };
+    QHash<QString, InsertedCopy> m_insertedCopies;
 };

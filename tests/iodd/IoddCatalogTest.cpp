@@ -252,3 +252,64 @@ TEST_F(IoddCatalogTest, NamesAreLookedUpAsSimpleDecodeDoes)
 }
 
 } // namespace
+
+// A file above the IODD size limit is listed as unreadable, judged by its size alone (the
+// file is sparse: reading it would find zeros, not a device).
+TEST_F(IoddCatalogTest, ListsAFileAboveTheSizeLimitAsUnreadable)
+{
+    put("huge.xml", fixture("DeviceRules.xml"));
+    ASSERT_TRUE(QFile::resize(path("huge.xml"), 17 * 1024 * 1024));
+    const IoddCatalog::Listing listing =
+        m_catalog.Read_Catalog(m_folder.path(), fixtureStandardDefinitions());
+    EXPECT_TRUE(listing.Entries.isEmpty());
+    ASSERT_EQ(listing.Problems.size(), 1);
+    EXPECT_EQ(listing.Problems[0].FileName, QStringLiteral("huge.xml"));
+    EXPECT_TRUE(listing.Problems[0].Reason.contains(QStringLiteral("larger than 16 MB")))
+        << listing.Problems[0].Reason.toStdString();
+}
+
+// What the listing carries for the window and the command line: the schema version and the
+// pictures, where a picture name that is no plain file name counts as absent.
+TEST_F(IoddCatalogTest, ListsVersionAndPictureNames)
+{
+    struct Case {
+        const char* head; // the root's attributes and the profile header
+        const char* logo;
+        const char* icon;
+        const char* version;
+        const char* deviceIcon;
+        const char* pictures; // separated by commas
+    };
+    const char* schema11 =
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.io-link.com/IODD/2010/10 IODD1.1.xsd\">";
+    const Case cases[] = {
+        {schema11, "logo.png", "i.png", "1.1", "i.png", "logo.png,s.png,i.png"},
+        {"xsi:schemaLocation=\"x IODD1.0.1.xsd\"><ProfileHeader><ProfileRevision>1.1"
+         "</ProfileRevision></ProfileHeader>",
+         "", "i.png", "1.0.1", "i.png", "s.png,i.png"},
+        {"><ProfileHeader><ProfileRevision>1.00</ProfileRevision></ProfileHeader>", "../logo.png",
+         "sub/i.png", "1.0.1", "", "s.png"},
+        {"><ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader>", "C:logo.png",
+         "..\\i.png", "1.1", "", "s.png"},
+        {">", "/etc/logo.png", "", "", "", "s.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        put("device.xml",
+            QByteArray("<IODevice ") + c.head +
+                "<ProfileBody><DeviceIdentity vendorName=\"V\"><VendorLogo name=\"" + c.logo +
+                "\"/><DeviceVariantCollection><DeviceVariant deviceSymbol=\"s.png\" deviceIcon=\"" +
+                c.icon +
+                "\"/><DeviceVariant deviceSymbol=\"s.png\" deviceIcon=\"other.png\"/>"
+                "</DeviceVariantCollection></DeviceIdentity></ProfileBody></IODevice>");
+        IoddCatalog catalog;
+        const IoddCatalog::Listing listing =
+            catalog.Read_Catalog(m_folder.path(), fixtureStandardDefinitions());
+        ASSERT_EQ(listing.Entries.size(), 1);
+        EXPECT_EQ(listing.Entries[0].IoddVersion, QString::fromUtf8(c.version));
+        EXPECT_EQ(listing.Entries[0].DeviceIcon, QString::fromUtf8(c.deviceIcon));
+        EXPECT_EQ(listing.Entries[0].Pictures, QString::fromUtf8(c.pictures).split(u',')
+                                                   << QStringLiteral("other.png"));
+    }
+}

@@ -444,3 +444,32 @@ TEST(InsertVariable, StatedSubindexAccessReachesEveryItem)
 }
 
 } // namespace
+
+// Inserting a device stages the pictures it names that the catalog holds; the save writes them
+// beside the copy. A missing picture is passed over, and nothing is written before the save.
+TEST_F(Allocation, TheSaveCopiesTheDevicesPicturesBesideIt)
+{
+    QTemporaryDir catalog;
+    QByteArray device =
+        TestSupport::readFile(TestSupport::dataPath(u"iolink/Word16InThreeEvents.xml"_s));
+    device.replace("<DeviceName textId=\"T_Device\"/>",
+                   "<VendorLogo name=\"logo.png\"/><DeviceName textId=\"T_Device\"/>"
+                   "<DeviceVariantCollection><DeviceVariant deviceSymbol=\"pic.png\" "
+                   "deviceIcon=\"icon.png\"/><DeviceVariant deviceIcon=\"../outside.png\"/>"
+                   "</DeviceVariantCollection>");
+    TestSupport::writeFile(catalog.filePath(u"Device.xml"_s), device);
+    TestSupport::writeFile(catalog.filePath(u"logo.png"_s), "logo");
+    TestSupport::writeFile(catalog.filePath(u"icon.png"_s), "icon");
+    TestSupport::writeFile(catalog.filePath(u"unrelated.png"_s), "unrelated");
+    IoLinkConfiguration::Folders folders = fixtureFolders(m_folder.path());
+    folders.IODD_Catalog_Folder = catalog.path();
+    IoLinkConfiguration configuration(PortLayout{}, folders);
+    ASSERT_EQ(configuration.Insert_IODD_File(1, u"Device.xml"_s),
+              IoLinkConfiguration::InsertResult::Inserted);
+    const QDir ioddFolder(m_folder.filePath(u"IODD"_s));
+    EXPECT_TRUE(ioddFolder.entryList(QDir::Files).isEmpty());
+    configuration.Save_Configuration(setAccessFile());
+    EXPECT_EQ(ioddFolder.entryList(QDir::Files, QDir::Name),
+              (QStringList{u"Device.xml"_s, u"icon.png"_s, u"logo.png"_s}));
+    EXPECT_EQ(TestSupport::readFile(ioddFolder.filePath(u"icon.png"_s)), "icon");
+}

@@ -1,0 +1,31 @@
+#include "iodd/IoddPictures.h"
+
+#include "iodd/TDeviceIdentity.h"
+
+namespace IoddPictures {
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && !name.contains(u"..") && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(u':') && !name.contains(QChar(0));
+}
+
+Names of(const TDeviceIdentity& identity)
+{
+    Names names;
+    const auto take = [&names](const QString& name) {
+        if (isPlainFileName(name) && !names.All.contains(name))
+            names.All.append(name);
+    };
+    take(identity.FVendorLogo);
+    for (const auto& variant : identity.DeviceVariant_List) {
+        take(variant->FDeviceSymbol);
+        take(variant->FDeviceIcon);
+    }
+    if (!identity.DeviceVariant_List.empty() &&
+        isPlainFileName(identity.DeviceVariant_List.front()->FDeviceIcon))
+        names.DeviceIcon = identity.DeviceVariant_List.front()->FDeviceIcon;
+    return names;
+}
+
+} // namespace IoddPictures
