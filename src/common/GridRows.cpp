@@ -43,6 +43,16 @@ QStringList Grid_Copy_Row(const TextRows& rows, int row)
     return rows[row].mid(1);
 }
 
+bool holdsText(const QStringList& row, const QList<bool>& checkBoxColumns)
+{
+    for (qsizetype column = 1; column < row.size(); ++column) {
+        const bool checkBox = column < checkBoxColumns.size() && checkBoxColumns[column];
+        if (!checkBox && !TextRules::trimmed(row[column]).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 PasteStep pasteStep(const TextRows& rows, int row, bool copied, const QStringList& clipboard,
                     const QList<bool>& checkBoxColumns)
 {
@@ -51,12 +61,7 @@ PasteStep pasteStep(const TextRows& rows, int row, bool copied, const QStringLis
     const QStringList& target = rows[row];
     if (clipboard.size() != target.size() - 1)
         return PasteStep::WrongColumns;
-    for (qsizetype column = 1; column < target.size(); ++column) {
-        const bool checkBox = column < checkBoxColumns.size() && checkBoxColumns[column];
-        if (!checkBox && !TextRules::trimmed(target[column]).isEmpty())
-            return PasteStep::AskOverwrite;
-    }
-    return PasteStep::Paste;
+    return holdsText(target, checkBoxColumns) ? PasteStep::AskOverwrite : PasteStep::Paste;
 }
 
 void pasteRow(TextRows& rows, int row, const QStringList& clipboard)

@@ -20,6 +20,10 @@ void Grid_Insert_Row(TextRows& rows, int row, bool mark);
 // The texts of all columns of the row, in column order: what the row clipboard holds.
 QStringList Grid_Copy_Row(const TextRows& rows, int row);
 
+// Whether the row holds text (blanks do not count) in a column after column 0 that is not a
+// check box: such a row is the user's data, not an empty row with default switches.
+bool holdsText(const QStringList& row, const QList<bool>& checkBoxColumns);
+
 // What pasting the clipboard into `row` needs before it may happen.
 enum class PasteStep {
     NothingCopied, // no row was copied in this grid (entry 1502)

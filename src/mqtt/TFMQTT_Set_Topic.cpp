@@ -381,11 +381,9 @@ void TFMQTT_Set_Topic::Btn_PasteRowClick()
     if (row < 0)
         return;
     const bool copied = activeKind() == TopicListKind::Publish ? Do_Copy_Pub : Do_Copy_Sub;
-    QList<bool> checkBoxes;
-    for (const TopicColumn& column : TopicColumns::columns(activeKind()))
-        checkBoxes.append(column.editor == Editor::CheckBox);
     TextRows rows = rowsOf(grid);
-    switch (GridRows::pasteStep(rows, row, copied, m_state.Row_Clipboard, checkBoxes)) {
+    switch (GridRows::pasteStep(rows, row, copied, m_state.Row_Clipboard,
+                                TopicColumns::checkBoxColumns(activeKind()))) {
     case GridRows::PasteStep::NothingCopied:
         MessageBox::error(this, m_state.text(1502));
         return;

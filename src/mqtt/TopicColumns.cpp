@@ -69,4 +69,17 @@ const QList<TopicColumn>& columns(TopicListKind kind)
     return kind == TopicListKind::Publish ? publish : subscribe;
 }
 
+const QList<bool>& checkBoxColumns(TopicListKind kind)
+{
+    static const auto of = [](TopicListKind listKind) {
+        QList<bool> checkBoxes;
+        for (const TopicColumn& column : columns(listKind))
+            checkBoxes.append(column.editor == Editor::CheckBox);
+        return checkBoxes;
+    };
+    static const QList<bool> publish = of(TopicListKind::Publish);
+    static const QList<bool> subscribe = of(TopicListKind::Subscribe);
+    return kind == TopicListKind::Publish ? publish : subscribe;
+}
+
 } // namespace TopicColumns

@@ -25,6 +25,9 @@ namespace TopicColumns {
 
 const QList<TopicColumn>& columns(TopicListKind kind);
 
+// Per column, whether it is a check box (the form the row operations take).
+const QList<bool>& checkBoxColumns(TopicListKind kind);
+
 constexpr int Topic = 1;
 constexpr int QoS = 3;
 constexpr int DataType = 4;

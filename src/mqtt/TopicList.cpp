@@ -22,18 +22,10 @@ int TopicList::usedRows() const
 
 int TopicList::rowsPastTheEnd() const
 {
-    const QList<TopicColumn>& columns = this->columns();
     int filled = 0;
     for (int row = usedRows() + 1; row < RowCount; ++row) {
-        for (int column = 0; column < columns.size(); ++column) {
-            const TopicColumn::Editor editor = columns[column].editor;
-            if (editor != TopicColumn::Editor::RowNumber &&
-                editor != TopicColumn::Editor::CheckBox &&
-                !TextRules::trimmed(m_rows[row][column]).isEmpty()) {
-                ++filled;
-                break;
-            }
-        }
+        if (GridRows::holdsText(m_rows[row], TopicColumns::checkBoxColumns(m_kind)))
+            ++filled;
     }
     return filled;
 }

@@ -92,18 +92,10 @@ QString topicName(const QString& pattern, const QString& configuration, int chan
 
 QList<int> rowsInUse(const TextRows& rows, TopicListKind kind, int first, int count)
 {
-    const QList<TopicColumn>& columns = TopicColumns::columns(kind);
     QList<int> used;
     for (int row = first; row < qMin(first + count, int(rows.size())); ++row) {
-        for (int column = 0; column < columns.size(); ++column) {
-            const TopicColumn::Editor editor = columns[column].editor;
-            if (editor != TopicColumn::Editor::RowNumber &&
-                editor != TopicColumn::Editor::CheckBox &&
-                !TextRules::trimmed(rows[row][column]).isEmpty()) {
-                used.append(row);
-                break;
-            }
-        }
+        if (GridRows::holdsText(rows[row], TopicColumns::checkBoxColumns(kind)))
+            used.append(row);
     }
     return used;
 }
