@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -73,7 +74,18 @@ inline QString write(const QTemporaryDir& dir, const Configuration& c)
     QByteArray parGen = "<Par_Gen>\n<Eth_Conn_Device_Name>sim</Eth_Conn_Device_Name>\n"
                         "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>0</Ethernet_IP2>"
                         "<Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>7</Ethernet_IP4>\n";
-    for (const auto& [element, text] : c.parGen)
+    // What the checks ask for, unless the test gives its own.
+    std::vector<std::pair<QByteArray, QByteArray>> elements = c.parGen;
+    for (const auto& [element, text] :
+         std::vector<std::pair<QByteArray, QByteArray>>{{"MQTT_Server_URL", "127.0.0.1"},
+                                                        {"MQTT_Client_ID", "sim"},
+                                                        {"NTP_Server_URL", "127.0.0.1"},
+                                                        {"NTP_Poll_Time", "600"}}) {
+        if (std::none_of(elements.begin(), elements.end(),
+                         [&](const auto& given) { return given.first == element; }))
+            elements.emplace_back(element, text);
+    }
+    for (const auto& [element, text] : elements)
         parGen += "<" + element + ">" + text + "</" + element + ">\n";
     parGen += "</Par_Gen>\n<!--SW_VERSION = 1.004-->\n";
     TestSupport::writeFile(folder + QStringLiteral("/ParGen.xml"), parGen);
