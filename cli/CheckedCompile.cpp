@@ -8,11 +8,11 @@
 
 namespace CheckedCompile {
 
-int run(const QString& confFolder, bool checked, const QString& command,
-        CliCommand::Context& context, BankCompiler::SavedBanks& saved)
+int compile(const QString& confFolder, bool checked, const QString& prefix,
+            CliCommand::Context& context, BankCompiler& compiler)
 {
     const auto fail = [&](const QString& text, int status) {
-        context.err << "kt40512-cli " << command << ": " << text << '\n';
+        context.err << prefix << ": " << text << '\n';
         return status;
     };
     AppState folders;
@@ -27,7 +27,6 @@ int run(const QString& confFolder, bool checked, const QString& command,
             return fail(error.text(), CliCommand::BadUsageOrInput);
         }
     }
-    BankCompiler compiler;
     try {
         compiler.Compile_Banks(
             CompileSources::fromFolder(confFolder, folders.IOLink_StaDef_Folder));
@@ -35,10 +34,22 @@ int run(const QString& confFolder, bool checked, const QString& command,
         return fail(error.text(),
                     compiler.wasRefused() ? CliCommand::Refused : CliCommand::BadUsageOrInput);
     }
+    return CliCommand::Success;
+}
+
+int run(const QString& confFolder, bool checked, const QString& command,
+        CliCommand::Context& context, BankCompiler::SavedBanks& saved)
+{
+    const QString prefix = QStringLiteral("kt40512-cli ") + command;
+    BankCompiler compiler;
+    if (const int status = compile(confFolder, checked, prefix, context, compiler);
+        status != CliCommand::Success)
+        return status;
     try {
         saved = compiler.Save_Banks(confFolder);
     } catch (const KtError& error) {
-        return fail(error.text(), CliCommand::BadUsageOrInput);
+        context.err << prefix << ": " << error.text() << '\n';
+        return CliCommand::BadUsageOrInput;
     }
     return CliCommand::Success;
 }

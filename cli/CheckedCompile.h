@@ -10,6 +10,11 @@
 // after "kt40512-cli COMMAND: "; gives Success with the saved banks, or the exit status.
 namespace CheckedCompile {
 
+// The checks and the compile only, the banks kept in `compiler` (nothing is written); messages
+// after "PREFIX: ".
+int compile(const QString& confFolder, bool checked, const QString& prefix,
+            CliCommand::Context& context, BankCompiler& compiler);
+
 int run(const QString& confFolder, bool checked, const QString& command,
         CliCommand::Context& context, BankCompiler::SavedBanks& saved);
 

@@ -364,6 +364,22 @@ private:
             number("process_data_out_count", out, e + 3);
             number("event_count", events, e + 48);
 
+            ChannelEntry entry;
+            entry.bitRate = quint8(m_r.u8(e));
+            entry.pin2InType = quint8(m_r.u8(e + 4));
+            entry.timeOut = quint16(m_r.u16(e + 14));
+            entry.minCycleTime = m_r.u32(e + 16);
+            entry.channelNumber = channel;
+            entry.readPin2 = quint8(m_r.u8(e + 36));
+            entry.pin4Mode = quint8(mode);
+            entry.pin2Pos = quint16(m_r.u16(e + 38));
+            entry.pin4Pos = quint16(m_r.u16(e + 40));
+            entry.pin2Bit = quint16(m_r.u16(e + 42));
+            entry.pin4Bit = quint16(m_r.u16(e + 44));
+            entry.pin2Inv = quint8(m_r.u8(e + 46));
+            entry.pin4Inv = quint8(m_r.u8(e + 47));
+            m_dump.m_channels.push_back({entry, {}});
+
             if (channel <= previousChannel || channel > BankLayout::Channel_Count)
                 problem(QStringLiteral("entry %1 has channel number %2").arg(k + 1).arg(channel));
             previousChannel = channel;
@@ -406,8 +422,8 @@ private:
         m_out.end();
 
         m_out.beginArray(QStringLiteral("lists"));
-        for (const ChannelLists& lists : m_lists)
-            channelLists(lists);
+        for (std::size_t k = 0; k < m_lists.size(); ++k)
+            channelLists(m_lists[k], m_dump.m_channels[k].lists);
         m_out.end();
     }
 
@@ -423,13 +439,29 @@ private:
         qint64 eventCount;
     };
 
-    void channelLists(const ChannelLists& l)
+    void channelLists(const ChannelLists& l, TIO_Link_List_Param_ProcessData& lists)
     {
         m_out.beginObject(QStringLiteral("channel %1").arg(l.channel));
         number("channel", l.channel, -1);
         m_out.beginArray(QStringLiteral("parameters"));
         for (qint64 i = 0; l.parameters >= 0 && i < l.parameterCount; ++i) {
             const qint64 p = l.parameters + i * BankLayout::Parameter_Size;
+            TIO_Link_Parameter parameter;
+            parameter.index = quint16(m_r.u16(p));
+            parameter.subindex = quint8(m_r.u8(p + 2));
+            parameter.options = quint8(m_r.u8(p + 3));
+            parameter.value = m_r.u32(p + 4);
+            parameter.position_read = quint16(m_r.u16(p + 8));
+            parameter.bit_address_read = quint8(m_r.u8(p + 10));
+            parameter.bit_address_write = quint8(m_r.u8(p + 11));
+            parameter.position_write = quint16(m_r.u16(p + 12));
+            parameter.bit_length = quint16(m_r.u16(p + 14));
+            parameter.time = m_r.u32(p + 16);
+            parameter.total_bit_length = m_r.u32(p + 24);
+            parameter.subindexAccessSupported = quint8(m_r.u8(p + 28));
+            parameter.readtime = quint16(m_r.u16(p + 30));
+            parameter.bit_offset = m_r.u32(p + 32);
+            lists.List_Param.push_back(parameter);
             m_out.beginObject(QStringLiteral("parameter"));
             number("index", m_r.u16(p), p);
             number("subindex", m_r.u8(p + 2), p + 2);
@@ -448,11 +480,13 @@ private:
             m_out.end();
         }
         m_out.end();
-        processData("process_data_in", l.in, l.inCount);
-        processData("process_data_out", l.out, l.outCount);
+        lists.List_ProDataIn = processData("process_data_in", l.in, l.inCount);
+        lists.List_ProDataOut = processData("process_data_out", l.out, l.outCount);
         m_out.beginArray(QStringLiteral("events"));
         for (qint64 i = 0; l.events >= 0 && i < l.eventCount; ++i) {
             const qint64 p = l.events + i * BankLayout::Event_Size;
+            lists.List_Events.push_back({m_r.u32(p), quint16(m_r.u16(p + 4)),
+                                         quint16(m_r.u16(p + 6)), quint8(m_r.u8(p + 8))});
             m_out.beginObject(QStringLiteral("event"));
             number("time", m_r.u32(p), p);
             number("code", m_r.u16(p + 4), p + 4);
@@ -468,11 +502,15 @@ private:
         m_out.end();
     }
 
-    void processData(const char* key, qint64 offset, qint64 count)
+    std::vector<TIO_Link_Process_Data> processData(const char* key, qint64 offset, qint64 count)
     {
+        std::vector<TIO_Link_Process_Data> items;
         m_out.beginArray(QString::fromUtf8(key));
         for (qint64 i = 0; offset >= 0 && i < count; ++i) {
             const qint64 p = offset + i * BankLayout::Process_Data_Size;
+            items.push_back({m_r.f32(p), quint16(m_r.u16(p + 4)), quint16(m_r.u16(p + 6)),
+                             m_r.u32(p + 8), m_r.i32(p + 12), m_r.u32(p + 16),
+                             quint16(m_r.u16(p + 20)), quint16(m_r.u16(p + 22))});
             m_out.beginObject(QStringLiteral("item"));
             m_out.value(QStringLiteral("gradient"), double(m_r.f32(p)), p);
             number("unit_code", m_r.u16(p + 4), p + 4);
@@ -484,17 +522,18 @@ private:
             m_out.end();
         }
         m_out.end();
+        return items;
     }
 
     // Bank 3. The texts are checked in the order the layout places them, so a pointer that
     // lands anywhere but on its own text is reported.
     qint64 m3 = BankLayout::MQTT_Header_Size + 1;
 
-    QString plainText(const char* key, qint64 pointerOffset, std::optional<qint64> lengthOffset)
+    QByteArray plainText(const char* key, qint64 pointerOffset, std::optional<qint64> lengthOffset)
     {
         const qint64 base = BankLayout::Bank3_Address;
         const qint64 pointer = m_r.u32(pointerOffset);
-        QString value;
+        QByteArray value;
         if (pointer == base + BankLayout::MQTT_Empty_String_Offset) {
             if (lengthOffset && m_r.u32(*lengthOffset) != 0)
                 problem(QStringLiteral("%1 is empty but its length is not 0")
@@ -507,7 +546,7 @@ private:
             problem(QStringLiteral("%1 at %2 is no text ended by a zero byte inside the bank")
                         .arg(QString::fromUtf8(key), hex(pointer)));
         } else {
-            value = QString::fromUtf8(*string);
+            value = *string;
             if (lengthOffset && m_r.u32(*lengthOffset) != quint32(string->size()))
                 problem(QStringLiteral("%1 has %2 bytes but its length says %3")
                             .arg(QString::fromUtf8(key))
@@ -515,16 +554,16 @@ private:
                             .arg(m_r.u32(*lengthOffset)));
             m3 += string->size() + 1;
         }
-        text(key, value, pointerOffset);
+        text(key, QString::fromUtf8(value), pointerOffset);
         return value;
     }
 
-    QString descriptorText(const char* key, qint64 offset)
+    TMQTTString descriptorText(const char* key, qint64 offset)
     {
         const qint64 base = BankLayout::Bank3_Address;
         const qint64 pointer = m_r.u32(offset);
         const qint32 length = m_r.i32(offset + 4);
-        QString value;
+        TMQTTString value;
         if (pointer == 0 && length == 0 && m_r.u32(offset + 8) == 0) {
             // the empty text
         } else if (m_r.u32(offset + 8) != pointer) {
@@ -538,10 +577,11 @@ private:
                         .arg(QString::fromUtf8(key), hex(pointer))
                         .arg(length));
         } else {
-            value = QString::fromUtf8(*string);
+            value.CString = *string;
+            value.Len = length;
             m3 += length + 1;
         }
-        text(key, value, offset);
+        text(key, QString::fromUtf8(value.CString), offset);
         return value;
     }
 
@@ -595,26 +635,48 @@ private:
         if (m_r.u8(212) != 0)
             problem(QStringLiteral("the empty string at offset 212 is not 0"));
 
-        plainText("server_address", 8, std::nullopt);
-        descriptorText("client_id", 23);
-        descriptorText("will_topic", 47);
-        descriptorText("will_message", 59);
-        descriptorText("username", 73);
-        descriptorText("password", 85);
-        plainText("tls_server_certificate", 129, 133);
-        plainText("tls_client_certificate", 141, 145);
-        plainText("tls_client_key", 149, 153);
-        plainText("tls_client_key_password", 161, std::nullopt);
-        plainText("ntp_server_address", 165, std::nullopt);
-        descriptorText("connection_topic", 174);
-        descriptorText("connection_message", 186);
-        descriptorText("topic_answer_dali", 200);
+        TMQTT& b = m_dump.m_broker;
+        b.Mode = m_r.u32(0);
+        b.Time_Poll = m_r.u32(4);
+        b.Server_Port = quint16(m_r.u16(12));
+        TMQTTPacket_ConnectData& c = b.Connect_Data;
+        c.MQTTVersion = quint8(m_r.u8(22));
+        c.KeepAliveInterval = quint16(m_r.u16(35));
+        c.CleanSession = quint8(m_r.u8(37));
+        c.WillFlag = quint8(m_r.u8(38));
+        c.Will.Retained = quint8(m_r.u8(71));
+        c.Will.QoS = quint8(m_r.u8(72));
+        b.TLS_Flag = m_r.u32(121);
+        b.TLS_Server_Authentication = m_r.u32(125);
+        b.TLS_Client_Authentication = m_r.u32(137);
+        b.NTP_Server_Poll = m_r.u32(169);
+        b.onconnectFlag = quint8(m_r.u8(173));
+        b.onconnect.reteined = quint8(m_r.u8(198));
+        b.onconnect.qos = quint8(m_r.u8(199));
+
+        b.Server_Address = plainText("server_address", 8, std::nullopt);
+        c.ClientID = descriptorText("client_id", 23);
+        c.Will.TopicName = descriptorText("will_topic", 47);
+        c.Will.WillMessage = descriptorText("will_message", 59);
+        c.Username = descriptorText("username", 73);
+        c.Password = descriptorText("password", 85);
+        b.TLS_Server_Cert = plainText("tls_server_certificate", 129, 133);
+        b.TLS_Server_Cert_Len = quint32(b.TLS_Server_Cert.size());
+        b.TLS_Client_Cert = plainText("tls_client_certificate", 141, 145);
+        b.TLS_Client_Cert_Len = quint32(b.TLS_Client_Cert.size());
+        b.TLS_Client_Key = plainText("tls_client_key", 149, 153);
+        b.TLS_Client_Key_Len = quint32(b.TLS_Client_Key.size());
+        b.TLS_Client_Key_Pass = plainText("tls_client_key_password", 161, std::nullopt);
+        b.NTP_Server_Address = plainText("ntp_server_address", 165, std::nullopt);
+        b.onconnect.topicName = descriptorText("connection_topic", 174);
+        b.onconnect.conn_message = descriptorText("connection_message", 186);
+        b.topic_answer_dali = descriptorText("topic_answer_dali", 200);
 
         const qint64 subscriptions = m_r.u32(97);
         number("subscription_count", subscriptions, 97);
         const qint64 filters = m3;
         const qint64 qos = filters + subscriptions * (BankLayout::MQTT_String_Size);
-        std::vector<QString> topics;
+        std::vector<TMQTTString> topics;
         bool subscriptionTables = table("topic_filter_table", 101, subscriptions, filters,
                                         subscriptions * BankLayout::MQTT_String_Size);
         m_out.beginArray(QStringLiteral("topic_filters"));
@@ -637,17 +699,28 @@ private:
             for (qint64 i = 0; i < subscriptions; ++i) {
                 const qint64 p = entries + i * BankLayout::MQTT_Subscribe_Size;
                 m_out.beginObject(QStringLiteral("subscription"));
-                text("topic", topics[std::size_t(i)]);
+                text("topic", QString::fromUtf8(topics[std::size_t(i)].CString));
                 number("qos", m_r.i32(qosTable + 4 * i), qosTable + 4 * i);
                 number("position", m_r.u32(p), p);
                 number("length", m_r.u32(p + 4), p + 4);
                 number("data_type", m_r.u32(p + 8), p + 8);
-                plainText("input_template", p + 12, std::nullopt);
-                plainText("output_template", p + 16, std::nullopt);
+                TMQTT_Subscribe_Data subscription;
+                subscription.Position = m_r.u32(p);
+                subscription.Length = m_r.u32(p + 4);
+                subscription.Type_SubData = m_r.u32(p + 8);
+                subscription.Input_Template = plainText("input_template", p + 12, std::nullopt);
+                subscription.Output_Template = plainText("output_template", p + 16, std::nullopt);
+                subscription.IP_Address = m_r.u32(p + 20);
+                subscription.Port = quint16(m_r.u16(p + 24));
+                subscription.Proto = quint8(m_r.u8(p + 26));
+                b.Topic_Filters.push_back(topics[std::size_t(i)]);
+                b.Topic_Filter_QoS.push_back(m_r.i32(qosTable + 4 * i));
+                b.Subscribe_Data.push_back(subscription);
                 m_out.end();
             }
         }
         m_out.end();
+        b.Topic_Filter_Count = quint32(b.Subscribe_Data.size());
 
         const qint64 publications = m_r.u32(113);
         number("publication_count", publications, 113);
@@ -660,12 +733,22 @@ private:
             for (qint64 i = 0; i < publications; ++i) {
                 const qint64 p = table49 + i * BankLayout::MQTT_Publish_Size;
                 m_out.beginObject(QStringLiteral("publication"));
-                plainText("description", p, std::nullopt);
-                descriptorText("topic", p + 4);
+                TMQTT_Publish_Data publication;
+                publication.Description = plainText("description", p, std::nullopt);
+                publication.Publish_Topic = descriptorText("topic", p + 4);
+                publication.Retained = quint8(m_r.u8(p + 16));
+                publication.QoS = m_r.i32(p + 17);
                 number("retained", m_r.u8(p + 16), p + 16);
                 number("qos", m_r.i32(p + 17), p + 17);
-                plainText("input_template", p + 21, std::nullopt);
-                plainText("output_template", p + 25, std::nullopt);
+                publication.Input_Template = plainText("input_template", p + 21, std::nullopt);
+                publication.Output_Template = plainText("output_template", p + 25, std::nullopt);
+                publication.Source_IP_Address = m_r.u32(p + 29);
+                publication.Position = m_r.u32(p + 33);
+                publication.Length = quint16(m_r.u16(p + 37));
+                publication.Type_Data = quint16(m_r.u16(p + 39));
+                publication.Timer = m_r.u32(p + 41);
+                publication.Options = m_r.u32(p + 45);
+                b.Publish_Data.push_back(publication);
                 number("position", m_r.u32(p + 33), p + 33);
                 number("length", m_r.u16(p + 37), p + 37);
                 number("data_type", m_r.u16(p + 39), p + 39);
@@ -675,6 +758,7 @@ private:
             }
         }
         m_out.end();
+        b.Publish_Topic_Count = quint32(b.Publish_Data.size());
         if (m3 != m_r.size())
             problem(QStringLiteral("the texts and tables end at offset %1, the bank at %2")
                         .arg(m3)

@@ -1,0 +1,18 @@
+#include "sim/DeviceRamp.h"
+
+#include <cmath>
+
+namespace DeviceRamp {
+
+quint64 value(const TIO_Link_Process_Data& item, quint64 step)
+{
+    if (item.bit_length == 1)
+        return step % 2;
+    const double gradient =
+        std::isfinite(item.gradient) && item.gradient != 0.0f ? double(item.gradient) : 1.0;
+    // Two's complement of the rounded value; the field keeps its low bits.
+    const double value = std::fmod(double(item.offset) + gradient * double(step), 0x1p63);
+    return quint64(qint64(std::llround(value)));
+}
+
+} // namespace DeviceRamp

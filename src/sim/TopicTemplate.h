@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// The payload templates of the topics, on the UTF-8 bytes the bank stores.
+namespace TopicTemplate {
+
+// The publication's payload: every "$VALUE$", "$DESC$" and "$TIME$" replaced; an empty template
+// gives the value alone.
+QByteArray fill(QByteArrayView pattern, QByteArrayView value, QByteArrayView description,
+                QByteArrayView time);
+
+// The value a subscription takes from a payload: what stands where the template's first
+// "$VALUE$" is, with the text before and after it matching the payload exactly. A template
+// without "$VALUE$" (or empty) takes the whole payload. Nothing when the payload does not match.
+std::optional<QByteArray> match(QByteArrayView pattern, QByteArrayView payload);
+
+} // namespace TopicTemplate

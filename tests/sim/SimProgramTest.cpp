@@ -1,0 +1,262 @@
+// kt40512-sim as a user runs it, against a mosquitto broker of the test's own on 127.0.0.1.
+
+#include "MosquittoBroker.h"
+#include "SimTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#define KT_REQUIRE_MOSQUITTO()                                                                     \
+    do {                                                                                           \
+        if (!QFileInfo::exists(SimTest::Mosquitto))                                                \
+            GTEST_SKIP() << "/usr/sbin/mosquitto is absent; scripts/setup installs it";            \
+    } while (false)
+
+class Sim final {
+public:
+    explicit Sim(const QStringList& arguments)
+    {
+        m_process.start(QStringLiteral(KT_SIM_PROGRAM), arguments);
+        m_process.waitForStarted(10000);
+    }
+    ~Sim()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    bool waitFor(const QByteArray& text, int timeoutMs = 20000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!out().contains(text)) {
+            if (waited.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+                return out().contains(text);
+            m_process.waitForReadyRead(100);
+        }
+        return true;
+    }
+    void send(const QByteArray& line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(5000);
+    }
+    // The exit status once it ended by itself; -1 when it did not within the time.
+    int finish(int timeoutMs = 30000)
+    {
+        if (!m_process.waitForFinished(timeoutMs) || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return m_process.exitCode();
+    }
+    void killNow()
+    {
+        m_process.kill(); // SIGKILL: no goodbye to the broker
+        m_process.waitForFinished(10000);
+    }
+    QByteArray out()
+    {
+        m_out += m_process.readAllStandardOutput();
+        return m_out;
+    }
+    QByteArray err()
+    {
+        m_err += m_process.readAllStandardError();
+        return m_err;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
+class SimProgramTest : public testing::Test {
+protected:
+    QStringList arguments(const QString& folder, const SimTest::MosquittoBroker& broker) const
+    {
+        return {folder, QStringLiteral("--broker"), broker.address()};
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SimProgramTest, PublishesEveryDataTypeByBothTriggersWithRetainAndQos)
+{
+    KT_REQUIRE_MOSQUITTO();
+    SimTest::MosquittoBroker broker;
+    ASSERT_TRUE(broker.isRunning());
+    SimTest::Configuration c;
+    c.publish =
+        SimTest::publishRow("t/int", "Int", 2, 0, "{&quot;v&quot;:$VALUE$}", true, 0, "1", true) +
+        SimTest::publishRow("t/float", "Float", 4, 4, "", false, 200, "2") +
+        SimTest::publishRow("t/string", "String", 8, 8, "$DESC$=$VALUE$@$TIME$", true, 0, "0",
+                            false, "name") +
+        SimTest::publishRow("t/base64", "Base64", 3, 16, "", false, 200, "1");
+    c.processDataIn = SimTest::processDataRecord("Level", 16, 0, 0, "3", 7);
+    const QString folder = SimTest::write(dir, c);
+
+    SimTest::Subscriber live(broker, QStringLiteral("t/#"));
+    Sim sim(arguments(folder, broker));
+    ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
+    sim.send("set in 4 Float 4 2.5");
+    sim.send("set in 8 String 8 hello");
+    sim.send("set in 16 Base64 3 AP8Q");
+    // The ramp climbs from 7 by 3; retained messages reach a live subscriber without the flag.
+    EXPECT_TRUE(live.waitFor("t/int 0 1 {\"v\":7}\n"));
+    EXPECT_TRUE(live.waitFor("t/int 0 1 {\"v\":10}\n"));
+    EXPECT_TRUE(live.waitFor("t/float 0 2 2.5\n"));
+    EXPECT_TRUE(live.waitFor("t/base64 0 1 AP8Q\n"));
+    EXPECT_TRUE(live.waitFor("t/string 0 0 name=hello@"));
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral(R"(t/string 0 0 name=hello@\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z\n)"))
+            .match(QString::fromUtf8(live.output()))
+            .hasMatch())
+        << live.output().data();
+    // The timer publishes the same value again; on change does not.
+    const qsizetype timerSent = live.output().count("t/base64 0 1 AP8Q\n");
+    EXPECT_TRUE(live.waitForCount("t/base64 0 1 AP8Q\n", timerSent + 1));
+    EXPECT_EQ(live.output().count("t/string 0 0 name=hello@"), 1);
+
+    // A late subscriber gets the retained one, and only that.
+    SimTest::Subscriber late(broker, QStringLiteral("t/#"));
+    EXPECT_TRUE(late.waitFor("t/int 1 1 {\"v\":"));
+    EXPECT_FALSE(late.output().contains("t/float 1"));
+    sim.send("quit");
+    EXPECT_EQ(sim.finish(), 0);
+}
+
+TEST_F(SimProgramTest, TheWillIsDeliveredWhenTheSimulatorIsKilled)
+{
+    KT_REQUIRE_MOSQUITTO();
+    SimTest::MosquittoBroker broker;
+    ASSERT_TRUE(broker.isRunning());
+    SimTest::Configuration c;
+    c.parGen = {{"MQTT_Client_ID", "sim-will"},
+                {"MQTT_Keep_Alive", "60"},
+                {"MQTT_WillFlag", "1"},
+                {"MQTT_Will_Topic_Name", "t/will"},
+                {"MQTT_Will_Message", "gone"},
+                {"MQTT_Will_QoS", "1"},
+                {"MQTT_PublishTopicConnection", "1"},
+                {"MQTT_Connection_Topic_Name", "t/up"},
+                {"MQTT_Connection_Message", "here"}};
+    SimTest::Subscriber live(broker, QStringLiteral("t/#"));
+    Sim sim(arguments(SimTest::write(dir, c), broker));
+    ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
+    EXPECT_TRUE(live.waitFor("t/up 0 0 here\n"));
+    EXPECT_FALSE(live.output().contains("t/will"));
+    sim.killNow();
+    EXPECT_TRUE(live.waitFor("t/will 0 1 gone\n"));
+}
+
+TEST_F(SimProgramTest, UserNameAndPasswordAgainstAPasswordFile)
+{
+    KT_REQUIRE_MOSQUITTO();
+    const QString passwords = dir.filePath(QStringLiteral("passwords"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/mosquitto_passwd"),
+                                {QStringLiteral("-b"), QStringLiteral("-c"), passwords,
+                                 QStringLiteral("sim"), QStringLiteral("right")}),
+              0);
+    SimTest::MosquittoBroker broker(passwords);
+    ASSERT_TRUE(broker.isRunning());
+    struct Case {
+        const char* password;
+        int status;
+        const char* err;
+    };
+    for (const Case& k :
+         {Case{"right", 0, ""}, Case{"wrong", 1,
+                                     "refused the connection: Connection Refused: not "
+                                     "authorised."}}) {
+        QTemporaryDir here;
+        SimTest::Configuration c;
+        c.parGen = {{"MQTT_Client_ID", "sim-user"},
+                    {"MQTT_Username", "sim"},
+                    {"MQTT_Password", k.password}};
+        Sim sim(arguments(SimTest::write(here, c), broker)
+                << QStringLiteral("--duration") << QStringLiteral("1"));
+        EXPECT_EQ(sim.finish(), k.status) << k.password << sim.err().data();
+        EXPECT_EQ(sim.out().contains("\"event\":\"connected\""), k.status == 0) << k.password;
+        EXPECT_TRUE(sim.err().contains(k.err)) << sim.err().data();
+    }
+}
+
+TEST_F(SimProgramTest, ASubscriptionWritesTheOutputAreaAndAMismatchIsReported)
+{
+    KT_REQUIRE_MOSQUITTO();
+    SimTest::MosquittoBroker broker;
+    ASSERT_TRUE(broker.isRunning());
+    SimTest::Configuration c;
+    c.subscribe = SimTest::subscribeRow("t/set/+", "Int", 2, 10, "{&quot;v&quot;:$VALUE$}", "1");
+    c.processDataOut = SimTest::processDataRecord("Valve", 16, 10, 0);
+    Sim sim(arguments(SimTest::write(dir, c), broker));
+    ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
+    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/a"), "{\"v\":-300}"));
+    EXPECT_TRUE(sim.waitFor(R"({"area":"out","event":"write","items":[{"channel":1,"item":)"));
+    EXPECT_TRUE(sim.waitFor(R"("value":"65236"}],"length":2,"position":10,"value":"-300"})"));
+    sim.send("get out 10 Int 2");
+    EXPECT_TRUE(sim.waitFor("\n-300\n"));
+    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/b"), "v=1"));
+    EXPECT_TRUE(sim.waitFor(
+        R"({"event":"error","message":"The payload does not match the template of topic t/set/+","payload":"v=1","topic":"t/set/+"})"));
+    sim.send("get out 10 Int 2");
+    sim.send("quit");
+    EXPECT_EQ(sim.finish(), 0);
+    EXPECT_EQ(sim.out().count("\n-300\n"), 2);
+}
+
+TEST_F(SimProgramTest, RefusesWhatItCannotRun)
+{
+    SimTest::Configuration c;
+    c.publish = SimTest::publishRow("t/int", "Int", 2, 0, "", true);
+    const QString folder = SimTest::write(dir, c);
+    const std::array<QByteArray, 3> banks = SimTest::compile(folder);
+    struct Case {
+        const char* name;
+        int bank; // 0: no change
+        int offset;
+        QByteArray bytes;
+        const char* err;
+    };
+    const std::vector<Case> cases{
+        {"flipped byte of bank 1", 1, 0x514, "X",
+         "kt40512-sim: The bank file bank1.bin does not verify: checksum"},
+        {"bank 3 pointer outside", 3, 117, QByteArray("\x00\x00\x0F\x00", 4),
+         "kt40512-sim: The bank file bank3.bin does not verify: publication_table is 0xF0000"},
+        {"no broker listening", 0, 0, {}, "after 5 tries: Connection refused"},
+    };
+    for (const Case& k : cases) {
+        QTemporaryDir bankDir;
+        for (int number = 1; number <= 3; ++number) {
+            QByteArray bytes = banks[std::size_t(number - 1)];
+            if (number == k.bank)
+                bytes.replace(k.offset, k.bytes.size(), k.bytes);
+            TestSupport::writeFile(bankDir.filePath(QStringLiteral("bank%1.bin").arg(number)),
+                                   bytes);
+        }
+        QElapsedTimer took;
+        took.start();
+        Sim sim({folder, QStringLiteral("--banks"), bankDir.path(), QStringLiteral("--broker"),
+                 QStringLiteral("127.0.0.1:%1").arg(SimTest::MosquittoBroker::freePort())});
+        EXPECT_EQ(sim.finish(), 1) << k.name;
+        EXPECT_TRUE(sim.err().contains(k.err)) << k.name << ": " << sim.err().data();
+        EXPECT_LT(took.elapsed(), 20000) << k.name; // the retries are bounded
+    }
+    for (const QStringList& bad :
+         {QStringList{}, QStringList{folder, QStringLiteral("--duration"), QStringLiteral("x")},
+          QStringList{folder, QStringLiteral("--banks")}, QStringList{folder, folder},
+          QStringList{folder, QStringLiteral("--loud")}}) {
+        Sim sim(bad);
+        EXPECT_EQ(sim.finish(), 2) << bad.join(u' ').toStdString();
+        EXPECT_TRUE(sim.err().startsWith("usage: kt40512-sim")) << sim.err().data();
+    }
+}
+
+} // namespace
