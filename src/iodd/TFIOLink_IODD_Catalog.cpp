@@ -1,7 +1,8 @@
 #include "iodd/TFIOLink_IODD_Catalog.h"
 
 #include "common/GridRowSource.h"
-#include "common/KtError.h"
+#include "common/TextFormat.h"
+#include "iodd/CatalogIntake.h"
 #include "shell/AppState.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +23,35 @@
 
 namespace {
 constexpr int FileNameColumn = 2;
+// Lines of a summary beyond these are counted, not listed: the box must fit on the screen.
+constexpr int SummaryLines = 15;
+
+// The counts, then what happened file by file; a package refused whole gives its reason only.
+QString summaryText(const CatalogReport& report, const TextTable& texts)
+{
+    if (!report.Refused.isEmpty())
+        return report.Refused;
+    QStringList lines{report.summary(texts), QString()};
+    for (const CatalogReport::Item& item :
+         report.Items.first(std::min<qsizetype>(report.Items.size(), SummaryLines)))
+        lines.append(CatalogReport::line(item, texts));
+    if (report.Items.size() > SummaryLines)
+        lines.append(
+            TextFormat::format(texts.text(1364), {qint64(report.Items.size() - SummaryLines)}));
+    return lines.join(u'\n');
+}
+
+CatalogIntake::Answer toIntakeAnswer(MessageBox::Answer answer)
+{
+    switch (answer) {
+    case MessageBox::Answer::Yes:
+        return CatalogIntake::Answer::Yes;
+    case MessageBox::Answer::No:
+        return CatalogIntake::Answer::No;
+    default:
+        return CatalogIntake::Answer::Cancel;
+    }
+}
 
 // The entries the filter lets through, answered cell by cell, so that a keystroke refills the
 // grid with one reset however long the catalog. With none, the one empty row of an empty catalog:
@@ -127,10 +156,15 @@ void TFIOLink_IODD_Catalog::FormShow()
     refill({});
 }
 
-void TFIOLink_IODD_Catalog::refill(const QString& fileToChoose)
+void TFIOLink_IODD_Catalog::refill(const QStringList& filesToChoose)
 {
     Read_Catalog();
-    showRows(fileToChoose);
+    const auto listed =
+        std::find_if(filesToChoose.cbegin(), filesToChoose.cend(), [this](const QString& file) {
+            return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                               [&file](const auto& entry) { return entry.FileName == file; });
+        });
+    showRows(listed == filesToChoose.cend() ? QString() : *listed);
     // Typing goes on narrowing the list, and Enter chooses its row.
     E_Filter->setFocus();
 }
@@ -180,23 +214,30 @@ void TFIOLink_IODD_Catalog::showNotice(const IoddCatalog::Listing& listing)
 
 void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
 {
-    const QString picked = FileDialog::getOpenFileName(this, m_state.text(1304), {}, {});
-    QString added;
+    const QString picked =
+        FileDialog::getOpenFileName(this, m_state.text(1304), {}, m_state.text(1363));
+    QStringList taken;
     if (!picked.isEmpty()) {
-        const QString target = IoddCatalog::targetPath(m_state.IODD_Catalog_Folder, picked);
-        const bool exists = QFileInfo::exists(target);
-        const bool overwrite = exists && MessageBox::questionWithCancel(this, m_state.text(1311));
-        if (!exists || overwrite) {
-            try {
-                IoddCatalog::Add_IODD_File(m_state.IODD_Catalog_Folder, picked, overwrite);
-                added = QFileInfo(target).fileName();
-            } catch (const KtError& error) {
-                MessageBox::error(this, error.text());
-            }
+        // A package may hold several device descriptions: the question names the one it is about.
+        CatalogIntake intake(
+            m_state.IODD_Catalog_Folder, m_state.Texts, [this](const QString& ioddName) {
+                return toIntakeAnswer(
+                    MessageBox::askYesNoCancel(this, ioddName + u'\n' + m_state.text(1311)));
+            });
+        const CatalogReport report = intake.add(picked);
+        const QString summary = summaryText(report, m_state.Texts);
+        if (report.complete())
+            MessageBox::information(this, summary);
+        else
+            MessageBox::warning(this, summary);
+        for (const CatalogReport::Item& item : report.Items) {
+            if (item.What == CatalogReport::Outcome::Added ||
+                item.What == CatalogReport::Outcome::Present)
+                taken.append(item.File);
         }
     }
     // Listed again in every case, also after a cancelled dialog: the folder may have changed.
-    refill(added);
+    refill(taken);
 }
 
 bool TFIOLink_IODD_Catalog::eventFilter(QObject* watched, QEvent* event)

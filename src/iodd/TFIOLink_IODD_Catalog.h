@@ -32,8 +32,9 @@ protected:
 private:
     void FormShow();
     void Read_Catalog();
-    // Lists the folder again and chooses the row of fileToChoose, or the first row.
-    void refill(const QString& fileToChoose);
+    // Lists the folder again and chooses the row of the first of filesToChoose that is listed,
+    // or the first row.
+    void refill(const QStringList& filesToChoose);
     // Shows the entries the filter lets through, without reading the folder, and chooses the row
     // of fileToChoose, or the first row. A filter that hides fileToChoose is emptied.
     void showRows(const QString& fileToChoose);

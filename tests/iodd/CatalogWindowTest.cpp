@@ -2,6 +2,7 @@
 #include "shell/AppState.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
+#include "support/ZipTestSupport.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
@@ -142,9 +143,12 @@ TEST_F(CatalogWindow, AddingAFileAsksBeforeReplacingOne)
     for (const auto answer : {MessageBox::Answer::No, MessageBox::Answer::Cancel}) {
         FileDialog::setNextFileName(picked);
         MessageBox::setNextAnswer(answer);
+        MessageBox::clearShown();
         click("Btn_Add_IODD");
-        EXPECT_EQ(MessageBox::lastText(),
-                  u"IODD File already exists in Catalog, Do you want to overwrite file?"_s);
+        ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
+        EXPECT_EQ(
+            MessageBox::shownTexts().first(),
+            u"device.xml\nIODD File already exists in Catalog, Do you want to overwrite file?"_s);
         EXPECT_EQ(TestSupport::readFile(state.IODD_Catalog_Folder + u"/device.xml"_s), old);
     }
 
@@ -188,8 +192,8 @@ TEST_F(CatalogWindow, AddKeepsARowChosenForOk)
         QFile::remove(state.IODD_Catalog_Folder + u"/b-added.xml"_s);
         addToCatalog(u"DeviceRules.xml"_s, u"a-first.xml"_s);
         addToCatalog(u"DeviceRules.xml"_s, u"c-last.xml"_s);
-        if (c.alreadyThere)
-            addToCatalog(u"DeviceRules.xml"_s, u"b-added.xml"_s);
+        if (c.alreadyThere) // with other bytes, or no question is asked
+            addToCatalog(u"RootNotIODevice.xml"_s, u"b-added.xml"_s);
         open();
         if (c.pick)
             FileDialog::setNextFileName(picked);
@@ -351,6 +355,91 @@ TEST_F(CatalogWindow, FilterEndsWithTheOpeningOrForAnAddedFileItHides)
         window->hide();
         QFile::remove(state.IODD_Catalog_Folder + u'/' + c.added);
     }
+}
+
+// A maker's package: its device descriptions and the pictures they name go into the catalog, each
+// description asked about on its own when the catalog holds other bytes under its name, and one
+// box tells what became of every file.
+TEST_F(CatalogWindow, AddsAPackageAndTellsWhatBecameOfEachFile)
+{
+    QTemporaryDir source;
+    const QString package = source.filePath(u"maker.zip"_s);
+    TestSupport::writeFile(package, ZipTest::zip({{"a.xml", ZipTest::device(u"a"_s)},
+                                                  {"b.xml", ZipTest::device(u"b"_s)},
+                                                  {"logo.png", "logo"},
+                                                  {"a-icon.png", "icon"},
+                                                  {"notes.txt", "read me"}}));
+    const QByteArray oldA = "not a device description";
+    const QString aInCatalog = state.IODD_Catalog_Folder + u"/a.xml"_s;
+    const struct {
+        const char* name;
+        bool aThere; // the catalog holds other bytes as a.xml
+        MessageBox::Answer answer;
+        QStringList listed;
+        QString chosen;
+        QStringList told; // lines of the summary box
+    } cases[] = {
+        {"new",
+         false,
+         MessageBox::Answer::Ok,
+         {u"a.xml"_s, u"b.xml"_s},
+         u"a.xml"_s,
+         {u"added: a.xml"_s, u"added: b.xml"_s, u"added: logo.png"_s, u"added: a-icon.png"_s,
+          u"ignored: notes.txt: neither a device description nor a picture that one of them "
+          u"names"_s}},
+        {"No",
+         true,
+         MessageBox::Answer::No,
+         {u"b.xml"_s},
+         u"b.xml"_s,
+         {u"skipped: a.xml: answered No"_s, u"added: b.xml"_s}},
+        {"Cancel",
+         true,
+         MessageBox::Answer::Cancel,
+         {QString()},
+         QString(),
+         {u"skipped: a.xml: cancelled"_s, u"skipped: b.xml: cancelled"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(state.IODD_Catalog_Folder).entryList(QDir::Files))
+            QFile::remove(state.IODD_Catalog_Folder + u'/' + name);
+        if (c.aThere)
+            TestSupport::writeFile(aInCatalog, oldA);
+        open();
+        MessageBox::clearShown();
+        FileDialog::setNextFileName(package);
+        if (c.aThere)
+            MessageBox::setNextAnswer(c.answer);
+        click("Btn_Add_IODD");
+        if (c.aThere) {
+            EXPECT_EQ(TestSupport::readFile(aInCatalog), oldA);
+        }
+        const QStringList lines = MessageBox::lastText().split(u'\n');
+        for (const QString& line : c.told)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " in\n"
+                                              << MessageBox::lastText().toStdString();
+        EXPECT_EQ(fileNames(), c.listed);
+        EXPECT_EQ(window->chosenFileName(), c.chosen);
+        window->hide();
+    }
+}
+
+// A summary longer than a screen lists its first lines and counts the rest.
+TEST_F(CatalogWindow, LongSummaryIsCut)
+{
+    QTemporaryDir source;
+    QList<ZipTest::Entry> entries;
+    for (int i = 0; i < 40; ++i)
+        entries.append({"extra-" + QByteArray::number(i) + ".txt", "x"});
+    const QString package = source.filePath(u"many.zip"_s);
+    TestSupport::writeFile(package, ZipTest::zip(entries));
+    open();
+    FileDialog::setNextFileName(package);
+    click("Btn_Add_IODD");
+    const QStringList lines = MessageBox::lastText().split(u'\n');
+    EXPECT_EQ(lines.size(), 2 + 15 + 1);
+    EXPECT_EQ(lines.last(), u"and 25 more"_s);
 }
 
 } // namespace
