@@ -3,6 +3,7 @@
 #include "common/GridRowSource.h"
 #include "common/TextFormat.h"
 #include "iodd/CatalogIntake.h"
+#include "iodd/CatalogRemoval.h"
 #include "shell/AppState.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -10,6 +11,7 @@
 #include "widgets/TextGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -95,6 +97,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
     , ASG_IODD_Cat(new TextGrid(content()))
     , L_Catalog_Notice(WindowLook::makeLabel(content(), "L_Catalog_Notice", false))
     , Btn_Add_IODD(addButton("Btn_Add_IODD", QStringLiteral("new")))
+    , A_Remove_IODD(new QAction(ASG_IODD_Cat))
 {
     setObjectName(QStringLiteral("FIOLink_IODD_Catalog"));
     E_Filter->setObjectName(QStringLiteral("E_Filter"));
@@ -106,6 +109,11 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
                               {.editor = TextGrid::Editor::ReadOnly, .width = 100},
                               {.editor = TextGrid::Editor::ReadOnly, .width = 570}});
     ASG_IODD_Cat->setRowSelection(true);
+    A_Remove_IODD->setObjectName(QStringLiteral("A_Remove_IODD"));
+    ASG_IODD_Cat->addAction(A_Remove_IODD);
+    // Delete on the list removes; in the filter field it deletes a letter.
+    ASG_IODD_Cat->installEventFilter(this);
+    ASG_IODD_Cat->setContextMenuPolicy(Qt::ActionsContextMenu);
     // Problems with the folder's files are told here, not in the way of the choice.
     L_Catalog_Notice->setWordWrap(true);
     L_Catalog_Notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -120,6 +128,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
     connect(E_Filter, &QLineEdit::textChanged, this, [this] { showRows({}); });
     connect(ASG_IODD_Cat, &TextGrid::doubleClickedCell, this, [this] { Btn_OKClick(); });
     connect(Btn_Add_IODD, &QPushButton::clicked, this, &TFIOLink_IODD_Catalog::Btn_Add_IODDClick);
+    connect(A_Remove_IODD, &QAction::triggered, this, &TFIOLink_IODD_Catalog::Remove_IODDClick);
     enterPressesOk();
     setClientSize(800, 400, Sizing::Resizable);
     Set_Lang();
@@ -137,6 +146,7 @@ void TFIOLink_IODD_Catalog::Set_Lang()
     Btn_Add_IODD->setToolTip(m_state.text(1307));
     E_Filter->setPlaceholderText(m_state.text(1361));
     E_Filter->setToolTip(m_state.text(1362));
+    A_Remove_IODD->setText(m_state.text(1366));
     for (int column = 0; column < 3; ++column)
         ASG_IODD_Cat->setHeaderText(column, m_state.text(1308 + column));
 }
@@ -240,8 +250,38 @@ void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
     refill(taken);
 }
 
+void TFIOLink_IODD_Catalog::Remove_IODDClick()
+{
+    const int row = ASG_IODD_Cat->currentRow();
+    // The empty row of an empty catalog, or of a filter matching nothing, names no file.
+    const QString name = row >= 0 ? ASG_IODD_Cat->cell(row, FileNameColumn) : QString();
+    if (name.isEmpty() ||
+        !MessageBox::question(this, TextFormat::format(m_state.text(1365), {name})))
+        return;
+    const int rows = ASG_IODD_Cat->rowCount();
+    const QString next = ASG_IODD_Cat->cell(row + 1 < rows ? row + 1 : row - 1, FileNameColumn);
+    const CatalogReport report = CatalogRemoval::remove(
+        name, m_catalog, m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder, m_state.Texts);
+    if (report.count(CatalogReport::Outcome::Refused) > 0) {
+        QStringList lines{TextFormat::format(m_state.text(1367), {name})};
+        for (const CatalogReport::Item& item : report.Items) {
+            if (item.What == CatalogReport::Outcome::Refused)
+                lines.append(CatalogReport::line(item, m_state.Texts));
+        }
+        MessageBox::warning(this, lines.join(u'\n'));
+    }
+    // The filter stays: the user goes on working in the list as it was narrowed.
+    Read_Catalog();
+    showRows(next);
+}
+
 bool TFIOLink_IODD_Catalog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ASG_IODD_Cat && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        Remove_IODDClick();
+        return true;
+    }
     if (watched == E_Filter && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:

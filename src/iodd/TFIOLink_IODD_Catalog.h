@@ -5,14 +5,15 @@
 #include "widgets/WindowFrame.h"
 
 struct AppState;
+class QAction;
 class QLabel;
 class QLineEdit;
 class TextGrid;
 
-// The IODD catalog: lists the device descriptions of the catalog folder, adds files to it, and
-// lets the user choose one for a channel. The filter field above the list narrows it to the
-// devices whose vendor, device name or file name contain its text; it is emptied at every
-// opening.
+// The IODD catalog: lists the device descriptions of the catalog folder, adds files and makers'
+// packages to it, removes them, and lets the user choose one for a channel. The filter field above
+// the list narrows it to the devices whose vendor, device name or file name contain its text; it is
+// emptied at every opening.
 class TFIOLink_IODD_Catalog final : public WindowFrame {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFIOLink_IODD_Catalog)
@@ -40,6 +41,9 @@ private:
     void showRows(const QString& fileToChoose);
     void Btn_Add_IODDClick();
     void showNotice(const IoddCatalog::Listing& listing);
+    // Takes the selected row's file out of the catalog after asking, with the pictures no other
+    // device description names, and chooses the row that followed it.
+    void Remove_IODDClick();
 
     AppState& m_state;
     IoddCatalog m_catalog;
@@ -49,4 +53,5 @@ private:
     TextGrid* ASG_IODD_Cat;
     QLabel* L_Catalog_Notice;
     PictureButton* Btn_Add_IODD;
+    QAction* A_Remove_IODD; // the Delete key on the list, and its context menu
 };

@@ -7,6 +7,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -423,6 +424,77 @@ TEST_F(CatalogWindow, AddsAPackageAndTellsWhatBecameOfEachFile)
         EXPECT_EQ(window->chosenFileName(), c.chosen);
         window->hide();
     }
+}
+
+// The Delete key on the list and the list's context-menu entry take the chosen device description
+// out of the catalog after a Yes, with its pictures that no other one names, and choose the row
+// that followed it.
+TEST_F(CatalogWindow, RemovesTheChosenDeviceWithItsOwnPictures)
+{
+    enum class Way { DeleteKey, ContextMenu };
+    const struct {
+        const char* name;
+        Way way;
+        MessageBox::Answer answer;
+        bool removed;
+    } cases[] = {
+        {"Delete, Yes", Way::DeleteKey, MessageBox::Answer::Yes, true},
+        {"Delete, No", Way::DeleteKey, MessageBox::Answer::No, false},
+        {"menu, Yes", Way::ContextMenu, MessageBox::Answer::Yes, true},
+    };
+    const QString folder = state.IODD_Catalog_Folder + u'/';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both name logo.png; each its own icon.
+        for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+            TestSupport::writeFile(folder + name + u".xml"_s, ZipTest::device(name));
+        for (const QString& name : {u"logo.png"_s, u"a-icon.png"_s, u"b-icon.png"_s})
+            TestSupport::writeFile(folder + name, "picture");
+        open();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(1, 2)).center());
+        ASSERT_EQ(window->chosenFileName(), u"b.xml"_s);
+        MessageBox::setNextAnswer(c.answer);
+        if (c.way == Way::DeleteKey) {
+            QTest::keyClick(grid(), Qt::Key_Delete);
+        } else {
+            auto* entry = grid()->findChild<QAction*>(u"A_Remove_IODD"_s);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_TRUE(grid()->actions().contains(entry));
+            EXPECT_EQ(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+            EXPECT_EQ(entry->text(), u"Remove from catalog"_s);
+            entry->trigger();
+        }
+        EXPECT_EQ(MessageBox::lastText(),
+                  u"Remove \"b.xml\" from the catalog, with the pictures no other device "
+                  u"description names?"_s);
+        EXPECT_EQ(QFile::exists(folder + u"b.xml"_s), !c.removed);
+        EXPECT_EQ(QFile::exists(folder + u"b-icon.png"_s), !c.removed);
+        EXPECT_TRUE(QFile::exists(folder + u"logo.png"_s)) << "a.xml still names it";
+        EXPECT_TRUE(QFile::exists(folder + u"a-icon.png"_s));
+        EXPECT_EQ(fileNames().size(), c.removed ? 2 : 3);
+        EXPECT_EQ(window->chosenFileName(), c.removed ? u"c.xml"_s : u"b.xml"_s);
+        window->hide();
+    }
+}
+
+// The empty row names no file: nothing is asked and nothing removed. In the filter field Delete
+// deletes a letter.
+TEST_F(CatalogWindow, DeleteRemovesNothingWithoutAFileOrInTheFilter)
+{
+    open();
+    QTest::keyClick(grid(), Qt::Key_Delete);
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList());
+
+    window->hide();
+    addThreeDevices();
+    open();
+    ASSERT_NO_FATAL_FAILURE(type(u"00"_s));
+    QTest::keyClick(filter(), Qt::Key_Home);
+    QTest::keyClick(filter(), Qt::Key_Delete);
+    EXPECT_EQ(filter()->text(), u"0"_s);
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList());
+    EXPECT_EQ(QDir(state.IODD_Catalog_Folder).entryList(QDir::Files).size(), 3);
 }
 
 // A summary longer than a screen lists its first lines and counts the rest.
