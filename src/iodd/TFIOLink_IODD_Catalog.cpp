@@ -24,6 +24,7 @@
 #include <utility>
 
 namespace {
+constexpr int DeviceNameColumn = 1;
 constexpr int FileNameColumn = 2;
 // Lines of a summary beyond these are counted, not listed: the box must fit on the screen.
 constexpr int SummaryLines = 15;
@@ -57,11 +58,12 @@ CatalogIntake::Answer toIntakeAnswer(MessageBox::Answer answer)
 
 // The entries the filter lets through, answered cell by cell, so that a keystroke refills the
 // grid with one reset however long the catalog. With none, the one empty row of an empty catalog:
-// OK then chooses nothing, as it does there.
+// OK then chooses nothing, as it does there. The device name cell carries the device's icon.
 class CatalogRows final : public GridRowSource {
 public:
-    CatalogRows(QList<IoddCatalog::Entry> entries, QList<int> shown)
+    CatalogRows(QList<IoddCatalog::Entry> entries, QList<QIcon> icons, QList<int> shown)
         : m_entries(std::move(entries))
+        , m_icons(std::move(icons))
         , m_shown(std::move(shown))
     {}
 
@@ -75,7 +77,7 @@ public:
         switch (column) {
         case 0:
             return entry.VendorName;
-        case 1:
+        case DeviceNameColumn:
             return entry.DeviceName;
         default:
             return entry.FileName;
@@ -84,8 +86,16 @@ public:
 
     bool setCell(int, int, const QString&) override { return false; }
 
+    QVariant decoration(int row, int column) const override
+    {
+        if (column != DeviceNameColumn || row >= m_shown.size() || m_icons[m_shown[row]].isNull())
+            return {};
+        return m_icons[m_shown[row]];
+    }
+
 private:
     QList<IoddCatalog::Entry> m_entries;
+    QList<QIcon> m_icons; // one per entry, null for none
     QList<int> m_shown;
 };
 } // namespace
@@ -185,6 +195,13 @@ void TFIOLink_IODD_Catalog::Read_Catalog()
         m_catalog.Read_Catalog(m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder);
     m_entries = listing.Entries;
     m_filter = CatalogFilter(m_entries);
+    const QDir folder(m_state.IODD_Catalog_Folder);
+    m_icons.clear();
+    m_icons.reserve(m_entries.size());
+    for (const IoddCatalog::Entry& entry : std::as_const(m_entries))
+        m_icons.append(entry.DeviceIcon.isEmpty()
+                           ? QIcon()
+                           : m_pictures.icon(folder.filePath(entry.DeviceIcon)));
     showNotice(listing);
 }
 
@@ -202,7 +219,7 @@ void TFIOLink_IODD_Catalog::showRows(const QString& fileToChoose)
         shown = m_filter.matching({});
     }
     const int row = std::max(0, int(shown.indexOf(chosenEntry)));
-    ASG_IODD_Cat->setRowSource(std::make_shared<CatalogRows>(m_entries, std::move(shown)));
+    ASG_IODD_Cat->setRowSource(std::make_shared<CatalogRows>(m_entries, m_icons, std::move(shown)));
     // The refill cleared the grid's current row, and OK takes that row: choose one again.
     ASG_IODD_Cat->setCurrentCell(row, 0);
 }

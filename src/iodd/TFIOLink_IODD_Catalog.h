@@ -2,6 +2,7 @@
 
 #include "iodd/CatalogFilter.h"
 #include "iodd/IoddCatalog.h"
+#include "widgets/PictureCache.h"
 #include "widgets/WindowFrame.h"
 
 struct AppState;
@@ -49,6 +50,8 @@ private:
     IoddCatalog m_catalog;
     QList<IoddCatalog::Entry> m_entries; // of the last listing, all of them
     CatalogFilter m_filter;              // over m_entries
+    QList<QIcon> m_icons;                // the device icon of each of m_entries; null for none
+    PictureCache m_pictures;             // icons of the catalog folder, read once each
     QLineEdit* E_Filter;
     TextGrid* ASG_IODD_Cat;
     QLabel* L_Catalog_Notice;

@@ -8,8 +8,11 @@
 #include "widgets/TextGrid.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -495,6 +498,46 @@ TEST_F(CatalogWindow, DeleteRemovesNothingWithoutAFileOrInTheFilter)
     EXPECT_EQ(filter()->text(), u"0"_s);
     EXPECT_EQ(MessageBox::shownTexts(), QStringList());
     EXPECT_EQ(QDir(state.IODD_Catalog_Folder).entryList(QDir::Files).size(), 3);
+}
+
+// The device name cell shows the icon the device names when the catalog holds it as a picture;
+// a picture changed since the last listing is read again.
+TEST_F(CatalogWindow, DeviceNameCellShowsTheDeviceIcon)
+{
+    const QString folder = state.IODD_Catalog_Folder + u'/';
+    const auto writePicture = [](const QString& path) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(path, "PNG"));
+    };
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+        TestSupport::writeFile(folder + name + u".xml"_s, ZipTest::device(name));
+    writePicture(folder + u"a-icon.png"_s);
+    TestSupport::writeFile(folder + u"b-icon.png"_s, "\x89PNG garbage, no picture");
+    // c-icon.png is missing.
+    const auto icons = [this] {
+        QList<bool> shown;
+        for (int row = 0; row < grid()->rowCount(); ++row) {
+            const QVariant decoration = grid()->model()->index(row, 1).data(Qt::DecorationRole);
+            shown.append(decoration.canConvert<QIcon>() && !decoration.value<QIcon>().isNull());
+            EXPECT_FALSE(grid()->model()->index(row, 2).data(Qt::DecorationRole).isValid());
+        }
+        return shown;
+    };
+    open();
+    EXPECT_EQ(icons(), (QList<bool>{true, false, false}));
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList());
+
+    window->hide();
+    writePicture(folder + u"b-icon.png"_s);
+    QFile changed(folder + u"b-icon.png"_s);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    changed.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                        QFileDevice::FileModificationTime);
+    changed.close();
+    QFile::remove(folder + u"a-icon.png"_s);
+    open();
+    EXPECT_EQ(icons(), (QList<bool>{false, true, false}));
 }
 
 // A summary longer than a screen lists its first lines and counts the rest.
