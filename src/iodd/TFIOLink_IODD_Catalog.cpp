@@ -159,6 +159,7 @@ void TFIOLink_IODD_Catalog::Set_Lang()
     A_Remove_IODD->setText(m_state.text(1366));
     for (int column = 0; column < 3; ++column)
         ASG_IODD_Cat->setHeaderText(column, m_state.text(1308 + column));
+    showNotice();
 }
 
 void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event)
@@ -195,6 +196,8 @@ void TFIOLink_IODD_Catalog::Read_Catalog()
         m_catalog.Read_Catalog(m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder);
     m_entries = listing.Entries;
     m_filter = CatalogFilter(m_entries);
+    m_problems = listing.Problems;
+    m_missingDefinitions = listing.MissingStandardDefinitions;
     const QDir folder(m_state.IODD_Catalog_Folder);
     m_icons.clear();
     m_icons.reserve(m_entries.size());
@@ -202,7 +205,7 @@ void TFIOLink_IODD_Catalog::Read_Catalog()
         m_icons.append(entry.DeviceIcon.isEmpty()
                            ? QIcon()
                            : m_pictures.icon(folder.filePath(entry.DeviceIcon)));
-    showNotice(listing);
+    showNotice();
 }
 
 void TFIOLink_IODD_Catalog::showRows(const QString& fileToChoose)
@@ -224,17 +227,14 @@ void TFIOLink_IODD_Catalog::showRows(const QString& fileToChoose)
     ASG_IODD_Cat->setCurrentCell(row, 0);
 }
 
-void TFIOLink_IODD_Catalog::showNotice(const IoddCatalog::Listing& listing)
+void TFIOLink_IODD_Catalog::showNotice()
 {
     QStringList lines;
-    for (const IoddCatalog::Problem& problem : listing.Problems)
-        lines.append(QStringLiteral("%1 is not listed: %2").arg(problem.FileName, problem.Reason));
-    for (const QString& file : listing.MissingStandardDefinitions) {
-        lines.append(QStringLiteral("The standard definitions file %1 is missing from %2: the "
-                                    "standard variables and events of the devices that need it "
-                                    "cannot be shown until it is placed there.")
-                         .arg(file, QDir::toNativeSeparators(m_state.IOLink_StaDef_Folder)));
-    }
+    for (const IoddCatalog::Problem& problem : std::as_const(m_problems))
+        lines.append(TextFormat::format(m_state.text(1368), {problem.FileName, problem.Reason}));
+    for (const QString& file : std::as_const(m_missingDefinitions))
+        lines.append(TextFormat::format(
+            m_state.text(1369), {file, QDir::toNativeSeparators(m_state.IOLink_StaDef_Folder)}));
     L_Catalog_Notice->setText(lines.join(u'\n'));
     L_Catalog_Notice->setVisible(!lines.isEmpty());
 }

@@ -41,7 +41,8 @@ private:
     // of fileToChoose, or the first row. A filter that hides fileToChoose is emptied.
     void showRows(const QString& fileToChoose);
     void Btn_Add_IODDClick();
-    void showNotice(const IoddCatalog::Listing& listing);
+    // The last listing's problems in the current language.
+    void showNotice();
     // Takes the selected row's file out of the catalog after asking, with the pictures no other
     // device description names, and chooses the row that followed it.
     void Remove_IODDClick();
@@ -50,8 +51,10 @@ private:
     IoddCatalog m_catalog;
     QList<IoddCatalog::Entry> m_entries; // of the last listing, all of them
     CatalogFilter m_filter;              // over m_entries
-    QList<QIcon> m_icons;                // the device icon of each of m_entries; null for none
-    PictureCache m_pictures;             // icons of the catalog folder, read once each
+    QList<IoddCatalog::Problem> m_problems;
+    QStringList m_missingDefinitions;
+    QList<QIcon> m_icons;    // the device icon of each of m_entries; null for none
+    PictureCache m_pictures; // icons of the catalog folder, read once each
     QLineEdit* E_Filter;
     TextGrid* ASG_IODD_Cat;
     QLabel* L_Catalog_Notice;

@@ -540,6 +540,35 @@ TEST_F(CatalogWindow, DeviceNameCellShowsTheDeviceIcon)
     EXPECT_EQ(icons(), (QList<bool>{false, true, false}));
 }
 
+// The notice under the list speaks the language of the text table, also after a change of
+// language while the window lives.
+TEST_F(CatalogWindow, NoticeFollowsTheLanguage)
+{
+    addToCatalog(u"DeviceRules.xml"_s, u"device.xml"_s);
+    addToCatalog(u"RootNotIODevice.xml"_s, u"language-de.xml"_s);
+    for (const QString& name : QDir(state.IOLink_StaDef_Folder).entryList(QDir::Files))
+        QFile::remove(state.IOLink_StaDef_Folder + name);
+    const QString language = dir.filePath(u"Test.lng"_s);
+    TestSupport::writeFile(language, "STR1368 = [%s] unlisted (%s)\r\n"
+                                     "STR1369 = [%s] missing in [%s]\r\n");
+    auto* notice = window->findChild<QLabel*>(u"L_Catalog_Notice"_s);
+    const auto lineStarts = [notice] {
+        QStringList starts;
+        for (const QString& line : notice->text().split(u'\n'))
+            starts.append(line.section(u' ', 0, 1));
+        return starts;
+    };
+    open();
+    EXPECT_EQ(lineStarts().size(), 2) << notice->text().toStdString();
+    EXPECT_EQ(lineStarts().first(), u"language-de.xml is"_s);
+    EXPECT_TRUE(lineStarts().last().startsWith(u"The standard"_s));
+
+    state.Texts.Read_Language_File(language);
+    window->Set_Lang();
+    EXPECT_EQ(lineStarts().first(), u"[language-de.xml] unlisted"_s);
+    EXPECT_TRUE(lineStarts().last().endsWith(u"] missing"_s)) << notice->text().toStdString();
+}
+
 // A summary longer than a screen lists its first lines and counts the rest.
 TEST_F(CatalogWindow, LongSummaryIsCut)
 {
