@@ -3,6 +3,7 @@
 // configuration, so they show what a user sees after creating it.
 #include "common/NumericLocale.h"
 #include "common/TextFormat.h"
+#include "iodd/IoddReader.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/TFIO_Link_Set_Access.h"
@@ -59,9 +60,64 @@ bool save(QWidget* window, const QString& folder, const QString& name)
     return saved;
 }
 
-// Real devices on four channels (the largest IODD files of the shared folder, which serves as
-// the catalog): three in IO-Link mode, one whose port reads pin 4 only, so that its device is
-// shown as unused. False when the shared folder is absent.
+// A picture for a name an IODD gives, drawn here: the makers' pictures are not in the shared
+// folder and none are ever committed. A tile of a colour of its own with the name's first letter.
+bool drawPicture(const QString& path, const QString& label, QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor::fromHsv(int(qHash(label) % 360), 120, 200));
+    painter.setPen(QPen(QColor(80, 80, 80), std::max(1, size.height() / 24)));
+    painter.drawRoundedRect(QRectF(QPointF(1, 1), size - QSizeF(2, 2)), size.height() / 6.0,
+                            size.height() / 6.0);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(std::max(8, size.height() / 2));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, label);
+    painter.end();
+    return picture.save(path, "PNG");
+}
+
+// The real IODD files of the shared folder copied into a catalog folder of its own, with the
+// device icons, device symbols and vendor logos they name drawn beside them.
+QString illustratedCatalog(const QString& sharedFiles)
+{
+    static QTemporaryDir folder;
+    const QDir target(folder.path());
+    for (const QFileInfo& info :
+         QDir(sharedFiles).entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const QString copy = target.filePath(info.fileName());
+        if (!QFile::exists(copy))
+            QFile::copy(info.filePath(), copy);
+        IoddPictures::Names names;
+        try {
+            names = IoddReader::readListingEntry(bytes, info.filePath()).Pictures;
+        } catch (const std::exception&) {
+            continue; // no device description: nothing to draw
+        }
+        const QString initial = info.fileName().left(1).toUpper();
+        const std::pair<QString, QSize> pictures[] = {{names.DeviceIcon, QSize(48, 48)},
+                                                      {names.DeviceSymbol, QSize(160, 160)},
+                                                      {names.VendorLogo, QSize(240, 80)}};
+        for (const auto& [name, size] : pictures) {
+            if (!name.isEmpty() && !QFile::exists(target.filePath(name)))
+                drawPicture(target.filePath(name), initial, size);
+        }
+    }
+    return folder.path();
+}
+
+// Real devices on four channels (the largest IODD files of the shared folder, in a catalog of
+// their own with drawn pictures): three in IO-Link mode, one whose port reads pin 4 only, so that
+// its device is shown as unused. False when the shared folder is absent.
 bool placeRealDevices(AppState& state)
 {
     const QString shared = QStringLiteral(KT_SHARED_DIR "/iodd/");
@@ -76,7 +132,7 @@ bool placeRealDevices(AppState& state)
         return false;
     std::sort(devices.begin(), devices.end(),
               [](const QFileInfo& a, const QFileInfo& b) { return a.size() > b.size(); });
-    state.IODD_Catalog_Folder = shared + QStringLiteral("iodd");
+    state.IODD_Catalog_Folder = illustratedCatalog(shared + QStringLiteral("iodd"));
     state.IOLink_StaDef_Folder = shared + QStringLiteral("std/");
     IoLinkConfiguration configuration(
         PortLayout::fromParGen(state.File_ParGen),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The rows of a grid as the data they come from answers them, cell by cell, when the grid asks:
 // a window shows a large list without copying it into texts first, and the user's edits go
@@ -37,6 +38,14 @@ public:
         return false;
     }
     virtual QString cellHint(int row, int column) const
+    {
+        Q_UNUSED(row)
+        Q_UNUSED(column)
+        return {};
+    }
+    // A picture drawn before the cell's text, as the view's decoration (a QIcon); none when
+    // invalid. The grid scales it to its row height.
+    virtual QVariant decoration(int row, int column) const
     {
         Q_UNUSED(row)
         Q_UNUSED(column)

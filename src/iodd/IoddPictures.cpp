@@ -22,9 +22,12 @@ Names of(const TDeviceIdentity& identity)
         take(variant->FDeviceSymbol);
         take(variant->FDeviceIcon);
     }
-    if (!identity.DeviceVariant_List.empty() &&
-        isPlainFileName(identity.DeviceVariant_List.front()->FDeviceIcon))
-        names.DeviceIcon = identity.DeviceVariant_List.front()->FDeviceIcon;
+    const auto plain = [](const QString& name) { return isPlainFileName(name) ? name : QString(); };
+    names.VendorLogo = plain(identity.FVendorLogo);
+    if (!identity.DeviceVariant_List.empty()) {
+        names.DeviceIcon = plain(identity.DeviceVariant_List.front()->FDeviceIcon);
+        names.DeviceSymbol = plain(identity.DeviceVariant_List.front()->FDeviceSymbol);
+    }
     return names;
 }
 

@@ -14,8 +14,10 @@ namespace IoddPictures {
 bool isPlainFileName(const QString& name);
 
 struct Names {
-    QString DeviceIcon; // the first device variant's icon; empty when it has none
-    QStringList All;    // every plain name, each once, in the order the IODD gives them
+    QString DeviceIcon;   // the first device variant's icon; empty when it has none
+    QString DeviceSymbol; // the first device variant's symbol; empty when it has none
+    QString VendorLogo;   // empty when the IODD names none
+    QStringList All;      // every plain name, each once, in the order the IODD gives them
 };
 Names of(const TDeviceIdentity& identity);
 

@@ -1,7 +1,9 @@
 #include "iodd/TFIOLink_IODD_Catalog.h"
 
 #include "common/GridRowSource.h"
-#include "common/KtError.h"
+#include "common/TextFormat.h"
+#include "iodd/CatalogIntake.h"
+#include "iodd/CatalogRemoval.h"
 #include "shell/AppState.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
@@ -9,9 +11,9 @@
 #include "widgets/TextGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,15 +24,46 @@
 #include <utility>
 
 namespace {
+constexpr int DeviceNameColumn = 1;
 constexpr int FileNameColumn = 2;
+// Lines of a summary beyond these are counted, not listed: the box must fit on the screen.
+constexpr int SummaryLines = 15;
+
+// The counts, then what happened file by file; a package refused whole gives its reason only.
+QString summaryText(const CatalogReport& report, const TextTable& texts)
+{
+    if (!report.Refused.isEmpty())
+        return report.Refused;
+    QStringList lines{report.summary(texts), QString()};
+    for (const CatalogReport::Item& item :
+         report.Items.first(std::min<qsizetype>(report.Items.size(), SummaryLines)))
+        lines.append(CatalogReport::line(item, texts));
+    if (report.Items.size() > SummaryLines)
+        lines.append(
+            TextFormat::format(texts.text(1364), {qint64(report.Items.size() - SummaryLines)}));
+    return lines.join(u'\n');
+}
+
+CatalogIntake::Answer toIntakeAnswer(MessageBox::Answer answer)
+{
+    switch (answer) {
+    case MessageBox::Answer::Yes:
+        return CatalogIntake::Answer::Yes;
+    case MessageBox::Answer::No:
+        return CatalogIntake::Answer::No;
+    default:
+        return CatalogIntake::Answer::Cancel;
+    }
+}
 
 // The entries the filter lets through, answered cell by cell, so that a keystroke refills the
 // grid with one reset however long the catalog. With none, the one empty row of an empty catalog:
-// OK then chooses nothing, as it does there.
+// OK then chooses nothing, as it does there. The device name cell carries the device's icon.
 class CatalogRows final : public GridRowSource {
 public:
-    CatalogRows(QList<IoddCatalog::Entry> entries, QList<int> shown)
+    CatalogRows(QList<IoddCatalog::Entry> entries, QList<QIcon> icons, QList<int> shown)
         : m_entries(std::move(entries))
+        , m_icons(std::move(icons))
         , m_shown(std::move(shown))
     {}
 
@@ -44,7 +77,7 @@ public:
         switch (column) {
         case 0:
             return entry.VendorName;
-        case 1:
+        case DeviceNameColumn:
             return entry.DeviceName;
         default:
             return entry.FileName;
@@ -53,8 +86,16 @@ public:
 
     bool setCell(int, int, const QString&) override { return false; }
 
+    QVariant decoration(int row, int column) const override
+    {
+        if (column != DeviceNameColumn || row >= m_shown.size() || m_icons[m_shown[row]].isNull())
+            return {};
+        return m_icons[m_shown[row]];
+    }
+
 private:
     QList<IoddCatalog::Entry> m_entries;
+    QList<QIcon> m_icons; // one per entry, null for none
     QList<int> m_shown;
 };
 } // namespace
@@ -66,6 +107,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
     , ASG_IODD_Cat(new TextGrid(content()))
     , L_Catalog_Notice(WindowLook::makeLabel(content(), "L_Catalog_Notice", false))
     , Btn_Add_IODD(addButton("Btn_Add_IODD", QStringLiteral("new")))
+    , A_Remove_IODD(new QAction(ASG_IODD_Cat))
 {
     setObjectName(QStringLiteral("FIOLink_IODD_Catalog"));
     E_Filter->setObjectName(QStringLiteral("E_Filter"));
@@ -77,6 +119,11 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
                               {.editor = TextGrid::Editor::ReadOnly, .width = 100},
                               {.editor = TextGrid::Editor::ReadOnly, .width = 570}});
     ASG_IODD_Cat->setRowSelection(true);
+    A_Remove_IODD->setObjectName(QStringLiteral("A_Remove_IODD"));
+    ASG_IODD_Cat->addAction(A_Remove_IODD);
+    // Delete on the list removes; in the filter field it deletes a letter.
+    ASG_IODD_Cat->installEventFilter(this);
+    ASG_IODD_Cat->setContextMenuPolicy(Qt::ActionsContextMenu);
     // Problems with the folder's files are told here, not in the way of the choice.
     L_Catalog_Notice->setWordWrap(true);
     L_Catalog_Notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -91,6 +138,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
     connect(E_Filter, &QLineEdit::textChanged, this, [this] { showRows({}); });
     connect(ASG_IODD_Cat, &TextGrid::doubleClickedCell, this, [this] { Btn_OKClick(); });
     connect(Btn_Add_IODD, &QPushButton::clicked, this, &TFIOLink_IODD_Catalog::Btn_Add_IODDClick);
+    connect(A_Remove_IODD, &QAction::triggered, this, &TFIOLink_IODD_Catalog::Remove_IODDClick);
     enterPressesOk();
     setClientSize(800, 400, Sizing::Resizable);
     Set_Lang();
@@ -108,8 +156,10 @@ void TFIOLink_IODD_Catalog::Set_Lang()
     Btn_Add_IODD->setToolTip(m_state.text(1307));
     E_Filter->setPlaceholderText(m_state.text(1361));
     E_Filter->setToolTip(m_state.text(1362));
+    A_Remove_IODD->setText(m_state.text(1366));
     for (int column = 0; column < 3; ++column)
         ASG_IODD_Cat->setHeaderText(column, m_state.text(1308 + column));
+    showNotice();
 }
 
 void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event)
@@ -127,10 +177,15 @@ void TFIOLink_IODD_Catalog::FormShow()
     refill({});
 }
 
-void TFIOLink_IODD_Catalog::refill(const QString& fileToChoose)
+void TFIOLink_IODD_Catalog::refill(const QStringList& filesToChoose)
 {
     Read_Catalog();
-    showRows(fileToChoose);
+    const auto listed =
+        std::find_if(filesToChoose.cbegin(), filesToChoose.cend(), [this](const QString& file) {
+            return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                               [&file](const auto& entry) { return entry.FileName == file; });
+        });
+    showRows(listed == filesToChoose.cend() ? QString() : *listed);
     // Typing goes on narrowing the list, and Enter chooses its row.
     E_Filter->setFocus();
 }
@@ -141,7 +196,16 @@ void TFIOLink_IODD_Catalog::Read_Catalog()
         m_catalog.Read_Catalog(m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder);
     m_entries = listing.Entries;
     m_filter = CatalogFilter(m_entries);
-    showNotice(listing);
+    m_problems = listing.Problems;
+    m_missingDefinitions = listing.MissingStandardDefinitions;
+    const QDir folder(m_state.IODD_Catalog_Folder);
+    m_icons.clear();
+    m_icons.reserve(m_entries.size());
+    for (const IoddCatalog::Entry& entry : std::as_const(m_entries))
+        m_icons.append(entry.DeviceIcon.isEmpty()
+                           ? QIcon()
+                           : m_pictures.icon(folder.filePath(entry.DeviceIcon)));
+    showNotice();
 }
 
 void TFIOLink_IODD_Catalog::showRows(const QString& fileToChoose)
@@ -158,49 +222,83 @@ void TFIOLink_IODD_Catalog::showRows(const QString& fileToChoose)
         shown = m_filter.matching({});
     }
     const int row = std::max(0, int(shown.indexOf(chosenEntry)));
-    ASG_IODD_Cat->setRowSource(std::make_shared<CatalogRows>(m_entries, std::move(shown)));
+    ASG_IODD_Cat->setRowSource(std::make_shared<CatalogRows>(m_entries, m_icons, std::move(shown)));
     // The refill cleared the grid's current row, and OK takes that row: choose one again.
     ASG_IODD_Cat->setCurrentCell(row, 0);
 }
 
-void TFIOLink_IODD_Catalog::showNotice(const IoddCatalog::Listing& listing)
+void TFIOLink_IODD_Catalog::showNotice()
 {
     QStringList lines;
-    for (const IoddCatalog::Problem& problem : listing.Problems)
-        lines.append(QStringLiteral("%1 is not listed: %2").arg(problem.FileName, problem.Reason));
-    for (const QString& file : listing.MissingStandardDefinitions) {
-        lines.append(QStringLiteral("The standard definitions file %1 is missing from %2: the "
-                                    "standard variables and events of the devices that need it "
-                                    "cannot be shown until it is placed there.")
-                         .arg(file, QDir::toNativeSeparators(m_state.IOLink_StaDef_Folder)));
-    }
+    for (const IoddCatalog::Problem& problem : std::as_const(m_problems))
+        lines.append(TextFormat::format(m_state.text(1368), {problem.FileName, problem.Reason}));
+    for (const QString& file : std::as_const(m_missingDefinitions))
+        lines.append(TextFormat::format(
+            m_state.text(1369), {file, QDir::toNativeSeparators(m_state.IOLink_StaDef_Folder)}));
     L_Catalog_Notice->setText(lines.join(u'\n'));
     L_Catalog_Notice->setVisible(!lines.isEmpty());
 }
 
 void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
 {
-    const QString picked = FileDialog::getOpenFileName(this, m_state.text(1304), {}, {});
-    QString added;
+    const QString picked =
+        FileDialog::getOpenFileName(this, m_state.text(1304), {}, m_state.text(1363));
+    QStringList taken;
     if (!picked.isEmpty()) {
-        const QString target = IoddCatalog::targetPath(m_state.IODD_Catalog_Folder, picked);
-        const bool exists = QFileInfo::exists(target);
-        const bool overwrite = exists && MessageBox::questionWithCancel(this, m_state.text(1311));
-        if (!exists || overwrite) {
-            try {
-                IoddCatalog::Add_IODD_File(m_state.IODD_Catalog_Folder, picked, overwrite);
-                added = QFileInfo(target).fileName();
-            } catch (const KtError& error) {
-                MessageBox::error(this, error.text());
-            }
+        // A package may hold several device descriptions: the question names the one it is about.
+        CatalogIntake intake(
+            m_state.IODD_Catalog_Folder, m_state.Texts, [this](const QString& ioddName) {
+                return toIntakeAnswer(
+                    MessageBox::askYesNoCancel(this, ioddName + u'\n' + m_state.text(1311)));
+            });
+        const CatalogReport report = intake.add(picked);
+        const QString summary = summaryText(report, m_state.Texts);
+        if (report.complete())
+            MessageBox::information(this, summary);
+        else
+            MessageBox::warning(this, summary);
+        for (const CatalogReport::Item& item : report.Items) {
+            if (item.What == CatalogReport::Outcome::Added ||
+                item.What == CatalogReport::Outcome::Present)
+                taken.append(item.File);
         }
     }
     // Listed again in every case, also after a cancelled dialog: the folder may have changed.
-    refill(added);
+    refill(taken);
+}
+
+void TFIOLink_IODD_Catalog::Remove_IODDClick()
+{
+    const int row = ASG_IODD_Cat->currentRow();
+    // The empty row of an empty catalog, or of a filter matching nothing, names no file.
+    const QString name = row >= 0 ? ASG_IODD_Cat->cell(row, FileNameColumn) : QString();
+    if (name.isEmpty() ||
+        !MessageBox::question(this, TextFormat::format(m_state.text(1365), {name})))
+        return;
+    const int rows = ASG_IODD_Cat->rowCount();
+    const QString next = ASG_IODD_Cat->cell(row + 1 < rows ? row + 1 : row - 1, FileNameColumn);
+    const CatalogReport report = CatalogRemoval::remove(
+        name, m_catalog, m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder, m_state.Texts);
+    if (report.count(CatalogReport::Outcome::Refused) > 0) {
+        QStringList lines{TextFormat::format(m_state.text(1367), {name})};
+        for (const CatalogReport::Item& item : report.Items) {
+            if (item.What == CatalogReport::Outcome::Refused)
+                lines.append(CatalogReport::line(item, m_state.Texts));
+        }
+        MessageBox::warning(this, lines.join(u'\n'));
+    }
+    // The filter stays: the user goes on working in the list as it was narrowed.
+    Read_Catalog();
+    showRows(next);
 }
 
 bool TFIOLink_IODD_Catalog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ASG_IODD_Cat && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        Remove_IODDClick();
+        return true;
+    }
     if (watched == E_Filter && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:

@@ -600,6 +600,23 @@ QHash<QString, QByteArray> IoLinkConfiguration::cataloguedPictures(const TIODD& 
     return pictures;
 }
 
+QByteArray IoLinkConfiguration::picture(int channel, const QString& name) const
+{
+    if (!isChannel(channel) || !IoddPictures::isPlainFileName(name))
+        return {};
+    const auto staged = m_insertedCopies.constFind(m_channels[slot(channel)].IODD_File);
+    if (staged != m_insertedCopies.cend())
+        return staged->Pictures.value(name);
+    const QString path = ioddFolder() + u'/' + name;
+    if (!QFileInfo(path).isFile())
+        return {};
+    try {
+        return IoddReader::readFile(path);
+    } catch (const KtError&) {
+        return {};
+    }
+}
+
 bool IoLinkConfiguration::removeDevice(int channel)
 {
     if (!isChannel(channel) || TextRules::trimmed(m_channels[slot(channel)].IODD_File).isEmpty())

@@ -45,6 +45,10 @@ public:
     const std::vector<TChannel_IOLink>& channels() const { return m_channels; }
     // The channel's IODD object; null when it has no device or its IODD could not be read.
     const TIODD* iodd(int channel) const;
+    // The bytes of a picture file the channel's device names: those staged with a device inserted
+    // since the file was read, else those beside its copy in the IODD folder. Empty when there is
+    // none or it cannot be read: a device works without its pictures.
+    QByteArray picture(int channel, const QString& name) const;
 
     // --- IOLink_SetAccess.xml ---
 

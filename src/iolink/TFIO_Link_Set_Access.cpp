@@ -2,7 +2,9 @@
 
 #include "common/KtError.h"
 #include "common/TextFormat.h"
+#include "iodd/IoddPictures.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
+#include "iodd/TIODD.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkCheck.h"
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +116,23 @@ QGridLayout* labelPairs(QWidget* page, std::initializer_list<const char*> names,
     }
     labels->setColumnStretch(1, 1);
     return labels;
+}
+
+// The identity page's pictures stay within this many logical pixels each way.
+constexpr int PictureBound = 120;
+
+// A picture file's bytes as shown on the identity page: within the bound, its aspect kept, drawn
+// with the screen's pixels. Null for no bytes or bytes that are no picture.
+QPixmap boundedPicture(const QByteArray& bytes, qreal pixelRatio)
+{
+    QPixmap picture;
+    if (bytes.isEmpty() || !picture.loadFromData(bytes))
+        return {};
+    const int bound = qRound(PictureBound * pixelRatio);
+    if (picture.width() > bound || picture.height() > bound)
+        picture = picture.scaled(bound, bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(std::max(pixelRatio, 1.0));
+    return picture;
 }
 
 } // namespace
@@ -266,8 +286,19 @@ QWidget* TFIO_Link_Set_Access::buildIdentityPage()
                                            {.editor = Editor::ReadOnly, .width = 300},
                                            {.editor = Editor::ReadOnly, .width = 700}});
     ACG_DevIde_DevVarColl->setRowSelection(true);
+    // The device's symbol and its maker's logo to the right of its texts.
+    auto* top = new QHBoxLayout;
+    top->addLayout(labels, 1);
+    for (QLabel** picture : {&L_DevIde_DevSymbol, &L_DevIde_VenLogo}) {
+        *picture = new QLabel(widget);
+        (*picture)->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        (*picture)->setMaximumSize(PictureBound, PictureBound);
+        top->addWidget(*picture, 0, Qt::AlignTop);
+    }
+    L_DevIde_DevSymbol->setObjectName(QStringLiteral("L_DevIde_DevSymbol"));
+    L_DevIde_VenLogo->setObjectName(QStringLiteral("L_DevIde_VenLogo"));
     auto* layout = static_cast<QVBoxLayout*>(widget->layout());
-    layout->addLayout(labels);
+    layout->addLayout(top);
     layout->addWidget(L_DevIde_DevVarColl_Title);
     layout->addWidget(ACG_DevIde_DevVarColl, 1);
     return widget;
@@ -417,6 +448,25 @@ void TFIO_Link_Set_Access::showDeviceTexts()
                                  texts.MSequenceCapability};
     for (int i = 0; i < m_transportValues.size(); ++i)
         m_transportValues[i]->setText(transport[i]);
+    showDevicePictures();
+}
+
+void TFIO_Link_Set_Access::showDevicePictures()
+{
+    const TIODD* device = m_configuration->iodd(m_channel);
+    IoddPictures::Names names;
+    if (device && device->ProfileBody && device->ProfileBody->DeviceIdentity)
+        names = IoddPictures::of(*device->ProfileBody->DeviceIdentity);
+    const std::pair<QLabel*, QString> pictures[] = {{L_DevIde_DevSymbol, names.DeviceSymbol},
+                                                    {L_DevIde_VenLogo, names.VendorLogo}};
+    for (const auto& [label, name] : pictures) {
+        const QPixmap picture = name.isEmpty()
+                                    ? QPixmap()
+                                    : boundedPicture(m_configuration->picture(m_channel, name),
+                                                     label->devicePixelRatioF());
+        label->setPixmap(picture);
+        label->setVisible(!picture.isNull());
+    }
 }
 
 void TFIO_Link_Set_Access::ACG_IODDCellEdited(int row, int column)

@@ -56,6 +56,9 @@ private:
     void showChannel(int channel);
     void showProcessData();
     void showDeviceTexts();
+    // The device symbol and vendor logo on the identity page; nothing for a missing or unreadable
+    // picture.
+    void showDevicePictures();
     void showIoOptions();
     // Leads the user to where a check message says the fault lies.
     void showPlace(const Message::Where& where);
@@ -99,6 +102,8 @@ private:
     TextGrid* ACG_Events;
     TextGrid* ACG_DevIde_DevVarColl;
     QLabel* L_DevIde_DevVarColl_Title;
+    QLabel* L_DevIde_DevSymbol = nullptr;
+    QLabel* L_DevIde_VenLogo = nullptr;
     // Title and value labels of the identity page (vendor id to device family) and of the
     // transport page (bit rate to M-sequence capability), in their order.
     QList<QLabel*> m_identityTitles;

@@ -51,6 +51,11 @@ void MessageBox::warning(QWidget* parent, const QString& text)
     ask(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void MessageBox::information(QWidget* parent, const QString& text)
+{
+    ask(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
 bool MessageBox::question(QWidget* parent, const QString& text)
 {
     return ask(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
@@ -59,9 +64,20 @@ bool MessageBox::question(QWidget* parent, const QString& text)
 
 bool MessageBox::questionWithCancel(QWidget* parent, const QString& text)
 {
-    return ask(parent, QMessageBox::Question, text,
-               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-               QMessageBox::Cancel) == QMessageBox::Yes;
+    return askYesNoCancel(parent, text) == Answer::Yes;
+}
+
+MessageBox::Answer MessageBox::askYesNoCancel(QWidget* parent, const QString& text)
+{
+    switch (ask(parent, QMessageBox::Question, text,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 void MessageBox::show(QWidget* parent, const QList<Message>& messages)

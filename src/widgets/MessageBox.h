@@ -8,19 +8,22 @@
 
 class QWidget;
 
-// The tool's message boxes: an error or a warning with one OK button, a question with Yes and
-// No. Tests pre-answer them and read back what was shown; on the offscreen platform, where no one
-// could answer, a box without a prepared answer is recorded and not shown (a question then
-// answers No).
+// The tool's message boxes: an error, a warning or an information with one OK button, a question
+// with Yes and No. Tests pre-answer them and read back what was shown; on the offscreen platform,
+// where no one could answer, a box without a prepared answer is recorded and not shown (a question
+// then answers No).
 class MessageBox final {
 public:
     enum class Answer { Ok, Yes, No, Cancel };
 
     static void error(QWidget* parent, const QString& text);
     static void warning(QWidget* parent, const QString& text);
+    static void information(QWidget* parent, const QString& text);
     static bool question(QWidget* parent, const QString& text); // true for Yes
     // The same with a Cancel button beside Yes and No; only Yes gives true.
     static bool questionWithCancel(QWidget* parent, const QString& text);
+    // Yes, No or Cancel, for a question whose No and Cancel lead to different things.
+    static Answer askYesNoCancel(QWidget* parent, const QString& text);
 
     // A check's messages in order, each with its icon.
     static void show(QWidget* parent, const QList<Message>& messages);

@@ -236,6 +236,8 @@ void TextGrid::applyRowHeight()
         header->setMinimumSectionSize(qMin(header->minimumSectionSize(), height));
     verticalHeader()->setDefaultSectionSize(height);
     horizontalHeader()->setFixedHeight(height + 2);
+    // Pictures of a row source fill the row with a small margin.
+    setIconSize(QSize(height - 4, height - 4));
 }
 
 void TextGrid::changeEvent(QEvent* event)

@@ -246,6 +246,8 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const
         return isCheckBox(definition) ? QVariant() : QVariant(text(row, column));
     case Qt::EditRole:
         return text(row, column);
+    case Qt::DecorationRole:
+        return m_source ? m_source->decoration(row, column) : QVariant();
     case Qt::ForegroundRole:
         return m_source && m_source->isCellMuted(row, column) ? QVariant(MutedText) : QVariant();
     case Qt::ToolTipRole:

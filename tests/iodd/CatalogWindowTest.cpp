@@ -2,12 +2,17 @@
 #include "shell/AppState.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
+#include "support/ZipTestSupport.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
 
+#include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,9 +147,12 @@ TEST_F(CatalogWindow, AddingAFileAsksBeforeReplacingOne)
     for (const auto answer : {MessageBox::Answer::No, MessageBox::Answer::Cancel}) {
         FileDialog::setNextFileName(picked);
         MessageBox::setNextAnswer(answer);
+        MessageBox::clearShown();
         click("Btn_Add_IODD");
-        EXPECT_EQ(MessageBox::lastText(),
-                  u"IODD File already exists in Catalog, Do you want to overwrite file?"_s);
+        ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
+        EXPECT_EQ(
+            MessageBox::shownTexts().first(),
+            u"device.xml\nIODD File already exists in Catalog, Do you want to overwrite file?"_s);
         EXPECT_EQ(TestSupport::readFile(state.IODD_Catalog_Folder + u"/device.xml"_s), old);
     }
 
@@ -188,8 +196,8 @@ TEST_F(CatalogWindow, AddKeepsARowChosenForOk)
         QFile::remove(state.IODD_Catalog_Folder + u"/b-added.xml"_s);
         addToCatalog(u"DeviceRules.xml"_s, u"a-first.xml"_s);
         addToCatalog(u"DeviceRules.xml"_s, u"c-last.xml"_s);
-        if (c.alreadyThere)
-            addToCatalog(u"DeviceRules.xml"_s, u"b-added.xml"_s);
+        if (c.alreadyThere) // with other bytes, or no question is asked
+            addToCatalog(u"RootNotIODevice.xml"_s, u"b-added.xml"_s);
         open();
         if (c.pick)
             FileDialog::setNextFileName(picked);
@@ -351,6 +359,231 @@ TEST_F(CatalogWindow, FilterEndsWithTheOpeningOrForAnAddedFileItHides)
         window->hide();
         QFile::remove(state.IODD_Catalog_Folder + u'/' + c.added);
     }
+}
+
+// A maker's package: its device descriptions and the pictures they name go into the catalog, each
+// description asked about on its own when the catalog holds other bytes under its name, and one
+// box tells what became of every file.
+TEST_F(CatalogWindow, AddsAPackageAndTellsWhatBecameOfEachFile)
+{
+    QTemporaryDir source;
+    const QString package = source.filePath(u"maker.zip"_s);
+    TestSupport::writeFile(package, ZipTest::zip({{"a.xml", ZipTest::device(u"a"_s)},
+                                                  {"b.xml", ZipTest::device(u"b"_s)},
+                                                  {"logo.png", "logo"},
+                                                  {"a-icon.png", "icon"},
+                                                  {"notes.txt", "read me"}}));
+    const QByteArray oldA = "not a device description";
+    const QString aInCatalog = state.IODD_Catalog_Folder + u"/a.xml"_s;
+    const struct {
+        const char* name;
+        bool aThere; // the catalog holds other bytes as a.xml
+        MessageBox::Answer answer;
+        QStringList listed;
+        QString chosen;
+        QStringList told; // lines of the summary box
+    } cases[] = {
+        {"new",
+         false,
+         MessageBox::Answer::Ok,
+         {u"a.xml"_s, u"b.xml"_s},
+         u"a.xml"_s,
+         {u"added: a.xml"_s, u"added: b.xml"_s, u"added: logo.png"_s, u"added: a-icon.png"_s,
+          u"ignored: notes.txt: neither a device description nor a picture that one of them "
+          u"names"_s}},
+        {"No",
+         true,
+         MessageBox::Answer::No,
+         {u"b.xml"_s},
+         u"b.xml"_s,
+         {u"skipped: a.xml: answered No"_s, u"added: b.xml"_s}},
+        {"Cancel",
+         true,
+         MessageBox::Answer::Cancel,
+         {QString()},
+         QString(),
+         {u"skipped: a.xml: cancelled"_s, u"skipped: b.xml: cancelled"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(state.IODD_Catalog_Folder).entryList(QDir::Files))
+            QFile::remove(state.IODD_Catalog_Folder + u'/' + name);
+        if (c.aThere)
+            TestSupport::writeFile(aInCatalog, oldA);
+        open();
+        MessageBox::clearShown();
+        FileDialog::setNextFileName(package);
+        if (c.aThere)
+            MessageBox::setNextAnswer(c.answer);
+        click("Btn_Add_IODD");
+        if (c.aThere) {
+            EXPECT_EQ(TestSupport::readFile(aInCatalog), oldA);
+        }
+        const QStringList lines = MessageBox::lastText().split(u'\n');
+        for (const QString& line : c.told)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " in\n"
+                                              << MessageBox::lastText().toStdString();
+        EXPECT_EQ(fileNames(), c.listed);
+        EXPECT_EQ(window->chosenFileName(), c.chosen);
+        window->hide();
+    }
+}
+
+// The Delete key on the list and the list's context-menu entry take the chosen device description
+// out of the catalog after a Yes, with its pictures that no other one names, and choose the row
+// that followed it.
+TEST_F(CatalogWindow, RemovesTheChosenDeviceWithItsOwnPictures)
+{
+    enum class Way { DeleteKey, ContextMenu };
+    const struct {
+        const char* name;
+        Way way;
+        MessageBox::Answer answer;
+        bool removed;
+    } cases[] = {
+        {"Delete, Yes", Way::DeleteKey, MessageBox::Answer::Yes, true},
+        {"Delete, No", Way::DeleteKey, MessageBox::Answer::No, false},
+        {"menu, Yes", Way::ContextMenu, MessageBox::Answer::Yes, true},
+    };
+    const QString folder = state.IODD_Catalog_Folder + u'/';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both name logo.png; each its own icon.
+        for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+            TestSupport::writeFile(folder + name + u".xml"_s, ZipTest::device(name));
+        for (const QString& name : {u"logo.png"_s, u"a-icon.png"_s, u"b-icon.png"_s})
+            TestSupport::writeFile(folder + name, "picture");
+        open();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(1, 2)).center());
+        ASSERT_EQ(window->chosenFileName(), u"b.xml"_s);
+        MessageBox::setNextAnswer(c.answer);
+        if (c.way == Way::DeleteKey) {
+            QTest::keyClick(grid(), Qt::Key_Delete);
+        } else {
+            auto* entry = grid()->findChild<QAction*>(u"A_Remove_IODD"_s);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_TRUE(grid()->actions().contains(entry));
+            EXPECT_EQ(grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+            EXPECT_EQ(entry->text(), u"Remove from catalog"_s);
+            entry->trigger();
+        }
+        EXPECT_EQ(MessageBox::lastText(),
+                  u"Remove \"b.xml\" from the catalog, with the pictures no other device "
+                  u"description names?"_s);
+        EXPECT_EQ(QFile::exists(folder + u"b.xml"_s), !c.removed);
+        EXPECT_EQ(QFile::exists(folder + u"b-icon.png"_s), !c.removed);
+        EXPECT_TRUE(QFile::exists(folder + u"logo.png"_s)) << "a.xml still names it";
+        EXPECT_TRUE(QFile::exists(folder + u"a-icon.png"_s));
+        EXPECT_EQ(fileNames().size(), c.removed ? 2 : 3);
+        EXPECT_EQ(window->chosenFileName(), c.removed ? u"c.xml"_s : u"b.xml"_s);
+        window->hide();
+    }
+}
+
+// The empty row names no file: nothing is asked and nothing removed. In the filter field Delete
+// deletes a letter.
+TEST_F(CatalogWindow, DeleteRemovesNothingWithoutAFileOrInTheFilter)
+{
+    open();
+    QTest::keyClick(grid(), Qt::Key_Delete);
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList());
+
+    window->hide();
+    addThreeDevices();
+    open();
+    ASSERT_NO_FATAL_FAILURE(type(u"00"_s));
+    QTest::keyClick(filter(), Qt::Key_Home);
+    QTest::keyClick(filter(), Qt::Key_Delete);
+    EXPECT_EQ(filter()->text(), u"0"_s);
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList());
+    EXPECT_EQ(QDir(state.IODD_Catalog_Folder).entryList(QDir::Files).size(), 3);
+}
+
+// The device name cell shows the icon the device names when the catalog holds it as a picture;
+// a picture changed since the last listing is read again.
+TEST_F(CatalogWindow, DeviceNameCellShowsTheDeviceIcon)
+{
+    const QString folder = state.IODD_Catalog_Folder + u'/';
+    const auto writePicture = [](const QString& path) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(path, "PNG"));
+    };
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s})
+        TestSupport::writeFile(folder + name + u".xml"_s, ZipTest::device(name));
+    writePicture(folder + u"a-icon.png"_s);
+    TestSupport::writeFile(folder + u"b-icon.png"_s, "\x89PNG garbage, no picture");
+    // c-icon.png is missing.
+    const auto icons = [this] {
+        QList<bool> shown;
+        for (int row = 0; row < grid()->rowCount(); ++row) {
+            const QVariant decoration = grid()->model()->index(row, 1).data(Qt::DecorationRole);
+            shown.append(decoration.canConvert<QIcon>() && !decoration.value<QIcon>().isNull());
+            EXPECT_FALSE(grid()->model()->index(row, 2).data(Qt::DecorationRole).isValid());
+        }
+        return shown;
+    };
+    open();
+    EXPECT_EQ(icons(), (QList<bool>{true, false, false}));
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList());
+
+    window->hide();
+    writePicture(folder + u"b-icon.png"_s);
+    QFile changed(folder + u"b-icon.png"_s);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    changed.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                        QFileDevice::FileModificationTime);
+    changed.close();
+    QFile::remove(folder + u"a-icon.png"_s);
+    open();
+    EXPECT_EQ(icons(), (QList<bool>{false, true, false}));
+}
+
+// The notice under the list speaks the language of the text table, also after a change of
+// language while the window lives.
+TEST_F(CatalogWindow, NoticeFollowsTheLanguage)
+{
+    addToCatalog(u"DeviceRules.xml"_s, u"device.xml"_s);
+    addToCatalog(u"RootNotIODevice.xml"_s, u"language-de.xml"_s);
+    for (const QString& name : QDir(state.IOLink_StaDef_Folder).entryList(QDir::Files))
+        QFile::remove(state.IOLink_StaDef_Folder + name);
+    const QString language = dir.filePath(u"Test.lng"_s);
+    TestSupport::writeFile(language, "STR1368 = [%s] unlisted (%s)\r\n"
+                                     "STR1369 = [%s] missing in [%s]\r\n");
+    auto* notice = window->findChild<QLabel*>(u"L_Catalog_Notice"_s);
+    const auto lineStarts = [notice] {
+        QStringList starts;
+        for (const QString& line : notice->text().split(u'\n'))
+            starts.append(line.section(u' ', 0, 1));
+        return starts;
+    };
+    open();
+    EXPECT_EQ(lineStarts().size(), 2) << notice->text().toStdString();
+    EXPECT_EQ(lineStarts().first(), u"language-de.xml is"_s);
+    EXPECT_TRUE(lineStarts().last().startsWith(u"The standard"_s));
+
+    state.Texts.Read_Language_File(language);
+    window->Set_Lang();
+    EXPECT_EQ(lineStarts().first(), u"[language-de.xml] unlisted"_s);
+    EXPECT_TRUE(lineStarts().last().endsWith(u"] missing"_s)) << notice->text().toStdString();
+}
+
+// A summary longer than a screen lists its first lines and counts the rest.
+TEST_F(CatalogWindow, LongSummaryIsCut)
+{
+    QTemporaryDir source;
+    QList<ZipTest::Entry> entries;
+    for (int i = 0; i < 40; ++i)
+        entries.append({"extra-" + QByteArray::number(i) + ".txt", "x"});
+    const QString package = source.filePath(u"many.zip"_s);
+    TestSupport::writeFile(package, ZipTest::zip(entries));
+    open();
+    FileDialog::setNextFileName(package);
+    click("Btn_Add_IODD");
+    const QStringList lines = MessageBox::lastText().split(u'\n');
+    EXPECT_EQ(lines.size(), 2 + 15 + 1);
+    EXPECT_EQ(lines.last(), u"and 25 more"_s);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -606,6 +607,87 @@ TEST_F(IoLinkWindow, DoubleClickInsertsTheDeviceChosenInTheCatalog)
     click("Btn_DelIODD");
     EXPECT_EQ(channels->cell(3, Rows::FileName), QString());
     EXPECT_EQ(column(grid("ACG_Events"), Rows::EvEnable), QStringList{u"N"_s});
+}
+
+// The identity page shows the device's symbol and its maker's logo, bounded in size, from the
+// pictures beside the configuration's copy, or from the catalog for a device inserted and not yet
+// saved; a missing or unreadable picture shows nothing and nothing is told.
+TEST_F(IoLinkWindow, IdentityPageShowsTheDeviceSymbolAndVendorLogo)
+{
+    QByteArray device =
+        TestSupport::readFile(TestSupport::dataPath(u"iolink/CheckedVariables.xml"_s));
+    device.replace("<DeviceName textId=\"T_Device\"/>",
+                   "<VendorLogo name=\"logo.png\"/><DeviceName textId=\"T_Device\"/>"
+                   "<DeviceVariantCollection><DeviceVariant productId=\"P1\" "
+                   "deviceSymbol=\"symbol.png\" deviceIcon=\"icon.png\"/>"
+                   "</DeviceVariantCollection>");
+    const QString catalog = state.IODD_Catalog_Folder + u'/';
+    TestSupport::writeFile(catalog + u"Pictured.xml"_s, device);
+    const auto writePicture = [](const QString& path, int width, int height) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::darkYellow);
+        ASSERT_TRUE(picture.save(path, "PNG"));
+    };
+    const auto shown = [this] {
+        QList<QSize> sizes;
+        for (const char* name : {"L_DevIde_DevSymbol", "L_DevIde_VenLogo"}) {
+            const QPixmap picture = child<QLabel>(name)->pixmap();
+            sizes.append(picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize());
+        }
+        return sizes;
+    };
+    const QList<QSize> both{QSize(40, 30), QSize(120, 60)};
+    const QList<QSize> none{QSize(), QSize()};
+
+    enum class Pictures { Good, GarbageAndMissing };
+    const struct {
+        const char* name;
+        Pictures pictures;
+        bool saved; // false: inserted in the window and not saved
+        QList<QSize> sizes;
+    } cases[] = {
+        {"saved", Pictures::Good, true, both},
+        {"saved, unreadable and missing", Pictures::GarbageAndMissing, true, none},
+        {"inserted", Pictures::Good, false, both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(state.Conf_Folder + u"/IODD"_s).removeRecursively();
+        QFile::remove(catalog + u"logo.png"_s);
+        if (c.pictures == Pictures::Good) {
+            writePicture(catalog + u"symbol.png"_s, 40, 30);
+            writePicture(catalog + u"logo.png"_s, 300, 150);
+        } else {
+            TestSupport::writeFile(catalog + u"symbol.png"_s, "\x89PNG and nothing more");
+        }
+        prepare([&c](IoLinkConfiguration& configuration) {
+            if (c.saved)
+                insert(configuration, 3, "Pictured.xml");
+        });
+        if (c.saved) // what is shown must come from beside the copy
+            QFile::remove(catalog + u"symbol.png"_s);
+        MessageBox::clearShown();
+        open();
+        if (!c.saved) {
+            whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
+                auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
+                for (int row = 0; row < list->rowCount(); ++row) {
+                    if (list->cell(row, 2) == u"Pictured.xml"_s)
+                        list->setCurrentCell(row, 0);
+                }
+                QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
+            });
+            selectChannel(3);
+            click("Btn_InsIODD");
+            ASSERT_EQ(grid("ACG_IODD")->cell(2, Rows::FileName), u"Pictured.xml"_s);
+        }
+        selectChannel(3);
+        EXPECT_EQ(shown(), c.sizes);
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList());
+        selectChannel(1);
+        EXPECT_EQ(shown(), none) << "a channel without a device";
+        window->hide();
+    }
 }
 
 } // namespace
