@@ -1,8 +1,6 @@
 #include "iodd/IoddCatalog.h"
 
-#include "common/FileBytes.h"
 #include "common/KtError.h"
-#include "common/SafeFile.h"
 #include "iodd/IoddReader.h"
 
 #include <QDir>
@@ -17,14 +15,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-
-namespace {
-IoddCatalog::AddResult copyInto(const QString& pickedFile, const QString& target)
-{
-    SafeFile::writeAll(target, FileBytes::read(pickedFile));
-    return IoddCatalog::AddResult::Copied;
-}
-} // namespace
 
 IoddCatalog::Listing IoddCatalog::Read_Catalog(const QString& catalogFolder,
                                                const QString& standardDefFolder)
@@ -171,16 +161,3 @@ IoddCatalog::Cached IoddCatalog::readFile(const QFileInfo& info)
     return result;
 }
 
-QString IoddCatalog::targetPath(const QString& catalogFolder, const QString& pickedFile)
-{
-    return QDir(catalogFolder).filePath(QFileInfo(pickedFile).fileName());
-}
-
-IoddCatalog::AddResult IoddCatalog::Add_IODD_File(const QString& catalogFolder,
-                                                  const QString& pickedFile, bool overwrite)
-{
-    const QString target = targetPath(catalogFolder, pickedFile);
-    if (QFileInfo::exists(target) && !overwrite)
-        return AddResult::KeptExisting;
-    return copyInto(pickedFile, target);
-}

@@ -8,8 +8,8 @@
 
 struct stat;
 
-// The core of the IODD catalog: listing the folder and adding a file to it. The window asks the
-// user; this class decides nothing that needs a question.
+// The core of the IODD catalog's listing (CatalogIntake adds to the folder, CatalogRemoval takes
+// from it).
 //
 // One object is kept for the life of the window: it remembers what every file gave, by path,
 // size and modification time, so that showing the window again does not read unchanged files
@@ -41,16 +41,6 @@ public:
     // Every ordinary file "*.xml" (letter case ignored) of the folder, read with Simple_Decode,
     // in file-name order. A missing folder gives an empty listing.
     Listing Read_Catalog(const QString& catalogFolder, const QString& standardDefFolder);
-
-    // Where Add_IODD_File would put the picked file; exists() on it is the caller's question.
-    static QString targetPath(const QString& catalogFolder, const QString& pickedFile);
-
-    enum class AddResult { Copied, KeptExisting };
-    // Copies the picked file into the catalog under its own name. An existing file of that name
-    // is replaced only when `overwrite` (the user said Yes). Throws KtError when the picked file
-    // cannot be read or the copy cannot be written; the old file then stays whole.
-    static AddResult Add_IODD_File(const QString& catalogFolder, const QString& pickedFile,
-                                   bool overwrite);
 
 private:
     // A file's size and modification time as the file system states them.

@@ -8,12 +8,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+IoddCatalog::Entry entry(const QString& vendor, const QString& device, const QString& file)
+{
+    IoddCatalog::Entry entry;
+    entry.VendorName = vendor;
+    entry.DeviceName = device;
+    entry.FileName = file;
+    return entry;
+}
+
 TEST(CatalogFilterTest, KeepsTheEntriesWithTheTextInOneOfTheirNames)
 {
     const CatalogFilter filter({
-        {u"Acme"_s, u"Pressure Sensor"_s, u"p-100.xml"_s},
-        {u"Bolt Works"_s, u"Temperature Probe"_s, u"t-200.xml"_s},
-        {u"ÄRGER GmbH"_s, u"Straße 3"_s, u"x.xml"_s},
+        entry(u"Acme"_s, u"Pressure Sensor"_s, u"p-100.xml"_s),
+        entry(u"Bolt Works"_s, u"Temperature Probe"_s, u"t-200.xml"_s),
+        entry(u"ÄRGER GmbH"_s, u"Straße 3"_s, u"x.xml"_s),
     });
     const struct {
         QString text;

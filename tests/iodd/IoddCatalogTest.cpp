@@ -130,38 +130,6 @@ TEST_F(IoddCatalogTest, MissingOrEmptyFolderGivesAnEmptyListing)
     }
 }
 
-TEST_F(IoddCatalogTest, AddingOverwritesOnlyWhenTheCallerSaysSo)
-{
-    QTemporaryDir source;
-    ASSERT_TRUE(source.isValid());
-    const QString picked = source.filePath(QStringLiteral("device.xml"));
-    TestSupport::writeFile(picked, fixture("DeviceRules.xml"));
-
-    EXPECT_EQ(IoddCatalog::targetPath(m_folder.path(), picked), path("device.xml"));
-    EXPECT_EQ(IoddCatalog::Add_IODD_File(m_folder.path(), picked, false),
-              IoddCatalog::AddResult::Copied);
-    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("DeviceRules.xml"));
-
-    TestSupport::writeFile(picked, fixture("Revision10WithBaudrate.xml"));
-    EXPECT_EQ(IoddCatalog::Add_IODD_File(m_folder.path(), picked, false),
-              IoddCatalog::AddResult::KeptExisting);
-    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("DeviceRules.xml"));
-    EXPECT_EQ(IoddCatalog::Add_IODD_File(m_folder.path(), picked, true),
-              IoddCatalog::AddResult::Copied);
-    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("Revision10WithBaudrate.xml"));
-
-    // Adding the catalog's own file over itself keeps it whole.
-    EXPECT_NO_THROW(IoddCatalog::Add_IODD_File(m_folder.path(), path("device.xml"), true));
-    EXPECT_EQ(TestSupport::readFile(path("device.xml")), fixture("Revision10WithBaudrate.xml"));
-
-    EXPECT_THROW(IoddCatalog::Add_IODD_File(m_folder.path(),
-                                            source.filePath(QStringLiteral("no.xml")), true),
-                 KtError);
-    EXPECT_THROW(
-        IoddCatalog::Add_IODD_File(m_folder.filePath(QStringLiteral("absent")), picked, true),
-        KtError);
-}
-
 TEST_F(IoddCatalogTest, ListingAgainSeesAnAddedFileInItsPlace)
 {
     put("b-rules.xml", fixture("DeviceRules.xml"));
