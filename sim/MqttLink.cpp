@@ -77,6 +77,13 @@ bool MqttLink::setUp(QString& error)
                            m_client, caPath.constData(), nullptr,
                            certificate.isEmpty() ? nullptr : certificatePath.constData(),
                            key.isEmpty() ? nullptr : keyPath.constData(), &MqttLink::keyPassword);
+        // The broker's certificate must verify and name the broker's address: never a
+        // connection to whoever answers.
+        if (result == MOSQ_ERR_SUCCESS)
+            result = mosquitto_tls_opts_set(m_client, 1, nullptr, nullptr);
+        if (result == MOSQ_ERR_SUCCESS)
+            result = mosquitto_tls_insecure_set(m_client, false);
+        mosquitto_log_callback_set(m_client, &MqttLink::onLog);
         if (result != MOSQ_ERR_SUCCESS) {
             error = TextFormat::printf(m_texts.text(SimTexts::Tls_Unusable),
                                        QString::fromUtf8(mosquitto_strerror(result)));
@@ -102,6 +109,7 @@ bool MqttLink::start(QString& error)
         while (result == MOSQ_ERR_SUCCESS && m_connackResult < 0 && waited.elapsed() < Try_Ms)
             result = mosquitto_loop(m_client, 100, 1);
         if (m_connackResult == 0) {
+            mosquitto_log_callback_set(m_client, nullptr); // the loop's thread would race
             mosquitto_loop_start(m_client);
             m_looping = true;
             return true;
@@ -114,6 +122,14 @@ bool MqttLink::start(QString& error)
         }
         if (result == MOSQ_ERR_INVAL) {
             error = QString::fromUtf8(mosquitto_strerror(result));
+            return false;
+        }
+        // A handshake that failed fails again: refused at once, with the TLS library's reason.
+        if (result == MOSQ_ERR_TLS || !m_tlsReason.isEmpty()) {
+            error = TextFormat::printf(m_texts.text(SimTexts::Tls_Failed), m_plan.brokerText(),
+                                       m_tlsReason.isEmpty()
+                                           ? QString::fromUtf8(mosquitto_strerror(result))
+                                           : m_tlsReason);
             return false;
         }
         reason = result == MOSQ_ERR_SUCCESS
@@ -182,6 +198,16 @@ void MqttLink::onMessage(mosquitto*, void* self, const mosquitto_message* messag
     Q_EMIT static_cast<MqttLink*>(self)->messageArrived(
         QByteArray(message->topic),
         QByteArray(static_cast<const char*>(message->payload), message->payloadlen));
+}
+
+void MqttLink::onLog(mosquitto*, void* self, int level, const char* text)
+{
+    // The library's words for it: "OpenSSL Error[0]: error:...:certificate verify failed".
+    static constexpr QLatin1StringView Marker("OpenSSL Error[");
+    auto* link = static_cast<MqttLink*>(self);
+    const QString line = QString::fromUtf8(text);
+    if (level == MOSQ_LOG_ERR && line.startsWith(Marker) && link->m_tlsReason.isEmpty())
+        link->m_tlsReason = line.mid(line.indexOf(u"]: ") + 3);
 }
 
 int MqttLink::keyPassword(char* buffer, int size, int, void* client)

@@ -50,6 +50,9 @@ private:
     static void onConnect(mosquitto*, void* self, int result);
     static void onDisconnect(mosquitto*, void* self, int reason);
     static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
+    // While connecting: keeps the first TLS error the library logs, the reason of a failed
+    // handshake.
+    static void onLog(mosquitto*, void* self, int level, const char* text);
     // Called by the TLS library with the client for userdata.
     static int keyPassword(char* buffer, int size, int rwflag, void* client);
     bool setUp(QString& error);
@@ -60,5 +63,6 @@ private:
     mosquitto* m_client = nullptr;
     std::vector<std::unique_ptr<QTemporaryFile>> m_files;
     int m_connackResult = -1; // while connecting: the broker's answer, -1 none yet
+    QString m_tlsReason;      // while connecting: the first TLS error logged
     bool m_looping = false;
 };

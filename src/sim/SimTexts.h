@@ -22,5 +22,6 @@ inline constexpr int Process_Data_Out_Item = 1815; // number from 1
 inline constexpr int Unknown_Data_Type = 1816;     // code
 inline constexpr int No_Configuration = 1817;      // folder
 inline constexpr int Tls_Client_Incomplete = 1818;
+inline constexpr int Tls_Failed = 1819; // broker, reason
 
 } // namespace SimTexts

@@ -17,15 +17,15 @@ int MosquittoBroker::freePort()
     return server.serverPort();
 }
 
-MosquittoBroker::MosquittoBroker(const QString& passwordFile)
+MosquittoBroker::MosquittoBroker(const QString& passwordFile, const QByteArray& listenerSettings)
 {
     for (int attempt = 0; attempt < 5 && m_port == 0; ++attempt) {
         const int port = freePort();
         QFile conf(m_dir.filePath(QStringLiteral("mosquitto.conf")));
         if (port == 0 || !conf.open(QIODevice::WriteOnly))
             return;
-        QByteArray text =
-            "listener " + QByteArray::number(port) + " 127.0.0.1\npersistence false\nuser root\n";
+        QByteArray text = "listener " + QByteArray::number(port) + " 127.0.0.1\n" +
+                          listenerSettings + "persistence false\nuser root\n";
         text += passwordFile.isEmpty()
                     ? QByteArray("allow_anonymous true\n")
                     : "allow_anonymous false\npassword_file " + passwordFile.toUtf8() + "\n";

@@ -18,7 +18,9 @@ inline const QString Mosquitto = QStringLiteral("/usr/sbin/mosquitto");
 class MosquittoBroker final {
 public:
     // passwordFile: a file made by mosquitto_passwd, or empty for anonymous clients.
-    explicit MosquittoBroker(const QString& passwordFile = {});
+    // listenerSettings: configuration lines for the listener, such as its TLS files.
+    explicit MosquittoBroker(const QString& passwordFile = {},
+                             const QByteArray& listenerSettings = {});
     ~MosquittoBroker();
     MosquittoBroker(const MosquittoBroker&) = delete;
     MosquittoBroker& operator=(const MosquittoBroker&) = delete;

@@ -1,6 +1,7 @@
 // kt40512-sim as a user runs it, against a mosquitto broker of the test's own on 127.0.0.1.
 
 #include "MosquittoBroker.h"
+#include "SimProcess.h"
 #include "SimTestSupport.h"
 
 #include <QElapsedTimer>
@@ -12,70 +13,7 @@
 
 namespace {
 
-#define KT_REQUIRE_MOSQUITTO()                                                                     \
-    do {                                                                                           \
-        if (!QFileInfo::exists(SimTest::Mosquitto))                                                \
-            GTEST_SKIP() << "/usr/sbin/mosquitto is absent; scripts/setup installs it";            \
-    } while (false)
-
-class Sim final {
-public:
-    explicit Sim(const QStringList& arguments)
-    {
-        m_process.start(QStringLiteral(KT_SIM_PROGRAM), arguments);
-        m_process.waitForStarted(10000);
-    }
-    ~Sim()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    bool waitFor(const QByteArray& text, int timeoutMs = 20000)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!out().contains(text)) {
-            if (waited.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
-                return out().contains(text);
-            m_process.waitForReadyRead(100);
-        }
-        return true;
-    }
-    void send(const QByteArray& line)
-    {
-        m_process.write(line + '\n');
-        m_process.waitForBytesWritten(5000);
-    }
-    // The exit status once it ended by itself; -1 when it did not within the time.
-    int finish(int timeoutMs = 30000)
-    {
-        if (!m_process.waitForFinished(timeoutMs) || m_process.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return m_process.exitCode();
-    }
-    void killNow()
-    {
-        m_process.kill(); // SIGKILL: no goodbye to the broker
-        m_process.waitForFinished(10000);
-    }
-    QByteArray out()
-    {
-        m_out += m_process.readAllStandardOutput();
-        return m_out;
-    }
-    QByteArray err()
-    {
-        m_err += m_process.readAllStandardError();
-        return m_err;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_out;
-    QByteArray m_err;
-};
+using SimTest::Sim;
 
 class SimProgramTest : public testing::Test {
 protected:
@@ -198,8 +136,15 @@ TEST_F(SimProgramTest, ASubscriptionWritesTheOutputAreaAndAMismatchIsReported)
     c.processDataOut = SimTest::processDataRecord("Valve", 16, 10, 0);
     Sim sim(arguments(SimTest::write(dir, c), broker));
     ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
-    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/a"), "{\"v\":-300}"));
-    EXPECT_TRUE(sim.waitFor(R"({"area":"out","event":"write","items":[{"channel":1,"item":)"));
+    // The simulator subscribes once connected: a message that reaches the broker before the
+    // subscription does is not delivered, so the first one is sent until it arrives.
+    bool written = false;
+    for (int attempt = 0; attempt < 20 && !written; ++attempt) {
+        ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/a"), "{\"v\":-300}"));
+        written =
+            sim.waitFor(R"({"area":"out","event":"write","items":[{"channel":1,"item":)", 500);
+    }
+    EXPECT_TRUE(written);
     EXPECT_TRUE(sim.waitFor(R"("value":"65236"}],"length":2,"position":10,"value":"-300"})"));
     sim.send("get out 10 Int 2");
     EXPECT_TRUE(sim.waitFor("\n-300\n"));

@@ -63,6 +63,30 @@ inline QByteArray processDataRecord(const QByteArray& name, int bitLength, int p
            "\" BitOffset=\"0\" Name=\"" + name + "\" VarType=\"UIntegerT\"/>";
 }
 
+// ParGen.xml with the elements given and those the checks ask for.
+inline void writeParGen(const QString& folder,
+                        const std::vector<std::pair<QByteArray, QByteArray>>& given)
+{
+    QByteArray parGen = "<Par_Gen>\n<Eth_Conn_Device_Name>sim</Eth_Conn_Device_Name>\n"
+                        "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>0</Ethernet_IP2>"
+                        "<Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>7</Ethernet_IP4>\n";
+    // What the checks ask for, unless the test gives its own.
+    std::vector<std::pair<QByteArray, QByteArray>> elements = given;
+    for (const auto& [element, text] :
+         std::vector<std::pair<QByteArray, QByteArray>>{{"MQTT_Server_URL", "127.0.0.1"},
+                                                        {"MQTT_Client_ID", "sim"},
+                                                        {"NTP_Server_URL", "127.0.0.1"},
+                                                        {"NTP_Poll_Time", "600"}}) {
+        if (std::none_of(elements.begin(), elements.end(),
+                         [&](const auto& entry) { return entry.first == element; }))
+            elements.emplace_back(element, text);
+    }
+    for (const auto& [element, text] : elements)
+        parGen += "<" + element + ">" + text + "</" + element + ">\n";
+    parGen += "</Par_Gen>\n<!--SW_VERSION = 1.004-->\n";
+    TestSupport::writeFile(folder + QStringLiteral("/ParGen.xml"), parGen);
+}
+
 inline QString write(const QTemporaryDir& dir, const Configuration& c)
 {
     const QString folder = dir.filePath(QStringLiteral("Sim"));
@@ -71,24 +95,7 @@ inline QString write(const QTemporaryDir& dir, const Configuration& c)
         TestSupport::dataPath(QStringLiteral("compiler/SmallConfiguration/IODD/SmallDevice.xml"));
     TestSupport::writeFile(folder + QStringLiteral("/IODD/SmallDevice.xml"),
                            TestSupport::readFile(fixture));
-    QByteArray parGen = "<Par_Gen>\n<Eth_Conn_Device_Name>sim</Eth_Conn_Device_Name>\n"
-                        "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>0</Ethernet_IP2>"
-                        "<Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>7</Ethernet_IP4>\n";
-    // What the checks ask for, unless the test gives its own.
-    std::vector<std::pair<QByteArray, QByteArray>> elements = c.parGen;
-    for (const auto& [element, text] :
-         std::vector<std::pair<QByteArray, QByteArray>>{{"MQTT_Server_URL", "127.0.0.1"},
-                                                        {"MQTT_Client_ID", "sim"},
-                                                        {"NTP_Server_URL", "127.0.0.1"},
-                                                        {"NTP_Poll_Time", "600"}}) {
-        if (std::none_of(elements.begin(), elements.end(),
-                         [&](const auto& given) { return given.first == element; }))
-            elements.emplace_back(element, text);
-    }
-    for (const auto& [element, text] : elements)
-        parGen += "<" + element + ">" + text + "</" + element + ">\n";
-    parGen += "</Par_Gen>\n<!--SW_VERSION = 1.004-->\n";
-    TestSupport::writeFile(folder + QStringLiteral("/ParGen.xml"), parGen);
+    writeParGen(folder, c.parGen);
     TestSupport::writeFile(folder + QStringLiteral("/MQTT_Set_Topic.xml"),
                            "<MQTT_Set_Topic><MQTT_Publish>" + c.publish +
                                "</MQTT_Publish><MQTT_Subscribe>" + c.subscribe +

@@ -1,0 +1,83 @@
+#pragma once
+
+// kt40512-sim run as a user runs it: a process of the test's own, its output read as it comes.
+// Every wait is bounded.
+
+#include "MosquittoBroker.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#define KT_REQUIRE_MOSQUITTO()                                                                     \
+    do {                                                                                           \
+        if (!QFileInfo::exists(SimTest::Mosquitto))                                                \
+            GTEST_SKIP() << "/usr/sbin/mosquitto is absent; scripts/setup installs it";            \
+    } while (false)
+
+namespace SimTest {
+
+class Sim final {
+public:
+    explicit Sim(const QStringList& arguments)
+    {
+        m_process.start(QStringLiteral(KT_SIM_PROGRAM), arguments);
+        m_process.waitForStarted(10000);
+    }
+    ~Sim()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    bool waitFor(const QByteArray& text, int timeoutMs = 20000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!out().contains(text)) {
+            if (waited.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
+                return out().contains(text);
+            m_process.waitForReadyRead(100);
+        }
+        return true;
+    }
+    void send(const QByteArray& line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(5000);
+    }
+    // The exit status once it ended by itself; -1 when it did not within the time.
+    int finish(int timeoutMs = 30000)
+    {
+        if (!m_process.waitForFinished(timeoutMs) || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return m_process.exitCode();
+    }
+    void killNow()
+    {
+        m_process.kill(); // SIGKILL: no goodbye to the broker
+        m_process.waitForFinished(10000);
+    }
+    QByteArray out()
+    {
+        m_out += m_process.readAllStandardOutput();
+        return m_out;
+    }
+    QByteArray err()
+    {
+        m_err += m_process.readAllStandardError();
+        return m_err;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
+} // namespace SimTest
