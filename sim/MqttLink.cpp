@@ -48,6 +48,7 @@ bool MqttLink::setUp(QString& error)
     mosquitto_connect_callback_set(m_client, &MqttLink::onConnect);
     mosquitto_disconnect_callback_set(m_client, &MqttLink::onDisconnect);
     mosquitto_message_callback_set(m_client, &MqttLink::onMessage);
+    mosquitto_subscribe_callback_set(m_client, &MqttLink::onSubscribe);
     int result = MOSQ_ERR_SUCCESS;
     if (m_plan.will)
         result = mosquitto_will_set(m_client, m_plan.willTopic.constData(),
@@ -143,9 +144,9 @@ bool MqttLink::start(QString& error)
     return false;
 }
 
-bool MqttLink::subscribe(const QByteArray& filter, int qos, QString& error)
+bool MqttLink::subscribe(const QByteArray& filter, int qos, int& messageId, QString& error)
 {
-    const int result = mosquitto_subscribe(m_client, nullptr, filter.constData(), qos);
+    const int result = mosquitto_subscribe(m_client, &messageId, filter.constData(), qos);
     if (result != MOSQ_ERR_SUCCESS)
         error = QString::fromUtf8(mosquitto_strerror(result));
     return result == MOSQ_ERR_SUCCESS;
@@ -198,6 +199,11 @@ void MqttLink::onMessage(mosquitto*, void* self, const mosquitto_message* messag
     Q_EMIT static_cast<MqttLink*>(self)->messageArrived(
         QByteArray(message->topic),
         QByteArray(static_cast<const char*>(message->payload), message->payloadlen));
+}
+
+void MqttLink::onSubscribe(mosquitto*, void* self, int messageId, int, const int*)
+{
+    Q_EMIT static_cast<MqttLink*>(self)->subscribed(messageId);
 }
 
 void MqttLink::onLog(mosquitto*, void* self, int level, const char* text)

@@ -33,8 +33,9 @@ public:
 
     // Connects and starts the network loop. On failure `error` is the message to show.
     bool start(QString& error);
-    // Subscribes to every filter with its QoS; false and `error` when the library refuses.
-    bool subscribe(const QByteArray& filter, int qos, QString& error);
+    // Asks for a subscription; `messageId` is the one `subscribed` later carries. False and
+    // `error` when the library refuses.
+    bool subscribe(const QByteArray& filter, int qos, int& messageId, QString& error);
     bool publish(const QByteArray& topic, const QByteArray& payload, int qos, bool retain,
                  QString& error);
     void stop();
@@ -43,6 +44,8 @@ public:
 
 Q_SIGNALS:
     void connected();
+    // The broker acknowledged the subscription of that message id.
+    void subscribed(int messageId);
     void disconnected(int reason);
     void messageArrived(const QByteArray& topic, const QByteArray& payload);
 
@@ -50,6 +53,7 @@ private:
     static void onConnect(mosquitto*, void* self, int result);
     static void onDisconnect(mosquitto*, void* self, int reason);
     static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
+    static void onSubscribe(mosquitto*, void* self, int messageId, int count, const int* granted);
     // While connecting: keeps the first TLS error the library logs, the reason of a failed
     // handshake.
     static void onLog(mosquitto*, void* self, int level, const char* text);

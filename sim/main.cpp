@@ -167,14 +167,30 @@ int main(int argc, char** argv)
         printLine(ConverterSim::eventLine({{QStringLiteral("event"), QStringLiteral("error")},
                                            {QStringLiteral("message"), text}}));
     };
-    QObject::connect(&link, &MqttLink::connected, [&] {
+    // "connected" is told once the broker has acknowledged every subscription: a script that
+    // publishes as soon as it reads the line must not lose its message.
+    QSet<int> pendingSubscriptions;
+    const auto announceConnected = [&] {
         printLine(ConverterSim::eventLine({{QStringLiteral("event"), QStringLiteral("connected")},
                                            {QStringLiteral("broker"), plan.brokerText()}}));
+    };
+    QObject::connect(&link, &MqttLink::subscribed, [&](int messageId) {
+        if (pendingSubscriptions.remove(messageId) && pendingSubscriptions.isEmpty())
+            announceConnected();
+    });
+    QObject::connect(&link, &MqttLink::connected, [&] {
         QString error;
+        pendingSubscriptions.clear();
         for (std::size_t i = 0; i < broker.Topic_Filters.size(); ++i) {
-            if (!link.subscribe(broker.Topic_Filters[i].CString, broker.Topic_Filter_QoS[i], error))
+            int messageId = 0;
+            if (link.subscribe(broker.Topic_Filters[i].CString, broker.Topic_Filter_QoS[i],
+                               messageId, error))
+                pendingSubscriptions.insert(messageId);
+            else
                 report(error);
         }
+        if (pendingSubscriptions.isEmpty())
+            announceConnected();
         if (plan.connectionMessage &&
             !link.publish(plan.connectionTopic, plan.connectionPayload, plan.connectionQos,
                           plan.connectionRetain, error))

@@ -135,16 +135,10 @@ TEST_F(SimProgramTest, ASubscriptionWritesTheOutputAreaAndAMismatchIsReported)
     c.subscribe = SimTest::subscribeRow("t/set/+", "Int", 2, 10, "{&quot;v&quot;:$VALUE$}", "1");
     c.processDataOut = SimTest::processDataRecord("Valve", 16, 10, 0);
     Sim sim(arguments(SimTest::write(dir, c), broker));
+    // "connected" comes once the subscriptions stand: one message sent at once must arrive.
     ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
-    // The simulator subscribes once connected: a message that reaches the broker before the
-    // subscription does is not delivered, so the first one is sent until it arrives.
-    bool written = false;
-    for (int attempt = 0; attempt < 20 && !written; ++attempt) {
-        ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/a"), "{\"v\":-300}"));
-        written =
-            sim.waitFor(R"({"area":"out","event":"write","items":[{"channel":1,"item":)", 500);
-    }
-    EXPECT_TRUE(written);
+    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/a"), "{\"v\":-300}"));
+    EXPECT_TRUE(sim.waitFor(R"({"area":"out","event":"write","items":[{"channel":1,"item":)"));
     EXPECT_TRUE(sim.waitFor(R"("value":"65236"}],"length":2,"position":10,"value":"-300"})"));
     sim.send("get out 10 Int 2");
     EXPECT_TRUE(sim.waitFor("\n-300\n"));
