@@ -44,19 +44,26 @@ TopicList fullList(TopicListKind kind)
     return list;
 }
 
+// Writes the lists as the configuration's topic file and gives back its bytes.
+bool writeTopicFile(const TopicList& publish, const TopicList& subscribe, const QString& path,
+                    QByteArray& bytes)
+{
+    TopicFile::write(publish, subscribe, path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return true;
+}
+
 Fixture& fixture()
 {
     static Fixture f;
     static const bool ready = [] {
         if (!BenchSupport::openNewConfiguration(f.state, f.dir.path()))
             return false;
-        TopicFile::write(fullList(TopicListKind::Publish), fullList(TopicListKind::Subscribe),
-                         f.state.File_MQTT_Set_Topic);
-        QFile file(f.state.File_MQTT_Set_Topic);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        f.bytes = file.readAll();
-        return true;
+        return writeTopicFile(fullList(TopicListKind::Publish), fullList(TopicListKind::Subscribe),
+                              f.state.File_MQTT_Set_Topic, f.bytes);
     }();
     if (!ready)
         std::abort();
@@ -163,12 +170,7 @@ LongTexts& longTexts()
                     list->setCell(row, column, longText(row, column));
             }
         }
-        TopicFile::write(f.publish, f.subscribe, f.state.File_MQTT_Set_Topic);
-        QFile file(f.state.File_MQTT_Set_Topic);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        f.bytes = file.readAll();
-        return true;
+        return writeTopicFile(f.publish, f.subscribe, f.state.File_MQTT_Set_Topic, f.bytes);
     }();
     if (!ready)
         std::abort();

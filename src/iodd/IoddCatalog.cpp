@@ -160,4 +160,3 @@ IoddCatalog::Cached IoddCatalog::readFile(const QFileInfo& info)
     }
     return result;
 }
-
