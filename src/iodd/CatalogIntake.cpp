@@ -185,9 +185,10 @@ void CatalogIntake::take(const Offer& offer, CatalogReport& report)
                         TextFormat::format(offer.MissingReason, {iodd.Name})};
             } else if (taken) {
                 item = place(name, *bytes, iodd.Name, answer);
+            } else if (holdsSame(name, *bytes)) {
+                item = {name, Outcome::Present, {}};
             } else {
-                item = {name, holdsSame(name, *bytes) ? Outcome::Present : Outcome::Skipped,
-                        holdsSame(name, *bytes) ? QString() : ioddItem.Reason};
+                item = {name, Outcome::Skipped, ioddItem.Reason};
             }
             if (known != pictureItems.cend()) {
                 report.Items[*known] = item;
