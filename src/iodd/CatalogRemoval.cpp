@@ -43,6 +43,13 @@ CatalogReport remove(const QString& ioddName, IoddCatalog& catalog, const QStrin
         }
     }
 
+    // A picture asked for by name would leave a device of the catalog without it.
+    if (const auto other = namedByOthers.constFind(ioddName); other != namedByOthers.cend()) {
+        report.Items.append(
+            {ioddName, Outcome::Refused, TextFormat::format(texts.text(1342), {*other})});
+        return report;
+    }
+
     const auto removeFile = [&](const QString& name) {
         QFile file(folder.filePath(name));
         if (file.remove())

@@ -8,7 +8,8 @@ class IoddCatalog;
 class TextTable;
 
 // Takes an IODD file out of the catalog, with the pictures it names that no other IODD of the
-// catalog names. Only a plain file name of a file in the catalog folder is taken.
+// catalog names. Only a plain file name of a file in the catalog folder is taken, and never a
+// picture another IODD names.
 namespace CatalogRemoval {
 
 // The other IODDs' picture names come from the catalog's listing (and its cache).

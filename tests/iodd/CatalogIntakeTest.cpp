@@ -387,6 +387,7 @@ TEST_F(CatalogIntakeTest, RemovesADeviceWithThePicturesOnlyItNames)
                                                {u"logo.png"_s, Outcome::Kept, 1342},
                                                {u"a-pic.png"_s, Outcome::Removed}}));
     EXPECT_EQ(remove(u"a.xml"_s), (QList<Line>{{u"a.xml"_s, Outcome::Refused, 1343}}));
+    EXPECT_EQ(remove(u"logo.png"_s), (QList<Line>{{u"logo.png"_s, Outcome::Refused, 1342}}));
     EXPECT_EQ(remove(u"../b.xml"_s), (QList<Line>{{u"../b.xml"_s, Outcome::Refused, 1344}}));
     EXPECT_EQ(remove(u"b.xml"_s), (QList<Line>{{u"b.xml"_s, Outcome::Removed},
                                                {u"logo.png"_s, Outcome::Removed},
