@@ -143,21 +143,20 @@ bool ConverterSim::writeOut(qint64 position, const QByteArray& bytes, const QByt
 QJsonArray ConverterSim::outputItems(qint64 position, qint64 length) const
 {
     QJsonArray items;
-    const qint64 first = position * 8;
-    const qint64 end = (position + length) * 8;
+    const qint64 end = position + length;
     for (const BankDump::Channel& channel : m_channels) {
         const int number = channel.entry.channelNumber;
         const std::vector<TIO_Link_Process_Data>& out = channel.lists.List_ProDataOut;
         for (std::size_t row = 0; row < out.size(); ++row) {
             const TIO_Link_Process_Data& item = out[row];
-            const qint64 itemFirst =
-                item.bit_length < 8 ? item.Position * 8 + item.Bit : qint64(item.Position) * 8;
-            const qint64 itemEnd = item.bit_length < 8
-                                       ? itemFirst + item.bit_length
-                                       : itemFirst + 8 * DataArea::fieldBytes(item.bit_length);
+            // A write covers whole bytes, and a field that can be read lies in whole bytes or
+            // inside one byte: it is touched when its bytes are.
+            const qint64 itemEnd = item.Position + DataArea::fieldBytes(item.bit_length);
+            if (itemEnd <= position || item.Position >= end)
+                continue;
             const std::optional<quint64> value =
                 m_out.readField(item.Position, item.Bit, item.bit_length);
-            if (itemEnd <= first || itemFirst >= end || !value)
+            if (!value)
                 continue;
             const QString name = m_outputNames.value(
                 {number, int(row)},

@@ -1,5 +1,7 @@
 #include "sim/SimCommand.h"
 
+#include "sim/DataArea.h"
+
 #include <QList>
 
 #include <charconv>
@@ -61,7 +63,7 @@ std::variant<SimCommand, SimCommand::Malformed> SimCommand::parse(QByteArrayView
     const std::optional<AreaValue::DataType> type =
         AreaValue::fromName(QString::fromLatin1(words.words[3]));
     const std::optional<qint64> length = wholeNumber(words.words[4]);
-    if (!position || !type || !length || *length < 1 || *length > 1440)
+    if (!position || !type || !length || *length < 1 || *length > DataArea::Size)
         return Malformed{};
     command.position = *position;
     command.type = *type;

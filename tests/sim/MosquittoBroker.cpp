@@ -1,26 +1,19 @@
 #include "MosquittoBroker.h"
 
+#include "support/TestHttpServer.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 namespace SimTest {
 
-int MosquittoBroker::freePort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return server.serverPort();
-}
-
 MosquittoBroker::MosquittoBroker(const QString& passwordFile, const QByteArray& listenerSettings)
 {
     for (int attempt = 0; attempt < 5 && m_port == 0; ++attempt) {
-        const int port = freePort();
+        const int port = TestHttpServer::unusedPort();
         QFile conf(m_dir.filePath(QStringLiteral("mosquitto.conf")));
         if (port == 0 || !conf.open(QIODevice::WriteOnly))
             return;

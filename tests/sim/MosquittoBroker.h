@@ -29,8 +29,6 @@ public:
     int port() const { return m_port; }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 
-    static int freePort();
-
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;

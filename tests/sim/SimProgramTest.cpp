@@ -4,6 +4,8 @@
 #include "SimProcess.h"
 #include "SimTestSupport.h"
 
+#include "support/TestHttpServer.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -183,7 +185,7 @@ TEST_F(SimProgramTest, RefusesWhatItCannotRun)
         QElapsedTimer took;
         took.start();
         Sim sim({folder, QStringLiteral("--banks"), bankDir.path(), QStringLiteral("--broker"),
-                 QStringLiteral("127.0.0.1:%1").arg(SimTest::MosquittoBroker::freePort())});
+                 QStringLiteral("127.0.0.1:%1").arg(TestHttpServer::unusedPort())});
         EXPECT_EQ(sim.finish(), 1) << k.name;
         EXPECT_TRUE(sim.err().contains(k.err)) << k.name << ": " << sim.err().data();
         EXPECT_LT(took.elapsed(), 20000) << k.name; // the retries are bounded
