@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <unistd.h>
 
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int Device_Step_Ms = 100;
 constexpr int Publication_Check_Ms = 20;
+// The longest run a single timer can end: its interval is a whole number of milliseconds.
+constexpr double Max_Duration_S = std::numeric_limits<int>::max() / 1000.0;
 
 struct Options {
     QString appDir;
@@ -68,8 +71,9 @@ std::optional<Options> parse(QStringList arguments, const QString& programFolder
                 return std::nullopt;
         } else if (argument == u"--duration") {
             bool number = false;
+            // Written so that NaN fails too.
             if (!value(duration) || (options.duration = duration.toDouble(&number), !number) ||
-                *options.duration <= 0)
+                !(*options.duration > 0 && *options.duration <= Max_Duration_S))
                 return std::nullopt;
         } else if (argument == u"--unchecked") {
             options.unchecked = true;

@@ -192,6 +192,9 @@ TEST_F(SimProgramTest, RefusesWhatItCannotRun)
     }
     for (const QStringList& bad :
          {QStringList{}, QStringList{folder, QStringLiteral("--duration"), QStringLiteral("x")},
+          QStringList{folder, QStringLiteral("--duration"), QStringLiteral("nan")},
+          QStringList{folder, QStringLiteral("--duration"), QStringLiteral("inf")},
+          QStringList{folder, QStringLiteral("--duration"), QStringLiteral("1e7")},
           QStringList{folder, QStringLiteral("--banks")}, QStringList{folder, folder},
           QStringList{folder, QStringLiteral("--loud")}}) {
         Sim sim(bad);
