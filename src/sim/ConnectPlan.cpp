@@ -22,7 +22,11 @@ ConnectPlan ConnectPlan::make(const TMQTT& broker, const QString& brokerOverride
         if (!number || port < 1 || port > 65535)
             refuse(Message::error(
                 TextFormat::printf(texts.text(SimTexts::Bad_Broker_Address), brokerOverride)));
-        plan.host = brokerOverride.left(colon).toUtf8();
+        // An IPv6 address comes in brackets, "[::1]:1883"; the client takes it bare.
+        QStringView host = QStringView(brokerOverride).left(colon);
+        if (host.size() > 2 && host.startsWith(u'[') && host.endsWith(u']'))
+            host = host.sliced(1, host.size() - 2);
+        plan.host = host.toUtf8();
         plan.port = port;
     }
 

@@ -52,7 +52,9 @@ struct ConnectPlan final {
 
     QString brokerText() const
     {
-        return QStringLiteral("%1:%2").arg(QString::fromUtf8(host)).arg(port);
+        const QString name = QString::fromUtf8(host);
+        const QString shown = name.contains(u':') ? u'[' + name + u']' : name;
+        return shown + u':' + QString::number(port);
     }
 
     // broker: "HOST:PORT" to use instead of the bank's server, or empty.

@@ -201,6 +201,10 @@ TEST_F(SimBanksTest, ConnectDataTheBrokerWouldRefuse)
         ConnectPlan::make(banks.broker, QStringLiteral("127.0.0.1:18830"), texts);
     EXPECT_EQ(given.host, "127.0.0.1");
     EXPECT_EQ(given.port, 18830);
+    const ConnectPlan ipv6 = ConnectPlan::make(banks.broker, QStringLiteral("[::1]:18830"), texts);
+    EXPECT_EQ(ipv6.host, "::1");
+    EXPECT_EQ(ipv6.port, 18830);
+    EXPECT_EQ(ipv6.brokerText(), QStringLiteral("[::1]:18830"));
 }
 
 } // namespace
