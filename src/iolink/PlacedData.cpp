@@ -36,12 +36,13 @@ bool sharesByte(const DataMap& map, DataMap::Area area, int index)
     const std::vector<DataMap::Item>& placed = map.area(area).items;
     const DataMap::Item& item = placed[std::size_t(index)];
     const qint64 first = item.position * 8;
-    const qint64 end = (first + item.bit + qMax(item.bitLength, qint64(1)) + 7) / 8 * 8;
-    for (qint64 bit = first; bit < qMin(end, DataMap::AreaBits); ++bit) {
-        for (const int other : map.itemsAt(area, bit)) {
-            if (other != index && placed[std::size_t(other)].active)
-                return true;
-        }
+    const qint64 end =
+        qMin((first + item.bit + qMax(item.bitLength, qint64(1)) + 7) / 8 * 8, DataMap::AreaBits);
+    for (std::size_t other = 0; other < placed.size(); ++other) {
+        const DataMap::Item& covering = placed[other];
+        if (int(other) != index && covering.active &&
+            qMax(first, covering.firstBit) < qMin(end, covering.endBit))
+            return true;
     }
     return false;
 }

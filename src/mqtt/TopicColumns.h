@@ -34,14 +34,21 @@ constexpr int DataType = 4;
 constexpr int Dimension = 5;
 constexpr int Position = 6;
 constexpr int PublishTemplate = 9;
+constexpr int PublishOnChange = 10;
 constexpr int PublishOnTimer = 12;
 constexpr int PublishTime = 13;
 constexpr int PublishMnemonic = 17;
 constexpr int SubscribeTemplate = 11;
+constexpr int SubscribeMnemonic = 14;
 
 inline int templateColumn(TopicListKind kind)
 {
     return kind == TopicListKind::Publish ? PublishTemplate : SubscribeTemplate;
+}
+
+inline int mnemonicColumn(TopicListKind kind)
+{
+    return kind == TopicListKind::Publish ? PublishMnemonic : SubscribeMnemonic;
 }
 
 } // namespace TopicColumns

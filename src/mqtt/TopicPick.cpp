@@ -11,18 +11,6 @@ const QString Float = QStringLiteral("Float");
 const QString String = QStringLiteral("String");
 const QString Base64 = QStringLiteral("Base64");
 
-// The column that stores the attribute: the lists order their columns differently.
-int columnOf(TopicListKind kind, const char* attribute)
-{
-    const QList<TopicColumn>& columns = TopicColumns::columns(kind);
-    for (int column = 0; column < columns.size(); ++column) {
-        if (columns[column].attribute && qstrcmp(columns[column].attribute, attribute) == 0)
-            return column;
-    }
-    Q_UNREACHABLE();
-    return -1;
-}
-
 bool unsafe(QChar c, bool inValue)
 {
     return c == u'+' || c == u'#' || c.category() == QChar::Other_Control ||
@@ -112,12 +100,12 @@ Filled fill(TextRows& rows, TopicListKind kind, int first,
         row[TopicColumns::Position] = QString::number(fields.position);
         row[TopicColumns::Dimension] = QString::number(fields.dimension);
         row[TopicColumns::DataType] = fields.dataType;
-        row[columnOf(kind, "Mnemonic")] = item.name;
+        row[TopicColumns::mnemonicColumn(kind)] = item.name;
         if (TextRules::trimmed(row[TopicColumns::QoS]).isEmpty())
             row[TopicColumns::QoS] = QStringLiteral("0");
-        if (kind == TopicListKind::Publish && !isOn(row[columnOf(kind, "OnChange")]) &&
+        if (kind == TopicListKind::Publish && !isOn(row[TopicColumns::PublishOnChange]) &&
             !isOn(row[TopicColumns::PublishOnTimer]))
-            row[columnOf(kind, "OnChange")] = QStringLiteral("Y");
+            row[TopicColumns::PublishOnChange] = QStringLiteral("Y");
         if (TextRules::trimmed(row[TopicColumns::Topic]).isEmpty())
             row[TopicColumns::Topic] = topicName(pattern, configuration, item.channel, item.name);
     }

@@ -29,7 +29,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 namespace Col = TopicColumns;
-constexpr int PublishMnemonic = 17;
 
 class TopicPickWindow : public WindowTestFixture {
 protected:
@@ -157,7 +156,7 @@ TEST_F(TopicPickWindow, PickedInputDataPassesTheCheckCompilesAndLiesWhereTheMapS
         EXPECT_TRUE(publish()
                         ->cell(row, Col::Topic)
                         .startsWith(u"Line_4/ch%1/"_s.arg(item[u"channel"_s].toInt())));
-        EXPECT_FALSE(publish()->cell(row, PublishMnemonic).isEmpty());
+        EXPECT_FALSE(publish()->cell(row, Col::PublishMnemonic).isEmpty());
         dataTypes.insert(publish()->cell(row, Col::DataType));
     }
     EXPECT_EQ(dataTypes, (QSet<QString>{u"Int"_s, u"Float"_s, u"Base64"_s}));
@@ -202,7 +201,7 @@ TEST_F(TopicPickWindow, AsksBeforeOverwritingRowsInUse)
         MessageBox::clearShown();
         open();
         publish()->setCell(0, Col::Topic, u"mine"_s);
-        publish()->setCell(0, PublishMnemonic, u"note"_s);
+        publish()->setCell(0, Col::PublishMnemonic, u"note"_s);
         publish()->setCurrentCell(0, Col::Topic);
         MessageBox::setNextAnswer(c.answer);
         pick([](TFTopicPick* dialog) {
@@ -218,7 +217,7 @@ TEST_F(TopicPickWindow, AsksBeforeOverwritingRowsInUse)
         const auto cells = [this](int row) {
             QStringList texts;
             for (int column :
-                 {Col::Topic, Col::DataType, Col::Dimension, Col::Position, PublishMnemonic})
+                 {Col::Topic, Col::DataType, Col::Dimension, Col::Position, Col::PublishMnemonic})
                 texts.append(publish()->cell(row, column));
             return texts.join(u'|').toStdString();
         };
