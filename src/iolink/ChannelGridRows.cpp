@@ -236,7 +236,7 @@ IoOptionRows::IoOptionRows(IoLinkConfiguration& configuration, int channel)
     if (!m_configuration.isChannel(channel))
         return;
     const TChannel_IOLink& record = m_configuration.channel(channel);
-    const bool readsPin2 = record.TypeA && record.ReadPin2 == u"Y";
+    const bool readsPin2 = record.readsPin2();
     if (record.Pin4Mode == TChannel_IOLink::DIn || record.Pin4Mode == TChannel_IOLink::DOut) {
         if (readsPin2)
             m_rows.push_back(Kind::Pin2);

@@ -91,7 +91,7 @@ private:
 
     bool checkPin2(qint64 n, const TChannel_IOLink& channel, qint64* end)
     {
-        if (!channel.TypeA || channel.ReadPin2 != u"Y")
+        if (!channel.readsPin2())
             return true;
         const std::optional<qint64> position = readWholeNumber64(channel.Pin2_Pos);
         if (!inRange(position, 0, MaxPosition))

@@ -81,6 +81,8 @@ public:
     // The converter exchanges a device's data only on a port in IO-Link mode; in any other mode
     // the device is named but unused.
     bool deviceInUse() const { return hasDevice() && Pin4Mode == IOLink; }
+    // Pin 2 is read only on a class A port whose setting asks for it.
+    bool readsPin2() const { return TypeA && ReadPin2 == u"Y"; }
     const std::optional<std::vector<TProcDataObjValue>>& processDataList(bool In) const
     {
         return In ? ProcDataIn_List : ProcDataOut_List;

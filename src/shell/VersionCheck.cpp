@@ -12,10 +12,18 @@
 
 namespace VersionCheck {
 
-int Conv_Version(const QString& text)
+namespace {
+// "1.004" of "VER. 1.004": what follows the first blank, or the whole text without one.
+QString versionPart(const QString& text)
 {
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    const QString version = (blank < 0 ? text : text.mid(blank + 1)).trimmed();
+    return (blank < 0 ? text : text.mid(blank + 1)).trimmed();
+}
+} // namespace
+
+int Conv_Version(const QString& text)
+{
+    const QString version = versionPart(text);
     if (version.size() < 5)
         return -1;
     // The second character is the separator and is skipped whatever it is.
@@ -38,8 +46,7 @@ std::optional<QString> newerVersion(const QByteArray& body, const QString& ownVe
     const int remote = Conv_Version(answer);
     if (local == -1 || remote == -1 || remote <= local)
         return std::nullopt;
-    const qsizetype blank = answer.indexOf(QLatin1Char(' '));
-    return (blank < 0 ? answer : answer.mid(blank + 1)).trimmed();
+    return versionPart(answer);
 }
 
 QUrl requestUrl(const QString& host)
