@@ -81,7 +81,7 @@ DataMap::DataMap(const IoLinkConfiguration& configuration)
              .id = QStringLiteral("Pin2"),
              .subIndex = {},
              .name = channel.Pin2_Mne,
-             .active = sent && channel.TypeA && channel.ReadPin2 == u"Y"});
+             .active = sent && channel.readsPin2()});
         // Pin 4 is an output in "DOut" mode; otherwise its place is the input byte it shares
         // with pin 2, used in "DIn" mode only.
         const bool pin4Out = channel.Pin4Mode == TChannel_IOLink::DOut;
