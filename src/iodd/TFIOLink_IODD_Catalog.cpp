@@ -162,9 +162,8 @@ void TFIOLink_IODD_Catalog::Set_Lang()
     showNotice();
 }
 
-void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event)
+void TFIOLink_IODD_Catalog::opening()
 {
-    WindowFrame::showEvent(event);
     FormShow();
 }
 

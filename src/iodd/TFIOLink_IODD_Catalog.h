@@ -27,7 +27,7 @@ public:
     QString chosenFileName() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void opening() override;
     void Btn_OKClick() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

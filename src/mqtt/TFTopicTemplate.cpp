@@ -73,9 +73,8 @@ void TFTopicTemplate::setTemplateText(const QString& text)
     RE_TopicTemplate->setStoredText(text);
 }
 
-void TFTopicTemplate::showEvent(QShowEvent* event)
+void TFTopicTemplate::opening()
 {
-    WindowFrame::showEvent(event);
     FormShow();
 }
 

@@ -25,7 +25,7 @@ public:
     void setTemplateText(const QString& text);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void opening() override;
 
 private:
     void FormShow();

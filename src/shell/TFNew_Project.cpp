@@ -37,9 +37,8 @@ void TFNew_Project::Set_Lang()
     Btn_Cancel->setToolTip(m_state.text(110));
 }
 
-void TFNew_Project::showEvent(QShowEvent* event)
+void TFNew_Project::opening()
 {
-    WindowFrame::showEvent(event);
     FormShow();
 }
 

@@ -17,7 +17,7 @@ public:
     void Set_Lang();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void opening() override;
     void Btn_OKClick() override;
 
 private:

@@ -44,9 +44,8 @@ void TFOpenConf::Set_Lang()
     Btn_Cancel->setToolTip(m_state.text(207));
 }
 
-void TFOpenConf::showEvent(QShowEvent* event)
+void TFOpenConf::opening()
 {
-    WindowFrame::showEvent(event);
     FormShow();
 }
 

@@ -20,7 +20,7 @@ public:
     const QString& chosenConfiguration() const { return Name_Conf; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void opening() override;
 
 private:
     void FormShow();

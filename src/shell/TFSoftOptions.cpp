@@ -146,15 +146,13 @@ void TFSoftOptions::Set_Lang()
     Update_Lang_Page(Show_Page);
 }
 
-void TFSoftOptions::showEvent(QShowEvent* event)
+void TFSoftOptions::opening()
 {
-    WindowFrame::showEvent(event);
     FormShow();
 }
 
-void TFSoftOptions::hideEvent(QHideEvent* event)
+void TFSoftOptions::closing()
 {
-    WindowFrame::hideEvent(event);
     ++m_opening;
 }
 

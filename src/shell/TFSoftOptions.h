@@ -34,8 +34,8 @@ Q_SIGNALS:
     void languageChanged();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void opening() override;
+    void closing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Btn_OKClick() override;
 

@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -131,11 +130,9 @@ void TFBoot::setUpdaterLimit(int limitMs)
     m_updaterLimitMs = limitMs;
 }
 
-void TFBoot::showEvent(QShowEvent* event)
+void TFBoot::opening()
 {
-    WindowFrame::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TFBoot::FormShow()

@@ -43,7 +43,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void opening() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The frame's action button is Btn_Update.
     void Btn_OKClick() override;

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -79,8 +80,17 @@ void WindowFrame::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // Centred at every opening, wherever the user moved it the last time, as the tool's
     // windows are; not when the platform shows it again after a minimising.
+    if (event->spontaneous())
+        return;
+    WindowLook::centreOnScreen(this);
+    opening();
+}
+
+void WindowFrame::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
     if (!event->spontaneous())
-        WindowLook::centreOnScreen(this);
+        closing();
 }
 
 void WindowFrame::Btn_OKClick()

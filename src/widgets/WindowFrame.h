@@ -31,7 +31,13 @@ protected:
     // Btn_OK. Elsewhere Enter does only what the field under the focus does with it.
     void enterPressesOk();
 
+    // At every opening and closing of the window, not when the platform hides it for a
+    // minimising and shows it again: what the user typed meanwhile stays.
+    virtual void opening() {}
+    virtual void closing() {}
+
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     // A further button of the band, after those already there.
     PictureButton* addButton(const char* objectName, const QString& iconName);

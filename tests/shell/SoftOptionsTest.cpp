@@ -490,4 +490,24 @@ TEST_F(OptionsInTheTool, OkSavesTheBoxesAndSetsTheUpdateTimer)
     }
 }
 
+// Restoring a minimised window is the platform showing it again: what the user chose stays.
+TEST_F(SoftOptions, RestoringAMinimisedWindowKeepsTheUnsavedChoices)
+{
+    TFSoftOptions window(state, nullptr);
+    open(&window);
+    auto* tabs = control<QTabWidget>(&window, "PC_Options");
+    tabs->setCurrentWidget(control(&window, "TS_Soft_Settings"));
+    QCheckBox* box = control(&window, "TS_Soft_Settings")->findChildren<QCheckBox*>().first();
+    const bool before = box->isChecked();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    ASSERT_NE(box->isChecked(), before);
+
+    window.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(50);
+    window.setWindowState(Qt::WindowNoState);
+    QTest::qWait(50);
+
+    EXPECT_NE(box->isChecked(), before);
+    EXPECT_EQ(tabs->currentWidget(), control(&window, "TS_Soft_Settings"));
+}
 } // namespace
