@@ -5,7 +5,7 @@
 // elapsed time ("ratio_to_parse").
 
 #include "compiler/BankCompiler.h"
-#include "compiler/CompileSources.h"
+#include "configuration/FolderSources.h"
 #include "iodd/TComplexDataType.h"
 #include "iodd/TDataType.h"
 #include "iodd/TEventCollection.h"
@@ -215,7 +215,7 @@ void BM_CompileMaximal(benchmark::State& state)
     BenchSupport::Spent floor;
     BenchSupport::Spent compile;
     const auto compileBanks = [&] {
-        compiler.Compile_Banks(CompileSources::fromFolder(config.folder, standardDefinitions));
+        compiler.Compile_Banks(FolderSources::read(config.folder, standardDefinitions));
         benchmark::DoNotOptimize(compiler.bank(3).size());
     };
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/TextFormat.h"
-#include "iolink/IoLinkFolder.h"
+#include "configuration/ConfigurationFolder.h"
 #include "iolink/IoLinkNumbers.h"
 #include "mqtt/Bank3Room.h"
 #include "texts/TextTable.h"
@@ -23,8 +23,9 @@ int CheckCommand::run(const QStringList& arguments, Context& context) const
     TextTable texts;
     texts.Fill_Default_Texts();
     try {
-        const IoLinkFolder::FolderCheck check = IoLinkFolder::checkFolder(
-            arguments[0], context.appDir, texts, IoLinkNumbers::systemDecimalSeparator());
+        const ConfigurationFolder::Check check =
+            ConfigurationFolder(arguments[0], context.appDir)
+                .check(texts, IoLinkNumbers::systemDecimalSeparator());
         const std::pair<const char*, const CheckResult*> parts[] = {
             {"Parameters", &check.parameters},
             {"IO-Link", &check.ioLink},
@@ -39,8 +40,10 @@ int CheckCommand::run(const QStringList& arguments, Context& context) const
                                               Bank3Room::Region)
                         << '\n';
         }
-        for (const Message& message : check.bank3.messages)
-            context.err << message.text << '\n';
+        for (const CheckResult* result : {&check.bank3, &check.compile}) {
+            for (const Message& message : result->messages)
+                context.err << message.text << '\n';
+        }
         return check.passed() ? Success : Refused;
     } catch (const KtError& error) {
         context.err << "kt40512-cli check: " << error.text() << '\n';

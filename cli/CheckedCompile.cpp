@@ -1,10 +1,9 @@
 #include "CheckedCompile.h"
 
 #include "common/KtError.h"
-#include "compiler/CompileSources.h"
-#include "shell/AppState.h"
+#include "configuration/ConfigurationFolder.h"
+#include "configuration/UpdateGate.h"
 #include "texts/TextTable.h"
-#include "update/UpdateGate.h"
 
 namespace CheckedCompile {
 
@@ -15,21 +14,21 @@ int compile(const QString& confFolder, bool checked, const QString& prefix,
         context.err << prefix << ": " << text << '\n';
         return status;
     };
-    AppState folders;
-    folders.setExeFolder(context.appDir);
-    folders.Texts.Fill_Default_Texts();
+    TextTable texts;
+    texts.Fill_Default_Texts();
     if (checked) {
+        // The banks the checks let through, compiled from what they saw.
         try {
             if (const std::optional<Message> refusal =
-                    UpdateGate::refusal(confFolder, context.appDir, folders.Texts))
+                    UpdateGate::refusal(confFolder, context.appDir, texts, &compiler))
                 return fail(refusal->text, CliCommand::Refused);
         } catch (const KtError& error) {
             return fail(error.text(), CliCommand::BadUsageOrInput);
         }
+        return CliCommand::Success;
     }
     try {
-        compiler.Compile_Banks(
-            CompileSources::fromFolder(confFolder, folders.IOLink_StaDef_Folder));
+        compiler.Compile_Banks(ConfigurationFolder(confFolder, context.appDir).sources());
     } catch (const KtError& error) {
         return fail(error.text(),
                     compiler.wasRefused() ? CliCommand::Refused : CliCommand::BadUsageOrInput);

@@ -17,3 +17,15 @@ QString ConditionCommand::apply(IoLinkConfiguration& configuration, int channel,
     }
     return {};
 }
+
+QString ConditionCommand::unchanged(const IoLinkConfiguration& configuration, int channel,
+                                    const QStringList& arguments) const
+{
+    const std::optional<int> index = TextRules::readWholeNumber(arguments[0]);
+    if (!index || *index != configuration.channel(channel).ProcDataCondition ||
+        configuration.conditionTexts(channel).isEmpty())
+        return {};
+    return QStringLiteral("%1 already has the condition %2")
+        .arg(IoLinkConfiguration::channelLabel(channel))
+        .arg(*index);
+}

@@ -59,15 +59,34 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
         }
         TextTable texts;
         texts.Fill_Default_Texts();
-        for (const IoLinkConfiguration::UnreadableCopy& copy :
-             configurationFolder.unreadableCopies())
+        for (const IoLinkConfiguration::UnreadableCopy& copy : configuration.unreadableCopies())
             context.err << prefix
                         << "note: " << IoLinkCheck::unreadableCopyMessage(copy, texts).text << '\n';
+        bool dropped = false;
         if (dropExtra) {
-            if (const QList<int> dropped = configuration.dropExtraChannels(); !dropped.isEmpty())
+            if (const QList<int> channels = configuration.dropExtraChannels();
+                !channels.isEmpty()) {
                 context.err << prefix << "note: removed the settings of channels "
-                            << ChannelElements::numbersText(dropped)
+                            << ChannelElements::numbersText(channels)
                             << ", which the converter variant does not have\n";
+                dropped = true;
+            }
+            for (const IoLinkConfiguration::ExtraRow& row : configuration.dropExtraRows()) {
+                context.err << prefix << "note: removed from "
+                            << IoLinkConfiguration::channelLabel(row.channel) << ", "
+                            << IoLinkCheck::listTitle(row.list, texts) << ", row " << row.row
+                            << " (" << IoLinkCheck::rowKeyText(row, texts)
+                            << "), which its IODD file does not define\n";
+                dropped = true;
+            }
+        } else {
+            for (const Message& notice : IoLinkCheck::extraRowNotices(configuration, texts))
+                context.err << prefix << "note: " << notice.text << '\n';
+        }
+        if (const QString same = unchanged(configuration, *channel, arguments.mid(leading));
+            !dropped && !same.isEmpty()) {
+            context.out << same << "; nothing was written\n";
+            return Success;
         }
         const QString refusal = apply(configuration, *channel, arguments.mid(leading));
         if (!refusal.isEmpty()) {
@@ -86,6 +105,10 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
                 context.err << prefix
                             << "give --drop-extra to remove the channels the converter "
                                "variant does not have\n";
+            if (!configuration.extraRows().isEmpty())
+                context.err << prefix
+                            << "give --drop-extra to remove the rows the IODD files do not "
+                               "define\n";
             return Refused;
         }
         reportSaved(configuration, *channel, texts, configurationFolder.setAccessFile(),

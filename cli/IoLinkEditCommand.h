@@ -20,6 +20,12 @@ protected:
     // cannot (bad usage or input).
     virtual QString apply(IoLinkConfiguration& configuration, int channel,
                           const QStringList& arguments) const = 0;
+    // Says so when the edit would leave the configuration as it is: then nothing is written,
+    // so that a file stays byte for byte as it was.
+    virtual QString unchanged(const IoLinkConfiguration&, int, const QStringList&) const
+    {
+        return {};
+    }
     // What standard output says once the configuration is saved: by default the channel's
     // mode and device, then the file written.
     virtual void reportSaved(const IoLinkConfiguration& configuration, int channel,

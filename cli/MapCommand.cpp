@@ -74,7 +74,7 @@ int MapCommand::run(const QStringList& arguments, Context& context) const
     try {
         const IoLinkFolder configurationFolder(folder, context.appDir);
         for (const IoLinkConfiguration::UnreadableCopy& copy :
-             configurationFolder.unreadableCopies())
+             configurationFolder.configuration().unreadableCopies())
             context.err << "kt40512-cli map: note: "
                         << IoLinkCheck::unreadableCopyMessage(copy, texts).text << '\n';
         const DataMap map(configurationFolder.configuration());

@@ -13,3 +13,12 @@ QString Pin4ModeCommand::apply(IoLinkConfiguration& configuration, int channel,
     configuration.setPin4Mode(channel, arguments[0]);
     return {};
 }
+
+QString Pin4ModeCommand::unchanged(const IoLinkConfiguration& configuration, int channel,
+                                   const QStringList& arguments) const
+{
+    if (configuration.channel(channel).Pin4Mode != arguments[0])
+        return {};
+    return QStringLiteral("%1 is already in Pin 4 Mode %2")
+        .arg(IoLinkConfiguration::channelLabel(channel), arguments[0]);
+}

@@ -12,4 +12,6 @@ protected:
     QStringList argumentNames() const override { return {QStringLiteral("MODE")}; }
     QString apply(IoLinkConfiguration& configuration, int channel,
                   const QStringList& arguments) const override;
+    QString unchanged(const IoLinkConfiguration& configuration, int channel,
+                      const QStringList& arguments) const override;
 };

@@ -8,7 +8,7 @@
 #include "compiler/CompileSources.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/PortLayout.h"
-#include "shell/AppState.h"
+#include "mqtt/TopicList.h"
 
 #include <optional>
 #include <tuple>
@@ -60,6 +60,18 @@ void BankCompiler::compile(const CompileSources& sources)
         pugi::xml_document document;
         m_mqtt.Read_Topics(loadRoot(document, sources.mqttSetTopic, sources.mqttSetTopicOrigin),
                            sources.mqttSetTopicOrigin);
+    }
+    // Never more rows than the topic step reads and checks.
+    for (const auto& [list, rows] :
+         {std::pair{"MQTT_Publish", m_mqtt.record().Publish_Data.size()},
+          std::pair{"MQTT_Subscribe", m_mqtt.record().Subscribe_Data.size()}}) {
+        if (rows > std::size_t(TopicList::RowCount)) {
+            refuse(QStringLiteral("The list %1 cannot be compiled: it holds %2 rows, but a list "
+                                  "has at most %3")
+                       .arg(QString::fromLatin1(list))
+                       .arg(rows)
+                       .arg(TopicList::RowCount));
+        }
     }
     m_block.putU32(ParameterBlock::Bank3_Pointer, BankLayout::Bank3_Address);
     {
@@ -176,21 +188,4 @@ BankCompiler::SavedBanks BankCompiler::Save_Banks(const QString& confFolder) con
     }
     bin.commit();
     return saved;
-}
-
-BankCompiler::SavedBanks BankCompiler::compileAndSave(const QString& confFolder,
-                                                      const QString& standardDefinitionsFolder)
-{
-    BankCompiler compiler;
-    compiler.Compile_Banks(CompileSources::fromFolder(confFolder, standardDefinitionsFolder));
-    return compiler.Save_Banks(confFolder);
-}
-
-BankCompiler::SavedBanks BankCompiler::compileAndSave(const AppState& state)
-{
-    BankCompiler compiler;
-    compiler.Compile_Banks(CompileSources::fromFiles(state.File_ParGen, state.File_IOLink_SetAccess,
-                                                     state.File_MQTT_Set_Topic, state.Conf_Folder,
-                                                     state.IOLink_StaDef_Folder));
-    return compiler.Save_Banks(state.Conf_Folder);
 }

@@ -11,7 +11,6 @@
 
 #include <array>
 
-struct AppState;
 struct CompileSources;
 
 // Turns a configuration into the three bank files. A compile starts from a full reset and
@@ -47,12 +46,8 @@ public:
     static QString bankFileName(int number); // "bank1.bin" ...
     static QString bankPath(const QString& confFolder, int number);
 
-    // The compile and the save of a device update, for the configuration folder and the
-    // standard-definitions folder given. Throws KtError with the message to show.
-    static SavedBanks compileAndSave(const QString& confFolder,
-                                     const QString& standardDefinitionsFolder);
-    // The same for the open configuration of the application state.
-    static SavedBanks compileAndSave(const AppState& state);
+    // What the last compile read from IOLink_SetAccess.xml.
+    const IoLinkBank& ioLinkBank() const { return m_ioLink; }
 
 private:
     void compile(const CompileSources& sources);

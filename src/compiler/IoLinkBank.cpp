@@ -247,6 +247,101 @@ qint64 IoLinkBank::length() const
     return length;
 }
 
+namespace {
+
+// The pointers of a channel entry, in the order the entry holds them.
+struct ListPointers {
+    qint64 parameters = 0;
+    qint64 processDataIn = 0;
+    qint64 processDataOut = 0;
+    qint64 events = 0;
+};
+
+void writeEntry(ByteWriter& bank2, const ChannelEntry& entry,
+                const TIO_Link_List_Param_ProcessData& lists, const ListPointers& pointers)
+{
+    bank2.putU8(entry.bitRate);
+    bank2.putU8(quint32(lists.List_Param.size()));
+    bank2.putU8(quint32(lists.List_ProDataIn.size()));
+    bank2.putU8(quint32(lists.List_ProDataOut.size()));
+    bank2.putU8(entry.pin2InType);
+    bank2.putZeros(9);
+    bank2.putU16(entry.timeOut);
+    bank2.putU32(entry.minCycleTime);
+    putPointer(bank2, pointers.parameters);
+    putPointer(bank2, pointers.processDataIn);
+    putPointer(bank2, pointers.processDataOut);
+    bank2.putI32(entry.channelNumber);
+    bank2.putU8(entry.readPin2);
+    bank2.putU8(entry.pin4Mode);
+    bank2.putU16(entry.pin2Pos);
+    bank2.putU16(entry.pin4Pos);
+    bank2.putU16(entry.pin2Bit);
+    bank2.putU16(entry.pin4Bit);
+    bank2.putU8(entry.pin2Inv);
+    bank2.putU8(entry.pin4Inv);
+    bank2.putU32(quint32(lists.List_Events.size()));
+    putPointer(bank2, pointers.events);
+}
+
+void writeRecord(ByteWriter& bank2, const TIO_Link_Parameter& p)
+{
+    bank2.putU16(p.index);
+    bank2.putU8(p.subindex);
+    bank2.putU8(p.options);
+    bank2.putU32(p.value);
+    bank2.putU16(p.position_read);
+    bank2.putU8(p.bit_address_read);
+    bank2.putU8(p.bit_address_write);
+    bank2.putU16(p.position_write);
+    bank2.putU16(p.bit_length);
+    bank2.putU32(p.time);
+    bank2.putU32(p.counter);
+    bank2.putU32(p.total_bit_length);
+    bank2.putU8(p.subindexAccessSupported);
+    bank2.putU8(p.spare);
+    bank2.putU16(p.readtime);
+    bank2.putU32(p.bit_offset);
+}
+
+void writeRecord(ByteWriter& bank2, const TIO_Link_Process_Data& d)
+{
+    bank2.putF32(d.gradient);
+    bank2.putU16(d.unit_code);
+    bank2.putU16(d.options);
+    bank2.putU32(d.BitOffset);
+    bank2.putI32(d.offset);
+    bank2.putU32(d.bit_length);
+    bank2.putU16(d.Position);
+    bank2.putU16(d.Bit);
+}
+
+void writeRecord(ByteWriter& bank2, const TIO_Link_Event& e)
+{
+    bank2.putU32(e.time);
+    bank2.putU16(e.code);
+    bank2.putU16(e.position);
+    bank2.putU8(e.bit_address);
+    bank2.putZeros(3);
+}
+
+// Calls write(list, record) for each record of the channel's lists in bank order: parameters,
+// process data in, process data out, events (list 0 to 3).
+template <typename Write>
+void forEachRecord(const TIO_Link_List_Param_ProcessData& lists, Write write)
+{
+    for (const TIO_Link_Parameter& p : lists.List_Param)
+        write(0, p);
+    for (const TIO_Link_Process_Data& d : lists.List_ProDataIn)
+        write(1, d);
+    for (const TIO_Link_Process_Data& d : lists.List_ProDataOut)
+        write(2, d);
+    for (const TIO_Link_Event& e : lists.List_Events)
+        write(3, e);
+}
+
+} // namespace
+
 qint64 IoLinkBank::Write_Bank2(quint32 base, ByteWriter& bank2, ParameterBlock& block) const
 {
     const int active = activeChannels();
@@ -259,75 +354,39 @@ qint64 IoLinkBank::Write_Bank2(quint32 base, ByteWriter& bank2, ParameterBlock& 
         if (!entry.isActive())
             continue;
         const TIO_Link_List_Param_ProcessData& lists = m_lists[i];
-        bank2.putU8(entry.bitRate);
-        bank2.putU8(quint32(lists.List_Param.size()));
-        bank2.putU8(quint32(lists.List_ProDataIn.size()));
-        bank2.putU8(quint32(lists.List_ProDataOut.size()));
-        bank2.putU8(entry.pin2InType);
-        bank2.putZeros(9);
-        bank2.putU16(entry.timeOut);
-        bank2.putU32(entry.minCycleTime);
         // A pointer to an empty list equals the next list's pointer; it is never 0.
-        putPointer(bank2, cursor);
+        ListPointers pointers;
+        pointers.parameters = cursor;
         cursor += qint64(BankLayout::Parameter_Size) * qint64(lists.List_Param.size());
-        putPointer(bank2, cursor);
+        pointers.processDataIn = cursor;
         cursor += qint64(BankLayout::Process_Data_Size) * qint64(lists.List_ProDataIn.size());
-        putPointer(bank2, cursor);
+        pointers.processDataOut = cursor;
         cursor += qint64(BankLayout::Process_Data_Size) * qint64(lists.List_ProDataOut.size());
-        bank2.putI32(entry.channelNumber);
-        bank2.putU8(entry.readPin2);
-        bank2.putU8(entry.pin4Mode);
-        bank2.putU16(entry.pin2Pos);
-        bank2.putU16(entry.pin4Pos);
-        bank2.putU16(entry.pin2Bit);
-        bank2.putU16(entry.pin4Bit);
-        bank2.putU8(entry.pin2Inv);
-        bank2.putU8(entry.pin4Inv);
-        bank2.putU32(quint32(lists.List_Events.size()));
-        putPointer(bank2, cursor);
+        pointers.events = cursor;
         cursor += qint64(BankLayout::Event_Size) * qint64(lists.List_Events.size());
+        writeEntry(bank2, entry, lists, pointers);
     }
-
-    for (const TIO_Link_List_Param_ProcessData& lists : m_lists) {
-        for (const TIO_Link_Parameter& p : lists.List_Param) {
-            bank2.putU16(p.index);
-            bank2.putU8(p.subindex);
-            bank2.putU8(p.options);
-            bank2.putU32(p.value);
-            bank2.putU16(p.position_read);
-            bank2.putU8(p.bit_address_read);
-            bank2.putU8(p.bit_address_write);
-            bank2.putU16(p.position_write);
-            bank2.putU16(p.bit_length);
-            bank2.putU32(p.time);
-            bank2.putU32(p.counter);
-            bank2.putU32(p.total_bit_length);
-            bank2.putU8(p.subindexAccessSupported);
-            bank2.putU8(p.spare);
-            bank2.putU16(p.readtime);
-            bank2.putU32(p.bit_offset);
-        }
-        for (const auto* list : {&lists.List_ProDataIn, &lists.List_ProDataOut}) {
-            for (const TIO_Link_Process_Data& d : *list) {
-                bank2.putF32(d.gradient);
-                bank2.putU16(d.unit_code);
-                bank2.putU16(d.options);
-                bank2.putU32(d.BitOffset);
-                bank2.putI32(d.offset);
-                bank2.putU32(d.bit_length);
-                bank2.putU16(d.Position);
-                bank2.putU16(d.Bit);
-            }
-        }
-        for (const TIO_Link_Event& e : lists.List_Events) {
-            bank2.putU32(e.time);
-            bank2.putU16(e.code);
-            bank2.putU16(e.position);
-            bank2.putU8(e.bit_address);
-            bank2.putZeros(3);
-        }
-    }
+    for (const TIO_Link_List_Param_ProcessData& lists : m_lists)
+        forEachRecord(lists, [&bank2](int, const auto& record) { writeRecord(bank2, record); });
     const qint64 length = bank2.position() - start;
     Q_ASSERT(cursor - qint64(base) == length); // every pointer lands on its list
     return length;
+}
+
+IoLinkBank::ChannelRecords IoLinkBank::channelRecords(int channel) const
+{
+    ChannelRecords records;
+    const ChannelEntry& entry = m_entries[std::size_t(channel)];
+    const TIO_Link_List_Param_ProcessData& lists = m_lists[std::size_t(channel)];
+    if (entry.isActive()) {
+        ByteWriter writer;
+        writeEntry(writer, entry, lists, {});
+        records.entry = writer.bytes();
+    }
+    forEachRecord(lists, [&records](int list, const auto& record) {
+        ByteWriter writer;
+        writeRecord(writer, record);
+        records.lists[std::size_t(list)].append(writer.bytes());
+    });
+    return records;
 }

@@ -5,6 +5,7 @@
 #include "compiler/DevicePhysicalLayer.h"
 #include "compiler/TIO_Link_List_Param_ProcessData.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -41,6 +42,16 @@ public:
     {
         return m_lists[std::size_t(channel)];
     }
+
+    // One channel (from 0) as bank 2 holds it, with its list pointers left 0: the entry (empty
+    // when the channel is inactive) and the records of its parameters, process data in, process
+    // data out and events, in this order. Two compiles send a channel alike exactly when these
+    // are equal.
+    struct ChannelRecords {
+        QByteArray entry;
+        std::array<QList<QByteArray>, 4> lists;
+    };
+    ChannelRecords channelRecords(int channel) const;
 
 private:
     void readChannel(int channel, pugi::xml_node element, const QString& origin,

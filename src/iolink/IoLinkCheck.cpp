@@ -41,6 +41,14 @@ bool inRange32(QStringView text, qint64 low, qint64 high)
     return value && *value >= low && *value <= high;
 }
 
+QString copyReason(const IoLinkConfiguration::UnreadableCopy& copy, const TextTable& texts)
+{
+    using Cause = IoLinkConfiguration::UnreadableCopy::Cause;
+    return copy.cause == Cause::Missing        ? texts.text(1740)
+           : copy.cause == Cause::NotAFileName ? texts.text(1741)
+                                               : copy.readerError;
+}
+
 // Bytes from a length text, 0 when the text is not a whole number.
 qint64 bytesOrZero(const QString& bitLength)
 {
@@ -62,6 +70,16 @@ public:
         // Before the ports: settings the converter would never see must not be saved unseen.
         if (const QList<int> extra = m_configuration.extraChannels(); !extra.isEmpty())
             return refused(error(1738, {ChannelElements::numbersText(extra)}));
+        if (const QList<IoLinkConfiguration::ExtraRow> rows = m_configuration.extraRows();
+            !rows.isEmpty()) {
+            const IoLinkConfiguration::ExtraRow& row = rows.constFirst();
+            const qint64 n = row.channel;
+            return refused(
+                error(1763,
+                      {n, listTitle(row.list, m_texts), qint64(row.row), rowKeyText(row, m_texts),
+                       m_configuration.channel(row.channel).IODD_File},
+                      at(n, Grid::Channels, n - 1, Rows::FileName)));
+        }
         for (int n = 1; n <= m_configuration.Num_Channels(); ++n) {
             if (!checkChannel(n))
                 return refused();
@@ -88,6 +106,15 @@ private:
     }
 
     CheckResult refused(bool = false) const { return {false, m_messages}; }
+
+    QString unreadableReason(int n) const
+    {
+        for (const IoLinkConfiguration::UnreadableCopy& copy : m_configuration.unreadableCopies()) {
+            if (copy.channel == n)
+                return copyReason(copy, m_texts);
+        }
+        return m_texts.text(1740);
+    }
 
     bool checkPin2(qint64 n, const TChannel_IOLink& channel, qint64* end)
     {
@@ -119,6 +146,11 @@ private:
         }
         if (channel.IODD_File.isEmpty())
             return error(1700, {n}, at(n, Grid::Channels, n - 1, Rows::FileName));
+        // Without its IODD copy the channel's items are neither known nor checked, and the
+        // compiler would send the channel without them.
+        if (!m_configuration.iodd(int(n)))
+            return error(1766, {n, channel.IODD_File, unreadableReason(int(n))},
+                         at(n, Grid::Channels, n - 1, Rows::FileName));
         if (!channel.TimeOut.isEmpty() && !inRange32(channel.TimeOut, 0, 65000))
             return error(1732, {n}, at(n, Grid::Channels, n - 1, Rows::TimeOut));
         if (!checkVariables(n, channel) || !checkAllOrNone(n, channel))
@@ -276,12 +308,70 @@ CheckResult Check_Configuration(const IoLinkConfiguration& configuration, const 
 Message unreadableCopyMessage(const IoLinkConfiguration::UnreadableCopy& copy,
                               const TextTable& texts)
 {
-    using Cause = IoLinkConfiguration::UnreadableCopy::Cause;
-    const QString reason = copy.cause == Cause::Missing        ? texts.text(1740)
-                           : copy.cause == Cause::NotAFileName ? texts.text(1741)
-                                                               : copy.readerError;
-    return Message::warning(
-        TextFormat::format(texts.text(1739), {qint64(copy.channel), copy.fileName, reason}));
+    return Message::warning(TextFormat::format(
+        texts.text(1739), {qint64(copy.channel), copy.fileName, copyReason(copy, texts)}));
+}
+
+QString listTitle(IoLinkConfiguration::ExtraRow::List list, const TextTable& texts)
+{
+    using List = IoLinkConfiguration::ExtraRow::List;
+    switch (list) {
+    case List::Variables:
+        return texts.text(1215);
+    case List::ProcessDataIn:
+        return texts.text(1249);
+    case List::ProcessDataOut:
+        return texts.text(1250);
+    case List::Events:
+        break;
+    }
+    return texts.text(1716);
+}
+
+QString rowKeyText(const IoLinkConfiguration::ExtraRow& row, const TextTable& texts)
+{
+    using List = IoLinkConfiguration::ExtraRow::List;
+    const auto pair = [&](int entry, const QString& value) {
+        return texts.text(entry) + u' ' + value;
+    };
+    switch (row.list) {
+    case List::Variables:
+        return row.name + u' ' + pair(1218, row.key) + QStringLiteral(", ") +
+               pair(1219, row.subKey);
+    case List::ProcessDataIn:
+    case List::ProcessDataOut:
+        return row.name + u' ' + pair(1251, row.key) + QStringLiteral(", ") +
+               pair(1252, row.subKey);
+    case List::Events:
+        break;
+    }
+    return row.name + u' ' + pair(1718, row.key);
+}
+
+QList<Message> extraRowNotices(const IoLinkConfiguration& configuration, const TextTable& texts)
+{
+    QList<Message> notices;
+    const QList<IoLinkConfiguration::ExtraRow> rows = configuration.extraRows();
+    for (qsizetype i = 0; i < rows.size();) {
+        const IoLinkConfiguration::ExtraRow& first = rows[i];
+        qsizetype end = i;
+        while (end < rows.size() && rows[end].channel == first.channel)
+            ++end;
+        notices.append(Message::warning(TextFormat::format(
+            texts.text(1764),
+            {qint64(first.channel), qint64(end - i), configuration.channel(first.channel).IODD_File,
+             listTitle(first.list, texts), qint64(first.row)})));
+        i = end;
+    }
+    return notices;
+}
+
+QString extraRowsQuestion(const QList<IoLinkConfiguration::ExtraRow>& rows, const TextTable& texts)
+{
+    Q_ASSERT(!rows.isEmpty());
+    const IoLinkConfiguration::ExtraRow& first = rows.constFirst();
+    return TextFormat::format(texts.text(1765), {qint64(rows.size()), qint64(first.channel),
+                                                 listTitle(first.list, texts), qint64(first.row)});
 }
 
 bool VarInRange(const IoLinkConfiguration& configuration, const QString& value, int channel,

@@ -43,4 +43,12 @@ bool Check_SimpleDataType(const TSimpleDataType& type, const QString& value,
 Message unreadableCopyMessage(const IoLinkConfiguration::UnreadableCopy& copy,
                               const TextTable& texts);
 
+// The grid title of a list and the key of a row, as the messages about extra rows name them.
+QString listTitle(IoLinkConfiguration::ExtraRow::List list, const TextTable& texts);
+QString rowKeyText(const IoLinkConfiguration::ExtraRow& row, const TextTable& texts);
+// One warning per channel with rows its IODD does not define, shown when the file is read.
+QList<Message> extraRowNotices(const IoLinkConfiguration& configuration, const TextTable& texts);
+// The question before such rows are dropped.
+QString extraRowsQuestion(const QList<IoLinkConfiguration::ExtraRow>& rows, const TextTable& texts);
+
 } // namespace IoLinkCheck

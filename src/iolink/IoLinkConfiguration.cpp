@@ -114,6 +114,8 @@ void IoLinkConfiguration::resetChannels()
     m_kept.reset();
     m_keptItems.assign(m_channels.size(), pugi::xml_node());
     m_extraChannels.clear();
+    m_extraRows.clear();
+    m_unreadableCopies.clear();
     m_insertedCopies.clear();
 }
 
@@ -190,6 +192,14 @@ void IoLinkConfiguration::forgetKeptItems(int channel)
         m_kept.remove_child(kept);
         kept = pugi::xml_node();
     }
+    m_extraRows.removeIf([&](const std::pair<ExtraRow, pugi::xml_node>& extra) {
+        if (extra.first.channel != channel)
+            return false;
+        m_kept.remove_child(extra.second);
+        return true;
+    });
+    m_unreadableCopies.removeIf(
+        [channel](const UnreadableCopy& copy) { return copy.channel == channel; });
 }
 
 QList<int> IoLinkConfiguration::extraChannels() const
@@ -270,6 +280,7 @@ IoLinkConfiguration::loadDocument(const pugi::xml_document& document)
         else if (ChannelElements::holdsSettings(element))
             m_extraChannels.append({k, m_kept.append_copy(element)});
     }
+    m_unreadableCopies = outcome.unreadableCopies;
     return outcome;
 }
 
@@ -318,6 +329,35 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
         return;
     }
 
+    readVariables(channel, element.child("Variables"));
+    if (processData)
+        readProcessData(channel, processData);
+    readEvents(channel, element.child("Events"));
+}
+
+namespace {
+// Calls visit(record, row) for every element row of a list (row from 1): the compiler takes
+// every element, whatever its name.
+template <typename Visit> void forEachRow(pugi::xml_node list, Visit visit)
+{
+    int row = 0;
+    for (pugi::xml_node record = list.first_child(); record; record = record.next_sibling()) {
+        if (record.type() == pugi::node_element)
+            visit(record, ++row);
+    }
+}
+
+bool named(pugi::xml_node record, const char* name)
+{
+    return std::strcmp(record.name(), name) == 0;
+}
+} // namespace
+
+void IoLinkConfiguration::readVariables(int channel, pugi::xml_node list)
+{
+    namespace Record = SetAccessRecords::Variable;
+    static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
+    TChannel_IOLink& target = m_channels[slot(channel)];
     // A device has hundreds of items and the file a record for each: they are found through
     // their keys as numbers, without converting or comparing texts.
     QHash<std::pair<qint64, qint64>, int> variables;
@@ -332,81 +372,153 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
         else
             allKeyed = false;
     }
-    {
-        namespace Record = SetAccessRecords::Variable;
-        static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
-        for (pugi::xml_node record = element.child("Variables").child("Variable"); record;
-             record = record.next_sibling("Variable")) {
-            const auto values = attributes.read(record);
+    std::vector<bool> taken(target.Var_List.size());
+    forEachRow(list, [&](pugi::xml_node record, int row) {
+        const auto values = attributes.read(record);
+        int position = -1;
+        if (named(record, "Variable")) {
             const std::optional<qint64> index = keyNumber(values[Record::Index]);
             const std::optional<qint64> subIndex = keyNumber(values[Record::SubIndex]);
-            int position = -1;
             if (index && subIndex)
                 position = variables.value({*index, *subIndex}, -1);
             if (position < 0 && !allKeyed)
                 position =
                     target.Get_Index(text(values[Record::Index]), text(values[Record::SubIndex]));
-            if (position < 0)
-                continue;
-            TVarObjValue& item = target.Var_List[std::size_t(position)];
-            item.Enable = isTrue(values[Record::Enable]);
-            item.Value = text(values[Record::Value]);
-            item.Position = text(values[Record::Position]);
-            item.Bit = text(values[Record::Bit]);
-            item.Time = text(values[Record::Time]);
-            item.On_CMD = isTrue(values[Record::On_CMD]);
-            item.On_Change = isTrue(values[Record::On_Change]);
-            item.On_Timer = isTrue(values[Record::On_Timer]);
-            item.ReadTime = text(values[Record::ReadTime]);
-            item.ReadPos = text(values[Record::ReadPos]);
-            item.ReadBit = text(values[Record::ReadBit]);
         }
-    }
+        if (position < 0 || taken[std::size_t(position)]) {
+            keepExtraRow({channel, ExtraRow::List::Variables, row, QString::fromUtf8(record.name()),
+                          text(values[Record::Index]), text(values[Record::SubIndex])},
+                         record);
+            return;
+        }
+        taken[std::size_t(position)] = true;
+        TVarObjValue& item = target.Var_List[std::size_t(position)];
+        item.Enable = isTrue(values[Record::Enable]);
+        item.Value = text(values[Record::Value]);
+        item.Position = text(values[Record::Position]);
+        item.Bit = text(values[Record::Bit]);
+        item.Time = text(values[Record::Time]);
+        item.On_CMD = isTrue(values[Record::On_CMD]);
+        item.On_Change = isTrue(values[Record::On_Change]);
+        item.On_Timer = isTrue(values[Record::On_Timer]);
+        item.ReadTime = text(values[Record::ReadTime]);
+        item.ReadPos = text(values[Record::ReadPos]);
+        item.ReadBit = text(values[Record::ReadBit]);
+    });
+}
 
-    if (processData) {
-        namespace Record = SetAccessRecords::ProcessData;
-        static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
-        const auto take = [](TProcDataObjValue& item,
-                             const std::array<const char*, Record::Count>& values) {
-            item.gradient = text(values[Record::Gradient]);
-            item.offset = text(values[Record::Offset]);
-            item.unitCode = text(values[Record::UnitCode]);
-            item.position = text(values[Record::Position]);
-            item.bit = text(values[Record::Bit]);
-        };
-        // In by order, out by key: the two lists have always been read this way.
-        if (target.ProcDataIn_List) {
-            std::size_t k = 0;
-            for (pugi::xml_node record = processData.child("ProcessDataIn").child("PD_Record");
-                 record && k < target.ProcDataIn_List->size();
-                 record = record.next_sibling("PD_Record"), ++k)
-                take((*target.ProcDataIn_List)[k], attributes.read(record));
-        }
-        for (pugi::xml_node record = processData.child("ProcessDataOut").child("PD_Record"); record;
-             record = record.next_sibling("PD_Record")) {
-            const auto values = attributes.read(record);
-            const int position = target.PD_Get_Index(false, text(values[Record::VariableId]),
-                                                     text(values[Record::SubIndex]));
-            if (position >= 0)
-                take((*target.ProcDataOut_List)[std::size_t(position)], values);
-        }
-    }
+void IoLinkConfiguration::readProcessData(int channel, pugi::xml_node processData)
+{
+    namespace Record = SetAccessRecords::ProcessData;
+    static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    const auto take = [](TProcDataObjValue& item,
+                         const std::array<const char*, Record::Count>& values) {
+        item.gradient = text(values[Record::Gradient]);
+        item.offset = text(values[Record::Offset]);
+        item.unitCode = text(values[Record::UnitCode]);
+        item.position = text(values[Record::Position]);
+        item.bit = text(values[Record::Bit]);
+    };
+    const auto extra = [&](ExtraRow::List list, pugi::xml_node record, int row,
+                           const std::array<const char*, Record::Count>& values) {
+        keepExtraRow({channel, list, row, QString::fromUtf8(record.name()),
+                      text(values[Record::VariableId]), text(values[Record::SubIndex])},
+                     record);
+    };
+    // In by order, out by key: the two lists have always been read this way.
+    std::size_t k = 0;
+    forEachRow(processData.child("ProcessDataIn"), [&](pugi::xml_node record, int row) {
+        const auto values = attributes.read(record);
+        if (!named(record, "PD_Record") || !target.ProcDataIn_List ||
+            k >= target.ProcDataIn_List->size())
+            return extra(ExtraRow::List::ProcessDataIn, record, row, values);
+        take((*target.ProcDataIn_List)[k++], values);
+    });
+    std::vector<bool> taken(target.ProcDataOut_List ? target.ProcDataOut_List->size() : 0);
+    forEachRow(processData.child("ProcessDataOut"), [&](pugi::xml_node record, int row) {
+        const auto values = attributes.read(record);
+        const int position = named(record, "PD_Record")
+                                 ? target.PD_Get_Index(false, text(values[Record::VariableId]),
+                                                       text(values[Record::SubIndex]))
+                                 : -1;
+        if (position < 0 || taken[std::size_t(position)])
+            return extra(ExtraRow::List::ProcessDataOut, record, row, values);
+        taken[std::size_t(position)] = true;
+        take((*target.ProcDataOut_List)[std::size_t(position)], values);
+    });
+}
 
+void IoLinkConfiguration::readEvents(int channel, pugi::xml_node list)
+{
     namespace Record = SetAccessRecords::Event;
     static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
-    for (pugi::xml_node record = element.child("Events").child("Event"); record;
-         record = record.next_sibling("Event")) {
+    TChannel_IOLink& target = m_channels[slot(channel)];
+    std::vector<bool> taken(target.Event_List.size());
+    forEachRow(list, [&](pugi::xml_node record, int row) {
         const auto values = attributes.read(record);
-        const int position = target.Event_Get_Index(
-            TextRules::readWholeNumber(text(values[Record::Code])).value_or(-1));
-        if (position < 0)
-            continue;
+        const int position =
+            named(record, "Event")
+                ? target.Event_Get_Index(
+                      TextRules::readWholeNumber(text(values[Record::Code])).value_or(-1))
+                : -1;
+        if (position < 0 || taken[std::size_t(position)]) {
+            keepExtraRow({channel,
+                          ExtraRow::List::Events,
+                          row,
+                          QString::fromUtf8(record.name()),
+                          text(values[Record::Code]),
+                          {}},
+                         record);
+            return;
+        }
+        taken[std::size_t(position)] = true;
         TEventObjValue& item = target.Event_List[std::size_t(position)];
         item.Enable = isTrue(values[Record::Enable]);
         item.TimeOut = text(values[Record::TimeOut], QStringLiteral("1000"));
         item.Position = text(values[Record::Position], QStringLiteral("0"));
         item.Bit = text(values[Record::Bit], QStringLiteral("0"));
         item.Mnemonic = text(values[Record::Mnemonic], QStringLiteral("0"));
+    });
+}
+
+void IoLinkConfiguration::keepExtraRow(ExtraRow row, pugi::xml_node record)
+{
+    m_extraRows.append({std::move(row), m_kept.append_copy(record)});
+}
+
+QList<IoLinkConfiguration::ExtraRow> IoLinkConfiguration::extraRows() const
+{
+    QList<ExtraRow> rows;
+    for (const auto& [row, record] : m_extraRows)
+        rows.append(row);
+    return rows;
+}
+
+QList<IoLinkConfiguration::ExtraRow> IoLinkConfiguration::dropExtraRows()
+{
+    const QList<ExtraRow> rows = extraRows();
+    for (const auto& [row, record] : std::as_const(m_extraRows))
+        m_kept.remove_child(record);
+    m_extraRows.clear();
+    return rows;
+}
+
+QList<IoLinkConfiguration::UnreadableCopy> IoLinkConfiguration::unreadableCopies() const
+{
+    return m_unreadableCopies;
+}
+
+void IoLinkConfiguration::appendExtraRows(std::size_t channelSlot, ExtraRow::List list,
+                                          pugi::xml_node parent, const char* listElement) const
+{
+    pugi::xml_node element = parent.child(listElement);
+    for (const auto& [row, record] : m_extraRows) {
+        if (std::size_t(row.channel - 1) != channelSlot || row.list != list)
+            continue;
+        if (!element)
+            element = parent.append_child(listElement);
+        element.append_copy(record);
     }
 }
 
@@ -463,6 +575,7 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
                            {"Name", item.Name},
                            {"VarType", item.VarType}});
         }
+        appendExtraRows(k, ExtraRow::List::Variables, element, "Variables");
         pugi::xml_node processData = element.append_child("ProcessData");
         Xml::appendTextElement(processData, "processDataCondition",
                                QString::number(channel.ProcDataCondition));
@@ -487,6 +600,8 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
                                {"VarType", item.VarType}});
             }
         }
+        appendExtraRows(k, ExtraRow::List::ProcessDataIn, processData, "ProcessDataIn");
+        appendExtraRows(k, ExtraRow::List::ProcessDataOut, processData, "ProcessDataOut");
         pugi::xml_node events = element.append_child("Events");
         for (const TEventObjValue& item : channel.Event_List) {
             setAttributes(events.append_child("Event"), {{"Enable", boolText(item.Enable)},
@@ -497,6 +612,7 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
                                                          {"Mnemonic", item.Mnemonic},
                                                          {"Name", item.Name}});
         }
+        appendExtraRows(k, ExtraRow::List::Events, element, "Events");
     }
     for (const auto& [number, extra] : m_extraChannels)
         list.append_copy(extra);
@@ -636,9 +752,9 @@ bool IoLinkConfiguration::changeProcessDataCondition(int channel, int j)
     const TIODD& device = *iodd(channel);
     const auto entries = qsizetype(
         device.ProfileBody->DeviceFunction->ProcessDataCollection->ProcessData_List.size());
-    if (j < 0 || j >= entries)
-        return false;
     TChannel_IOLink& target = m_channels[slot(channel)];
+    if (j < 0 || j >= entries || j == target.ProcDataCondition)
+        return false;
     target.ProcDataCondition = j;
     target.ProcessData_Erase();
     ChannelLists::Create_List_ProcessDataIn(target, device, 0);

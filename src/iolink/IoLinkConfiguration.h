@@ -69,6 +69,9 @@ public:
     // leaves the fresh channels.
     LoadOutcome Load_Configuration(const QString& File_IOLink_SetAccess);
     LoadOutcome loadDocument(const pugi::xml_document& document);
+    // The channels whose IODD copy could not be read when the file was loaded and that still
+    // name it (an insertion or a removal ends that).
+    QList<UnreadableCopy> unreadableCopies() const;
 
     // Writes the IODD copies that insertions made and a channel still names, then all channels,
     // each file atomically; throws KtError when a file cannot be written (that file stays as it
@@ -87,6 +90,24 @@ public:
     // Forgets them, so that a save drops them; gives the numbers of those dropped.
     QList<int> dropExtraChannels();
 
+    // A row of a channel's lists in the file that no item of its device takes (no item with its
+    // key, a second row for one item, a row past the end of the list, an element of another
+    // name): the compiler would send it, though nothing checked it. Like extra channels, such
+    // rows are written back as they were read and refused by the check.
+    struct ExtraRow {
+        enum class List { Variables, ProcessDataIn, ProcessDataOut, Events };
+        int channel = 0;
+        List list = List::Variables;
+        int row = 0;    // from 1, among the element rows of the list in the file
+        QString name;   // the row element's name
+        QString key;    // Index, VariableId or Code as the file gives it
+        QString subKey; // SubIndex; empty for events
+        friend bool operator==(const ExtraRow&, const ExtraRow&) = default;
+    };
+    QList<ExtraRow> extraRows() const;
+    // Forgets them, so that a save drops them; gives those dropped.
+    QList<ExtraRow> dropExtraRows();
+
     // --- devices ---
 
     enum class InsertResult { Inserted, NotInCatalog };
@@ -100,7 +121,8 @@ public:
     // copy in the IODD folder.
     bool removeDevice(int channel);
     // Rebuilds both process-data lists for entry j at position 0 of both areas; false (nothing
-    // changed) when the channel's device has no entry j.
+    // changed) when the channel's device has no entry j or j is already its condition: choosing
+    // the current entry again must not move the places or reset the scaling the user gave.
     bool changeProcessDataCondition(int channel, int j);
     // One line per process-data entry of the device, as the condition list shows them.
     QStringList conditionTexts(int channel) const;
@@ -161,7 +183,15 @@ private:
     // The pictures the device names that the catalog holds, by name.
     QHash<QString, QByteArray> cataloguedPictures(const TIODD& device) const;
     void keepItems(int channel, pugi::xml_node element);
+    // Forgets what the file held for the channel's previous device: its kept items, its extra
+    // rows and the note that its copy was unreadable.
     void forgetKeptItems(int channel);
+    void keepExtraRow(ExtraRow row, pugi::xml_node record);
+    void appendExtraRows(std::size_t channelSlot, ExtraRow::List list, pugi::xml_node parent,
+                         const char* listElement) const;
+    void readVariables(int channel, pugi::xml_node list);
+    void readProcessData(int channel, pugi::xml_node processData);
+    void readEvents(int channel, pugi::xml_node list);
     // Lists of the channel's device at the free places after the channels before it; the pins
     // are placed only when `placePins`.
     void buildLists(int channel, bool placePins);
@@ -176,6 +206,8 @@ private:
     pugi::xml_document m_kept;
     std::vector<pugi::xml_node> m_keptItems;
     QList<std::pair<int, pugi::xml_node>> m_extraChannels;
+    QList<std::pair<ExtraRow, pugi::xml_node>> m_extraRows;
+    QList<UnreadableCopy> m_unreadableCopies;
     // Catalog files inserted since the file was read, by name, with the pictures they name that
     // the catalog holds: the copies a save writes.
     struct InsertedCopy {

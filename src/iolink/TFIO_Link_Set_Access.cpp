@@ -388,6 +388,7 @@ bool TFIO_Link_Set_Access::FormShow()
     if (const QList<int> extra = m_configuration->extraChannels(); !extra.isEmpty())
         notices.append(Message::warning(
             TextFormat::printf(m_state.text(1761), ChannelElements::numbersText(extra))));
+    notices.append(IoLinkCheck::extraRowNotices(*m_configuration, m_state.Texts));
     MessageBox::show(parentWidget(), notices);
     return true;
 }
@@ -540,9 +541,20 @@ bool TFIO_Link_Set_Access::Confirm_Drop_Extra_Channels()
     return true;
 }
 
+bool TFIO_Link_Set_Access::Confirm_Drop_Extra_Rows()
+{
+    const QList<IoLinkConfiguration::ExtraRow> rows = m_configuration->extraRows();
+    if (rows.isEmpty())
+        return true;
+    if (!MessageBox::question(this, IoLinkCheck::extraRowsQuestion(rows, m_state.Texts)))
+        return false;
+    m_configuration->dropExtraRows();
+    return true;
+}
+
 void TFIO_Link_Set_Access::Btn_OKClick()
 {
-    if (!Confirm_Drop_Extra_Channels())
+    if (!Confirm_Drop_Extra_Channels() || !Confirm_Drop_Extra_Rows())
         return;
     const CheckResult check = IoLinkCheck::Check_Configuration(*m_configuration, m_state.Texts);
     MessageBox::show(this, check.messages);

@@ -73,6 +73,8 @@ private:
     void ACG_IODDCellEdited(int row, int column);
     // Asks before OK removes channels past the variant's ports; false keeps the window open.
     bool Confirm_Drop_Extra_Channels();
+    // The same for rows of a channel's lists that its IODD does not define.
+    bool Confirm_Drop_Extra_Rows();
 
     AppState& m_state;
     std::unique_ptr<IoLinkConfiguration> m_configuration;

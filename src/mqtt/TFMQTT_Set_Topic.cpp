@@ -2,7 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/TextFormat.h"
-#include "iolink/IoLinkFolder.h"
+#include "configuration/ConfigurationFolder.h"
 #include "mqtt/TFTopicPick.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicCheck.h"
@@ -315,7 +315,7 @@ void TFMQTT_Set_Topic::Warn_Topic_Coverage(const TopicList& publish, const Topic
 {
     std::optional<DataMap> map;
     try {
-        map = IoLinkFolder::placements(m_state.Conf_Folder, m_state.Exe_Folder);
+        map = ConfigurationFolder(m_state.Conf_Folder, m_state.Exe_Folder).placements();
     } catch (const KtError&) {
         return; // the IO-Link window reports a file it cannot read
     }

@@ -16,10 +16,14 @@ const char* listElement(TopicListKind kind)
     return kind == TopicListKind::Publish ? "MQTT_Publish" : "MQTT_Subscribe";
 }
 
-// Fills the list from the element's children, whatever their names. Returns the reason when a
-// row lacks a required attribute; the cells read before it stay.
-QString readList(pugi::xml_node element, TopicList& list, const QString& origin)
+// Fills the list from the element's children, whatever their names, and counts them into
+// fileRows. Returns the reason when a row lacks a required attribute or the list holds more rows
+// than a list has; the cells read before stay.
+QString readList(pugi::xml_node element, TopicList& list, const QString& origin, int& fileRows)
 {
+    fileRows = 0;
+    for (pugi::xml_node record = element.first_child(); record; record = record.next_sibling())
+        fileRows += record.type() == pugi::node_element ? 1 : 0;
     const QList<TopicColumn>& columns = list.columns();
     int row = 0;
     for (pugi::xml_node record = element.first_child(); record && row < TopicList::RowCount;
@@ -44,6 +48,14 @@ QString readList(pugi::xml_node element, TopicList& list, const QString& origin)
             }
         }
         ++row;
+    }
+    // The compiler would send every row, so rows past the list are never left unseen.
+    if (fileRows > TopicList::RowCount) {
+        return QStringLiteral("The list %1 of the file \"%2\" holds %3 rows, but a list has at "
+                              "most %4: reading stopped at row %4.")
+            .arg(QString::fromLatin1(listElement(list.kind())), QDir::toNativeSeparators(origin))
+            .arg(fileRows)
+            .arg(TopicList::RowCount);
     }
     return {};
 }
@@ -71,7 +83,9 @@ Content fromDocument(const pugi::xml_document& document, const QString& origin)
                                      QString::fromLatin1(listElement(list->kind())));
             break;
         }
-        content.error = readList(element, *list, origin);
+        content.error = readList(element, *list, origin,
+                                 list == &content.publish ? content.publishFileRows
+                                                          : content.subscribeFileRows);
         if (!content.error.isEmpty())
             break;
     }

@@ -13,9 +13,17 @@ namespace TopicFile {
 struct Content {
     TopicList publish{TopicListKind::Publish};
     TopicList subscribe{TopicListKind::Subscribe};
-    // Set when reading stopped at a faulty row or a missing list: the rows read until then are
-    // kept, the rest of the file is not.
+    // Set when reading stopped at a faulty row, a missing list or a list longer than a list
+    // has: the rows read until then are kept, the rest of the file is not.
     QString error;
+    // The row elements of each list in the file, empty topics and rows past the list included:
+    // the compiler sends every one.
+    int publishFileRows = 0;
+    int subscribeFileRows = 0;
+    int fileRows(const TopicList& list) const
+    {
+        return list.kind() == TopicListKind::Publish ? publishFileRows : subscribeFileRows;
+    }
 };
 
 // The lists stored at path; a missing file gives empty lists. Throws KtError when the file cannot

@@ -2,6 +2,7 @@
 
 #include "common/KtError.h"
 #include "compiler/BankCompiler.h"
+#include "configuration/UpdateGate.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
@@ -17,7 +18,6 @@
 #include "shell/TFSoftOptions.h"
 #include "shell/VersionCheck.h"
 #include "update/TFBoot.h"
-#include "update/UpdateGate.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/UrlOpener.h"
@@ -275,14 +275,15 @@ void TFFabricoreFirmWare::Update_Device()
     // Nothing is compiled or flashed that the checks of the editors would refuse, and a
     // configuration folder deleted meanwhile is said, not created again.
     try {
-        if (const std::optional<Message> refusal =
-                UpdateGate::refusal(m_state.Conf_Folder, m_state.Exe_Folder, m_state.Texts)) {
+        BankCompiler banks;
+        if (const std::optional<Message> refusal = UpdateGate::refusal(
+                m_state.Conf_Folder, m_state.Exe_Folder, m_state.Texts, &banks)) {
             MessageBox::show(this, {*refusal});
             return;
         }
         // The banks are written without a question; a failure is shown and nothing goes
         // further, so no update can start on banks that do not match the configuration.
-        BankCompiler::compileAndSave(m_state);
+        banks.Save_Banks(m_state.Conf_Folder);
     } catch (const KtError& error) {
         MessageBox::error(this, error.text());
         return;

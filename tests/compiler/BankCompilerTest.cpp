@@ -1,6 +1,5 @@
 #include "compiler/BankDump.h"
 #include "iodd/TIODD.h"
-#include "shell/AppState.h"
 
 #include "CompilerTestSupport.h"
 #include "support/TestSupport.h"
@@ -25,7 +24,7 @@ TEST(BankCompiler, CompileAndSaveWritesTheThreeFilesAndMakesBin)
     QTemporaryDir dir;
     const QString conf = copySmallConfiguration(dir);
     const BankCompiler::SavedBanks saved =
-        BankCompiler::compileAndSave(conf, dir.filePath(QStringLiteral("NoStdDef/")));
+        compileAndSave(conf, dir.filePath(QStringLiteral("NoStdDef/")));
     for (int number = 1; number <= 3; ++number) {
         const BankCompiler::SavedBank& bank = saved[std::size_t(number - 1)];
         EXPECT_EQ(bank.path, conf + QStringLiteral("/bin/bank%1.bin").arg(number));
@@ -44,26 +43,11 @@ TEST(BankCompiler, CompileAndSaveWritesTheThreeFilesAndMakesBin)
     EXPECT_EQ(shown(at(readBank(conf, 1), 0x028, 4)), shown(hex("0A 00 00 07")));
 }
 
-TEST(BankCompiler, TheApplicationStateGivesTheSameBanks)
-{
-    QTemporaryDir dir;
-    const QString conf = copySmallConfiguration(dir);
-    AppState state;
-    state.setExeFolder(dir.path());
-    state.Conf_Folder = conf;
-    state.Set_Files();
-    BankCompiler::compileAndSave(state);
-    const QByteArray bank2 = readBank(conf, 2);
-    BankCompiler::compileAndSave(conf, state.IOLink_StaDef_Folder);
-    EXPECT_EQ(readBank(conf, 2), bank2);
-    EXPECT_EQ(u32(bank2, 16), 2300u);
-}
-
 TEST(BankCompiler, CompilingTwiceGivesIdenticalBytes)
 {
     QTemporaryDir dir;
     const QString conf = copySmallConfiguration(dir);
-    CompileSources sources = CompileSources::fromFolder(conf, QString());
+    CompileSources sources = FolderSources::read(conf, QString());
     BankCompiler compiler;
     compiler.Compile_Banks(sources);
     const QByteArray first[] = {compiler.bank(1), compiler.bank(2), compiler.bank(3)};
@@ -84,12 +68,12 @@ TEST(BankCompiler, AFailedCompileWritesNothing)
 {
     QTemporaryDir dir;
     const QString conf = copySmallConfiguration(dir);
-    BankCompiler::compileAndSave(conf, QString());
+    compileAndSave(conf, QString());
     const QByteArray before = readBank(conf, 3);
     TestSupport::writeFile(conf + QStringLiteral("/MQTT_Set_Topic.xml"),
                            "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\"/></MQTT_Publish>"
                            "<MQTT_Subscribe/></MQTT_Set_Topic>");
-    EXPECT_THROW(BankCompiler::compileAndSave(conf, QString()), KtError);
+    EXPECT_THROW(compileAndSave(conf, QString()), KtError);
     EXPECT_EQ(readBank(conf, 3), before);
 
     BankCompiler neverCompiled;
@@ -103,7 +87,7 @@ TEST(BankCompiler, ABankFileThatCannotBeWrittenLeavesAllThreeAsTheyWere)
     QDir().mkpath(conf + QStringLiteral("/bin/bank2.bin")); // a folder where the file should go
     TestSupport::writeFile(BankCompiler::bankPath(conf, 1), "old bank 1");
     try {
-        BankCompiler::compileAndSave(conf, QString());
+        compileAndSave(conf, QString());
         ADD_FAILURE() << "the save should fail";
     } catch (const KtError& error) {
         EXPECT_TRUE(error.text().contains(u"bank2.bin")) << error.text().toStdString();
@@ -118,7 +102,7 @@ TEST(BankCompiler, AFullDiskLeavesTheOldBanksAndNamesTheBankFile)
 {
     QTemporaryDir dir;
     const QString conf = copySmallConfiguration(dir);
-    BankCompiler::compileAndSave(conf, QString());
+    compileAndSave(conf, QString());
     const QStringList before =
         QDir(conf).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const QByteArray banks = readBank(conf, 1) + readBank(conf, 2) + readBank(conf, 3);
@@ -126,7 +110,7 @@ TEST(BankCompiler, AFullDiskLeavesTheOldBanksAndNamesTheBankFile)
     QString error;
     try {
         const TestSupport::FileSizeLimit fullDisk(1024);
-        BankCompiler::compileAndSave(conf, QString());
+        compileAndSave(conf, QString());
     } catch (const KtError& failure) {
         error = failure.text();
     }
@@ -144,7 +128,7 @@ TEST(BankCompiler, ABinThatCannotBeMadeIsReported)
     const QString conf = copySmallConfiguration(dir);
     TestSupport::writeFile(conf + QStringLiteral("/bin"), "a file, not a folder");
     try {
-        BankCompiler::compileAndSave(conf, QString());
+        compileAndSave(conf, QString());
         ADD_FAILURE() << "the save should fail";
     } catch (const KtError& error) {
         EXPECT_TRUE(error.text().contains(u"bin")) << error.text().toStdString();
@@ -187,7 +171,7 @@ TEST(BankCompiler, AnIoddThatCannotBeReadStopsTheCompile)
     const QString conf = copySmallConfiguration(dir);
     TestSupport::writeFile(conf + QStringLiteral("/IODD/SmallDevice.xml"), "<IODevice>");
     try {
-        BankCompiler::compileAndSave(conf, QString());
+        compileAndSave(conf, QString());
         ADD_FAILURE() << "the compile should fail";
     } catch (const KtError& error) {
         EXPECT_TRUE(error.text().contains(u"SmallDevice.xml")) << error.text().toStdString();
@@ -201,7 +185,7 @@ TEST(BankDump, FindsWhatDoesNotFit)
     QTemporaryDir dir;
     const QString conf = copySmallConfiguration(dir);
     BankCompiler compiler;
-    compiler.Compile_Banks(CompileSources::fromFolder(conf, QString()));
+    compiler.Compile_Banks(FolderSources::read(conf, QString()));
     struct Case {
         int bank;
         int offset;
@@ -241,7 +225,7 @@ TEST(BankDump, NamesTheFieldsOfEachBank)
     QTemporaryDir dir;
     const QString conf = copySmallConfiguration(dir);
     BankCompiler compiler;
-    compiler.Compile_Banks(CompileSources::fromFolder(conf, QString()));
+    compiler.Compile_Banks(FolderSources::read(conf, QString()));
     const QJsonObject bank1 = BankDump::decode(1, compiler.bank(1)).json();
     EXPECT_EQ(bank1[u"ip_address"].toString(), u"10.0.0.7");
     EXPECT_EQ(bank1[u"device_name"].toString(), u"small");

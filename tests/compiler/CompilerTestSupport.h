@@ -4,6 +4,7 @@
 #include "compiler/BankCompiler.h"
 #include "compiler/BankDump.h"
 #include "compiler/CompileSources.h"
+#include "configuration/FolderSources.h"
 
 #include "support/TestSupport.h"
 
@@ -32,6 +33,15 @@ inline QString copySmallConfiguration(const QTemporaryDir& dir)
         TestSupport::writeFile(target + u'/' + name, TestSupport::readFile(source + u'/' + name));
     }
     return target;
+}
+
+// The compile and the save of a configuration folder, without the checks.
+inline BankCompiler::SavedBanks compileAndSave(const QString& confFolder,
+                                               const QString& standardDefinitionsFolder)
+{
+    BankCompiler compiler;
+    compiler.Compile_Banks(FolderSources::read(confFolder, standardDefinitionsFolder));
+    return compiler.Save_Banks(confFolder);
 }
 
 struct Banks {

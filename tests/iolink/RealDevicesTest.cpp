@@ -138,7 +138,8 @@ TEST(RealDevices, EveryProcessDataConditionBuilds)
         const auto& entries =
             configuration.iodd(2)
                 ->ProfileBody->DeviceFunction->ProcessDataCollection->ProcessData_List;
-        for (int j = 0; j < device.conditions; ++j) {
+        // From the last down, so that every entry chosen is another than the one before.
+        for (int j = device.conditions; j-- > 0;) {
             SCOPED_TRACE(j);
             ASSERT_TRUE(configuration.changeProcessDataCondition(2, j));
             configuration.Add_Name_to_Configuration();

@@ -2,7 +2,7 @@
 
 #include "mqtt/Bank3Room.h"
 #include "compiler/BankCompiler.h"
-#include "compiler/CompileSources.h"
+#include "configuration/FolderSources.h"
 #include "mqtt/TopicFile.h"
 #include "support/TestSupport.h"
 
@@ -50,7 +50,7 @@ qint64 compiledLength(const QTemporaryDir& dir, TopicList publish, TopicList sub
     }
     TopicFile::write(publish, subscribe, dir.filePath(u"MQTT_Set_Topic.xml"_s));
     BankCompiler compiler;
-    compiler.Compile_Banks(CompileSources::fromFolder(dir.path(), dir.path()));
+    compiler.Compile_Banks(FolderSources::read(dir.path(), dir.path()));
     return compiler.bank(3).size();
 }
 

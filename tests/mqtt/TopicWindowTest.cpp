@@ -1,5 +1,5 @@
 #include "compiler/BankCompiler.h"
-#include "compiler/CompileSources.h"
+#include "configuration/FolderSources.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "mqtt/Bank3Room.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
@@ -426,7 +426,7 @@ protected:
         }
         TopicFile::write(publish, subscribe, compiled.filePath(u"MQTT_Set_Topic.xml"_s));
         BankCompiler compiler;
-        compiler.Compile_Banks(CompileSources::fromFolder(compiled.path(), compiled.path()));
+        compiler.Compile_Banks(FolderSources::read(compiled.path(), compiled.path()));
         return compiler.bank(3).size();
     }
 

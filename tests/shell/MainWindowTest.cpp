@@ -1,3 +1,4 @@
+#include "configuration/UpdateGate.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
@@ -14,7 +15,6 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "update/TFBoot.h"
-#include "update/UpdateGate.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UrlOpener.h"
 

@@ -6,7 +6,7 @@
 #include "SimTestSupport.h"
 
 #include "compiler/BankCompiler.h"
-#include "compiler/CompileSources.h"
+#include "configuration/FolderSources.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/PlacedData.h"
 #include "iolink/PortLayout.h"
@@ -155,7 +155,7 @@ TEST_F(RealDevicesSimTest, EveryPickedInputTopicCarriesWhatTheDevicesWrote)
 
     // The ramps the simulator runs are those of the compiled bank 2.
     BankCompiler compiler;
-    compiler.Compile_Banks(CompileSources::fromFolder(folder, folders().IOLink_StaDef_Folder));
+    compiler.Compile_Banks(FolderSources::read(folder, folders().IOLink_StaDef_Folder));
     TextTable texts;
     texts.Fill_Default_Texts();
     const SimBanks banks =

@@ -19,9 +19,12 @@ using SimTest::Sim;
 
 class SimProgramTest : public testing::Test {
 protected:
+    // The process data are laid out freely for the MQTT side, without a device description that
+    // defines them, so the IO-Link check would refuse them: it is tested on its own.
     QStringList arguments(const QString& folder, const SimTest::MosquittoBroker& broker) const
     {
-        return {folder, QStringLiteral("--broker"), broker.address()};
+        return {folder, QStringLiteral("--broker"), broker.address(),
+                QStringLiteral("--unchecked")};
     }
     QTemporaryDir dir;
 };

@@ -5,7 +5,7 @@
 // fixture device with the process-data records given.
 
 #include "compiler/BankCompiler.h"
-#include "compiler/CompileSources.h"
+#include "configuration/FolderSources.h"
 
 #include "support/TestSupport.h"
 
@@ -117,7 +117,7 @@ inline QString write(const QTemporaryDir& dir, const Configuration& c)
 inline std::array<QByteArray, 3> compile(const QString& folder)
 {
     BankCompiler compiler;
-    compiler.Compile_Banks(CompileSources::fromFolder(folder, QString()));
+    compiler.Compile_Banks(FolderSources::read(folder, QString()));
     return {compiler.bank(1), compiler.bank(2), compiler.bank(3)};
 }
 

@@ -128,7 +128,8 @@ TEST(SimTlsTest, ConnectsOnlyToABrokerWhoseCertificateVerifies)
         }
         ParGenFile::write(parameters, parGen);
 
-        SimTest::Sim sim({folder, u"--broker"_s, broker.address()});
+        // Process data laid out without a device that defines them: not the IO-Link check's case.
+        SimTest::Sim sim({folder, u"--broker"_s, broker.address(), u"--unchecked"_s});
         if (k.status == 0) {
             EXPECT_TRUE(sim.waitFor(R"("position":10,"value":"500"})")) << sim.err().data();
             sim.send("quit");

@@ -1,4 +1,4 @@
-#include "update/UpdateGate.h"
+#include "configuration/UpdateGate.h"
 
 #include "common/KtError.h"
 #include "compiler/CompilerTestSupport.h"

@@ -1,0 +1,29 @@
+#include "configuration/UpdateGate.h"
+
+#include "common/TextFormat.h"
+#include "configuration/ConfigurationFolder.h"
+#include "iolink/IoLinkNumbers.h"
+#include "texts/TextTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace UpdateGate {
+
+std::optional<Message> refusal(const QString& confFolder, const QString& appFolder,
+                               const TextTable& texts, BankCompiler* banks)
+{
+    if (!QFileInfo(confFolder).isDir()) {
+        return Message::error(
+            TextFormat::printf(texts.text(1445), QDir::toNativeSeparators(confFolder)));
+    }
+    ConfigurationFolder::Check check = ConfigurationFolder(confFolder, appFolder)
+                                           .check(texts, IoLinkNumbers::systemDecimalSeparator());
+    if (std::optional<Message> refused = check.refusal())
+        return refused;
+    if (banks)
+        *banks = std::move(check.banks);
+    return std::nullopt;
+}
+
+} // namespace UpdateGate

@@ -1,0 +1,273 @@
+#include "configuration/ConfigurationFolder.h"
+#include "iolink/IoLinkConfiguration.h"
+#include "iolink/IoLinkNumbers.h"
+#include "iolink/PortLayout.h"
+#include "texts/TextTable.h"
+
+#include "iolink/CliTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using IoLinkTest::runCli;
+
+namespace {
+
+const QString ParGenName = QStringLiteral("ParGen.xml");
+const QString SetAccessName = QStringLiteral("IOLink_SetAccess.xml");
+const QString TopicName = QStringLiteral("MQTT_Set_Topic.xml");
+
+QString examplePath(const QString& relativePath)
+{
+    return QStringLiteral(KT_EXAMPLES_DIR "/") + relativePath;
+}
+
+// A configuration the tool itself made: the example's parameters and topics, channel 1 in
+// IO-Link mode with a 16-bit datum in and three events, as the IO-Link step saves it.
+class Folder final {
+public:
+    explicit Folder(const char* device = "Word16InThreeEvents.xml",
+                    const QString& catalog = TestSupport::dataPath(QStringLiteral("iolink")))
+    {
+        QDir().mkpath(m_app.filePath(QStringLiteral("IOLink_StaDef")));
+        m_conf = m_app.filePath(QStringLiteral("Conf"));
+        QDir().mkpath(m_conf + QStringLiteral("/bin"));
+        for (const QString& name : {ParGenName, TopicName})
+            TestSupport::writeFile(
+                file(name), TestSupport::readFile(examplePath(QStringLiteral("SimDemo/") + name)));
+        IoLinkConfiguration configuration(
+            PortLayout::fromParGen(file(ParGenName)),
+            {m_conf, catalog, m_app.filePath(QStringLiteral("IOLink_StaDef/"))});
+        EXPECT_EQ(configuration.Insert_IODD_File(1, QString::fromLatin1(device)),
+                  IoLinkConfiguration::InsertResult::Inserted);
+        configuration.setPin4Mode(1, QStringLiteral("IO-Link"));
+        configuration.Add_Name_to_Configuration();
+        configuration.Save_Configuration(file(SetAccessName));
+        // Banks of an earlier update, which a refused compile must leave as they are.
+        for (int bank = 1; bank <= 3; ++bank)
+            TestSupport::writeFile(bankPath(bank), QByteArray("earlier bank ") + char('0' + bank));
+    }
+
+    QString file(const QString& name) const { return m_conf + u'/' + name; }
+    QString bankPath(int bank) const
+    {
+        return m_conf + QStringLiteral("/bin/bank%1.bin").arg(bank);
+    }
+    const QString& conf() const { return m_conf; }
+    QString app() const { return m_app.path(); }
+
+    void replaceIn(const QString& name, const QByteArray& from, const QByteArray& to) const
+    {
+        QByteArray bytes = TestSupport::readFile(file(name));
+        ASSERT_TRUE(bytes.contains(from)) << from.constData();
+        TestSupport::writeFile(file(name), bytes.replace(from, to));
+    }
+
+    QList<QByteArray> banks() const
+    {
+        QList<QByteArray> banks;
+        for (int bank = 1; bank <= 3; ++bank)
+            banks.append(TestSupport::readFile(bankPath(bank)));
+        return banks;
+    }
+
+private:
+    QTemporaryDir m_app;
+    QString m_conf;
+};
+
+const QByteArray PdInEnd = "</ProcessDataIn>";
+
+QByteArray publishRow(const QByteArray& topic, const QByteArray& qos = "0",
+                      const QByteArray& dataType = "Int", const QByteArray& position = "0")
+{
+    return "<row Topic=\"" + topic + "\" Retained=\"N\" QoS=\"" + qos + "\" DataType=\"" +
+           dataType + "\" Dimension=\"2\" Position=\"" + position +
+           "\" IPAddress=\"\" InputTemplate=\"\" Template=\"\" OnChange=\"Y\" OnTimer=\"N\" "
+           "Time=\"\" Mnemonic=\"\"/>";
+}
+
+const QByteArray BadRow = publishRow("bad/#/+", "7", "Bogus", "99999");
+
+// Rows t/1 ... up to `count` rows in all, `last` the last of them.
+QByteArray topicRows(int count, const QByteArray& last)
+{
+    QByteArray rows;
+    for (int row = 1; row < count; ++row)
+        rows += publishRow("t/" + QByteArray::number(row));
+    return rows + last;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const Folder&)> breakIt;
+    // What the check says when it refuses; empty when the configuration passes.
+    const char* refusal;
+    const char* device = "Word16InThreeEvents.xml";
+};
+
+void PrintTo(const BrokenCase& broken, std::ostream* out)
+{
+    *out << broken.name;
+}
+
+class CheckAndCompileAgree : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(CheckAndCompileAgree, BothRefuseWithBinUntouchedOrBothPassWithTheSameBanks)
+{
+    const BrokenCase& broken = GetParam();
+    const QString catalog = QString::fromLatin1(broken.device).startsWith(u"ThreeHundred")
+                                ? TestSupport::dataPath(QStringLiteral("configuration"))
+                                : TestSupport::dataPath(QStringLiteral("iolink"));
+    const Folder folder(broken.device, catalog);
+    broken.breakIt(folder);
+    const QList<QByteArray> earlier = folder.banks();
+
+    const IoLinkTest::CliRun check = runCli({QStringLiteral("check"), folder.conf()}, folder.app());
+    const IoLinkTest::CliRun compile =
+        runCli({QStringLiteral("compile"), folder.conf()}, folder.app());
+    if (QByteArray(broken.refusal).isEmpty()) {
+        EXPECT_EQ(check.status, 0) << check.err.constData();
+        ASSERT_EQ(compile.status, 0) << compile.err.constData();
+        // The banks written are those the check compiled from what it saw.
+        TextTable texts;
+        texts.Fill_Default_Texts();
+        const ConfigurationFolder::Check inMemory =
+            ConfigurationFolder(folder.conf(), folder.app()).check(texts, u'.');
+        ASSERT_TRUE(inMemory.passed());
+        EXPECT_EQ(folder.banks(), (QList<QByteArray>{inMemory.banks.bank(1), inMemory.banks.bank(2),
+                                                     inMemory.banks.bank(3)}));
+        return;
+    }
+    EXPECT_EQ(check.status, 1) << check.err.constData();
+    EXPECT_TRUE(check.err.contains(broken.refusal)) << check.err.constData();
+    EXPECT_EQ(compile.status, 1) << compile.err.constData();
+    EXPECT_TRUE(compile.err.contains(broken.refusal)) << compile.err.constData();
+    EXPECT_EQ(folder.banks(), earlier);
+}
+
+const auto Unbroken = [](const Folder&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, CheckAndCompileAgree,
+    testing::Values(
+        BrokenCase{"Unbroken", Unbroken, ""},
+        BrokenCase{"ARowTheDeviceDoesNotDefine",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName, "</ProcessData>",
+                                   "<ProcessDataOut><PD_Record VariableId=\"PdOut\" SubIndex=\"\" "
+                                   "BitLength=\"64\" Gradient=\"1\" Offset=\"0\" UnitCode=\"-1\" "
+                                   "Position=\"60000\" Bit=\"0\" BitOffset=\"0\"/>"
+                                   "</ProcessDataOut></ProcessData>");
+                   },
+                   "Process Data Out, row 1 (PD_Record Id PdOut, SubIndex ) is not defined"},
+        BrokenCase{"ARowPastTheEndOfTheList",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName, PdInEnd,
+                                   "<PD_Record VariableId=\"PdIn\" SubIndex=\"\" BitLength=\"16\" "
+                                   "Gradient=\"1\" Offset=\"0\" UnitCode=\"-1\" Position=\"7\" "
+                                   "Bit=\"0\" BitOffset=\"0\"/>" +
+                                       PdInEnd);
+                   },
+                   "Process Data In, row 2"},
+        BrokenCase{"AnElementOfAnotherName",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName, "<Events>",
+                                   "<Events><Alarm Enable=\"True\" Code=\"36000\"/>");
+                   },
+                   "Events, row 1 (Alarm Code 36000)"},
+        BrokenCase{"ARowTwice",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName, "</Events>",
+                                   "<Event Enable=\"True\" Code=\"36001\" TimeOut=\"0\" "
+                                   "Position=\"3\" Bit=\"1\" Mnemonic=\"\"/></Events>");
+                   },
+                   "Events, row 4 (Event Code 36001)"},
+        BrokenCase{"A1025thTopicRow",
+                   [](const Folder& f) {
+                       f.replaceIn(TopicName, "</MQTT_Publish>",
+                                   topicRows(1025 - 2, BadRow) +
+                                       "</MQTT_Publish>"); // after the two the example has
+                   },
+                   "holds 1025 rows, but a list has at most 1024"},
+        BrokenCase{"ATopicRowAfterAnEmptyOne",
+                   [](const Folder& f) {
+                       f.replaceIn(TopicName, "</MQTT_Publish>",
+                                   publishRow("") + BadRow + "</MQTT_Publish>");
+                   },
+                   "[MQTT Publish] row 3 has no topic"},
+        BrokenCase{"AnIoddNamedByAPath",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName, "FileName=\"Word16InThreeEvents.xml\"",
+                                   "FileName=\"/etc/passwd\"");
+                   },
+                   "The IODD file /etc/passwd cannot be read"},
+        BrokenCase{"AnIoddNamedOutsideTheFolder",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName, "FileName=\"Word16InThreeEvents.xml\"",
+                                   "FileName=\"../../x\"");
+                   },
+                   "The IODD file ../../x cannot be read"},
+        BrokenCase{"AnIoddCopyThatIsNoIodd",
+                   [](const Folder& f) {
+                       TestSupport::writeFile(
+                           f.file(QStringLiteral("IODD/Word16InThreeEvents.xml")), "garbage");
+                   },
+                   "The IODD file Word16InThreeEvents.xml cannot be read"},
+        BrokenCase{"AMissingIoddCopy",
+                   [](const Folder& f) {
+                       QFile::remove(f.file(QStringLiteral("IODD/Word16InThreeEvents.xml")));
+                   },
+                   "insert the device again"},
+        BrokenCase{"AListLongerThanAChannelEntryCounts", Unbroken,
+                   "it has 300 process-data-in items", "ThreeHundredFlags.xml"},
+        BrokenCase{"ALengthTheIoddDoesNotGive",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName, "BitLength=\"16\"", "BitLength=\"64\"");
+                   },
+                   "Process Data In, record 1: IOLink_SetAccess.xml would send"},
+        BrokenCase{"AnEventWithoutItsTimeOut",
+                   [](const Folder& f) {
+                       f.replaceIn(SetAccessName,
+                                   "<Event Enable=\"False\" Code=\"36000\" TimeOut=\"0\"",
+                                   "<Event Enable=\"True\" Code=\"36000\"");
+                   },
+                   "Events, record 1: IOLink_SetAccess.xml would send"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// The example configuration passes the check, and an edit that changes nothing writes nothing.
+TEST(SimDemo, PassesTheCheckAndKeepsItsFilesOnAnEditToTheSameMode)
+{
+    QTemporaryDir app;
+    const QString conf = app.filePath(QStringLiteral("SimDemo"));
+    QDirIterator files(examplePath(QStringLiteral("SimDemo")), QDir::Files,
+                       QDirIterator::Subdirectories);
+    QHash<QString, QByteArray> before;
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString relative =
+            QDir(examplePath(QStringLiteral("SimDemo"))).relativeFilePath(source);
+        before.insert(relative, TestSupport::readFile(source));
+        QDir().mkpath(QFileInfo(conf + u'/' + relative).path());
+        TestSupport::writeFile(conf + u'/' + relative, before.value(relative));
+    }
+    const IoLinkTest::CliRun check = runCli({QStringLiteral("check"), conf}, app.path());
+    EXPECT_EQ(check.status, 0) << check.err.constData();
+    EXPECT_EQ(check.err, QByteArray()) << "no warning either";
+
+    const IoLinkTest::CliRun same =
+        runCli({QStringLiteral("pin4-mode"), conf, QStringLiteral("1"), QStringLiteral("IO-Link")},
+               app.path());
+    EXPECT_EQ(same.status, 0) << same.err.constData();
+    EXPECT_TRUE(same.out.contains("nothing was written")) << same.out.constData();
+    for (auto file = before.cbegin(); file != before.cend(); ++file)
+        EXPECT_EQ(TestSupport::readFile(conf + u'/' + file.key()), file.value())
+            << file.key().toStdString();
+}
+
+} // namespace
