@@ -211,6 +211,58 @@ TEST_F(CliIoLink, ConditionOutOfRangeIsBadUsage)
     EXPECT_EQ(result.err, "kt40512-cli condition: INDEX must be a number from 0 to 2, not \"3\"\n");
 }
 
+// Choosing the condition a channel has, or the Pin 4 Mode it is in, changes nothing: the
+// places and the scaling the user gave stay, and the file is not written.
+TEST_F(CliIoLink, AnEditToWhatTheChannelHasWritesNothing)
+{
+    ASSERT_EQ(run({u"insert"_s, dir(), u"1"_s, u"ThreeConditions.xml"_s}).status, 0);
+    const QString file = m_configuration.filePath(u"IOLink_SetAccess.xml"_s);
+    QByteArray moved = setAccess();
+    ASSERT_TRUE(moved.contains(R"(Gradient="1" Offset="0" UnitCode="-1" Position="0")"));
+    moved.replace(R"(Gradient="1" Offset="0" UnitCode="-1" Position="0")",
+                  R"(Gradient="2" Offset="5" UnitCode="-1" Position="9")");
+    TestSupport::writeFile(file, moved);
+    for (const QStringList& edit : {QStringList{u"condition"_s, dir(), u"1"_s, u"0"_s},
+                                    QStringList{u"pin4-mode"_s, dir(), u"1"_s, u"Disable"_s}}) {
+        const CliRun result = run(edit);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains("nothing was written")) << result.out.toStdString();
+        EXPECT_EQ(setAccess(), moved) << edit.join(u' ').toStdString();
+    }
+    const CliRun other = run({u"condition"_s, dir(), u"1"_s, u"1"_s});
+    EXPECT_EQ(other.status, 0) << other.err.toStdString();
+    EXPECT_FALSE(setAccess().contains(R"(Gradient="2" Offset="5")"));
+}
+
+// Rows that the channel's IODD copy does not define would be compiled unchecked: an edit
+// refuses to drop them unless told to, and then says which.
+TEST_F(CliIoLink, RowsTheIoddDoesNotDefineAreDroppedOnlyOnRequest)
+{
+    ASSERT_EQ(run({u"insert"_s, dir(), u"1"_s, u"Word16InThreeEvents.xml"_s}).status, 0);
+    ASSERT_EQ(run({u"pin4-mode"_s, dir(), u"1"_s, u"IO-Link"_s}).status, 0);
+    QByteArray extra = setAccess();
+    extra.replace("</ProcessDataIn>",
+                  R"(<PD_Record Position="60000" BitLength="64"/></ProcessDataIn>)");
+    TestSupport::writeFile(m_configuration.filePath(u"IOLink_SetAccess.xml"_s), extra);
+
+    const QStringList edit = {u"pin4-mode"_s, dir(), u"1"_s, u"DIn"_s};
+    CliRun result = run(edit);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains("Error in Channel #01!! Process Data In, row 2 (PD_Record Id , "
+                                    "SubIndex ) is not defined by the IODD file "
+                                    "Word16InThreeEvents.xml"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("--drop-extra"));
+    EXPECT_EQ(setAccess(), extra);
+
+    result = run(edit + QStringList{u"--drop-extra"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("removed from Channel #01, Process Data In, row 2"))
+        << result.err.toStdString();
+    EXPECT_FALSE(setAccess().contains("60000"));
+    EXPECT_EQ(run({u"check"_s, dir()}).status, 0);
+}
+
 // Valid rows of `count` topics of one list, `text` giving each row's texts.
 TopicList validTopics(TopicListKind kind, int count, int position, int dimension,
                       const std::function<QString(int row, int column)>& text = {})

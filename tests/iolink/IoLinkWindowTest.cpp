@@ -328,6 +328,33 @@ TEST_F(IoLinkWindow, ChoosingAConditionRebuildsTheProcessData)
     EXPECT_NE(column(in, Rows::PdId), before);
 }
 
+// The list reports a choice also when the line chosen is the one shown: the places and the
+// scaling the user gave must stay.
+TEST_F(IoLinkWindow, ChoosingTheCurrentConditionAgainKeepsTheProcessData)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 3, "ThreeConditions.xml");
+        ASSERT_TRUE(c.changeProcessDataCondition(3, 2));
+        const TProcDataObjValue& first = c.channel(3).ProcDataIn_List->front();
+        ASSERT_TRUE(c.setProcessDataText(3, true, first.variableId, first.SubIndex,
+                                         IoLinkConfiguration::ProcessDataText::Position, u"9"_s));
+        ASSERT_TRUE(c.setProcessDataText(3, true, first.variableId, first.SubIndex,
+                                         IoLinkConfiguration::ProcessDataText::Gradient, u"2.5"_s));
+    });
+    open();
+    selectChannel(3);
+    auto* list = child<QComboBox>("CB_PD_ConditionList");
+    TextGrid* in = grid("ACG_ProcessDataIn");
+    ASSERT_EQ(in->cell(0, Rows::PdPosition), u"9"_s);
+    Q_EMIT list->activated(list->currentIndex());
+    QApplication::processEvents();
+    EXPECT_EQ(in->cell(0, Rows::PdPosition), u"9"_s);
+    EXPECT_EQ(in->cell(0, Rows::Gradient), u"2.5"_s);
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible()) << MessageBox::shownTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(savedFile().contains(R"(Gradient="2.5" Offset="0")"));
+}
+
 TEST_F(IoLinkWindow, DeviceWithoutOwnVariablesShowsItsReferenceRows)
 {
     prepare([](IoLinkConfiguration& c) { insert(c, 3, "StandardVariablesOnly.xml"); });
@@ -575,6 +602,33 @@ TEST_F(IoLinkWindow, ExtraChannelsAreToldOnOpeningAndRemovedOnlyWhenConfirmed)
     click("Btn_OK");
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(savedFile().contains("DIn"));
+}
+
+TEST_F(IoLinkWindow, RowsTheIoddDoesNotDefineAreToldOnOpeningAndRemovedOnlyWhenConfirmed)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 3, "Word16InThreeEvents.xml");
+        c.setPin4Mode(3, u"IO-Link"_s);
+    });
+    QByteArray before = savedFile();
+    before.replace("</ProcessDataIn>",
+                   R"(<PD_Record Position="60000" BitLength="64"/></ProcessDataIn>)");
+    TestSupport::writeFile(state.File_IOLink_SetAccess, before);
+    open();
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts().constFirst().startsWith(
+        u"Warning in Channel #03!! 1 rows of the file are not defined by the IODD file "
+        u"Word16InThreeEvents.xml, the first Process Data In, row 2"_s))
+        << MessageBox::shownTexts().constFirst().toStdString();
+    MessageBox::clearShown();
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    click("Btn_OK");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(savedFile(), before);
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    click("Btn_OK");
+    EXPECT_FALSE(window->isVisible()) << MessageBox::shownTexts().join(u'\n').toStdString();
+    EXPECT_FALSE(savedFile().contains("60000"));
 }
 
 TEST_F(IoLinkWindow, DoubleClickInsertsTheDeviceChosenInTheCatalog)

@@ -25,6 +25,17 @@ QByteArray fileOf(const QByteArray& channels)
            "</IO-Link_Channels></IO-Link><!--SW_VERSION = 1.004-->";
 }
 
+} // namespace
+
+void PrintTo(const IoLinkConfiguration::ExtraRow& row, std::ostream* out)
+{
+    *out << "channel " << row.channel << ", list " << int(row.list) << ", row " << row.row << ", "
+         << row.name.toStdString() << ' ' << row.key.toStdString() << '/'
+         << row.subKey.toStdString();
+}
+
+namespace {
+
 class SetAccessFile : public ConfigurationTest {
 protected:
     // The text of a file, as loadDocument reads it.
@@ -446,6 +457,68 @@ TEST_F(SetAccessFile, ChannelsPastThePortsAreKeptUntilDropped)
     EXPECT_EQ(configuration->dropExtraChannels(), QList<int>({6, 8}));
     EXPECT_TRUE(configuration->extraChannels().isEmpty());
     EXPECT_EQ(configuration->fileBytes(), fileOf(EmptyChannel.repeated(4)));
+}
+
+// Rows no item takes are compiled all the same: they are kept as they stand, written back in
+// their lists, and gone only when dropped.
+TEST_F(SetAccessFile, RowsTheDeviceDoesNotDefineAreKeptUntilDropped)
+{
+    using List = IoLinkConfiguration::ExtraRow::List;
+    const QByteArray variables = R"(<Variables><Variable Enable="True" Index="999" SubIndex=""/>)"
+                                 R"(<Note Enable="True"/></Variables>)";
+    const QByteArray processData =
+        R"(<ProcessData><processDataCondition>0</processDataCondition><ProcessDataIn>)"
+        R"(<PD_Record/><PD_Record/><PD_Record/><PD_Record/>)"
+        R"(<PD_Record Position="60000" BitLength="64"/></ProcessDataIn>)"
+        R"(<ProcessDataOut><PD_Record VariableId="PdOut" SubIndex="" Position="2"/>)"
+        R"(<PD_Record VariableId="PdOut" SubIndex="" Position="3"/></ProcessDataOut></ProcessData>)";
+    const QByteArray events = R"(<Events><Event Enable="True" Code="1"/></Events>)";
+    const auto configuration = makeConfiguration();
+    load(*configuration, withDevice("BooleanRecordIn.xml", variables + processData + events));
+
+    const QList<IoLinkConfiguration::ExtraRow> expected{
+        {1, List::Variables, 1, u"Variable"_s, u"999"_s, QString()},
+        {1, List::Variables, 2, u"Note"_s, QString(), QString()},
+        {1, List::ProcessDataIn, 5, u"PD_Record"_s, QString(), QString()},
+        {1, List::ProcessDataOut, 2, u"PD_Record"_s, u"PdOut"_s, QString()},
+        {1, List::Events, 1, u"Event"_s, u"1"_s, QString()},
+    };
+    // The record list has four items: the fifth row is past its end.
+    ASSERT_EQ(configuration->channel(1).ProcDataIn_List->size(), 4u);
+    EXPECT_EQ(configuration->extraRows(), expected);
+    EXPECT_EQ(configuration->channel(1).ProcDataOut_List->at(0).position, u"2"_s)
+        << "the first row for an item takes it";
+    const QByteArray saved = configuration->fileBytes();
+    for (const char* row :
+         {R"(<Variable Enable="True" Index="999" SubIndex=""/><Note Enable="True"/></Variables>)",
+          R"(<PD_Record Position="60000" BitLength="64"/></ProcessDataIn>)",
+          R"(<PD_Record VariableId="PdOut" SubIndex="" Position="3"/></ProcessDataOut>)",
+          R"(<Event Enable="True" Code="1"/></Events>)"})
+        EXPECT_TRUE(saved.contains(row)) << row;
+
+    EXPECT_EQ(configuration->dropExtraRows(), expected);
+    EXPECT_TRUE(configuration->extraRows().isEmpty());
+    const QByteArray dropped = configuration->fileBytes();
+    EXPECT_FALSE(dropped.contains("60000"));
+    EXPECT_FALSE(dropped.contains("Note"));
+    EXPECT_FALSE(dropped.contains(R"(Code="1")"));
+}
+
+TEST_F(SetAccessFile, RowsForADeviceWithoutTheListAreExtraAndGoWithTheDevice)
+{
+    const auto configuration = makeConfiguration();
+    load(*configuration,
+         withDevice("NoProcessData.xml",
+                    R"(<ProcessData><processDataCondition>0</processDataCondition><ProcessDataIn>)"
+                    R"(<PD_Record VariableId="PDIn" SubIndex="" BitLength="16" Position="0"/>)"
+                    R"(</ProcessDataIn></ProcessData>)"));
+    ASSERT_EQ(configuration->extraRows().size(), 1);
+    EXPECT_FALSE(configuration->channel(1).ProcDataIn_List.has_value());
+    EXPECT_TRUE(configuration->fileBytes().contains(
+        R"(<ProcessDataIn><PD_Record VariableId="PDIn" SubIndex="" BitLength="16" Position="0"/></ProcessDataIn>)"));
+    // They belonged to the device the channel had.
+    ASSERT_TRUE(configuration->removeDevice(1));
+    EXPECT_TRUE(configuration->extraRows().isEmpty());
 }
 
 } // namespace
