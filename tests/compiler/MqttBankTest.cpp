@@ -218,4 +218,20 @@ TEST(MqttBank, AMissingOrBadQoSOrAMissingListStopsTheCompile)
     }
 }
 
+// The topic step reads and checks 1024 rows a list: the compiler sends no more.
+TEST(MqttBank, ListsLongerThanTheTopicStepReadsAreRefused)
+{
+    const QByteArray row = "<row Topic=\"t\" QoS=\"0\"/>";
+    EXPECT_TRUE(compileError(std::nullopt, std::nullopt, topics(row.repeated(1024), "")).isEmpty());
+    for (const auto& [file, message] :
+         {std::pair{topics(row.repeated(1025), ""), "The list MQTT_Publish cannot be compiled: it "
+                                                    "holds 1025 rows, but a list has at most 1024"},
+          std::pair{topics("", row.repeated(2000)),
+                    "The list MQTT_Subscribe cannot be compiled: it holds "
+                    "2000 rows"}}) {
+        const QString refusal = compileError(std::nullopt, std::nullopt, file);
+        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(message))) << refusal.toStdString();
+    }
+}
+
 } // namespace

@@ -115,6 +115,13 @@ TEST(TopicFile, ReadingStopsAtTheFirstFaultKeepingWhatWasRead)
          "<X><MQTT_Publish><r Topic=\"t\" Retained=\"\" QoS=\"\" Mnemonic=\"\"/>"
          "</MQTT_Publish><MQTT_Subscribe/></X>",
          1, 0, false},
+        // The compiler would send every row: a list longer than a list is said.
+        {"1025 rows",
+         "<X><MQTT_Publish>" + good.repeated(1025) + "</MQTT_Publish><MQTT_Subscribe/></X>", 1024,
+         0, true},
+        {"1024 rows",
+         "<X><MQTT_Publish>" + good.repeated(1024) + "</MQTT_Publish><MQTT_Subscribe/></X>", 1024,
+         0, false},
     };
     for (const FaultyCase& c : cases) {
         QTemporaryDir dir;
@@ -125,6 +132,20 @@ TEST(TopicFile, ReadingStopsAtTheFirstFaultKeepingWhatWasRead)
         EXPECT_EQ(read.subscribe.usedRows(), c.subscribeRows) << c.name;
         EXPECT_EQ(!read.error.isEmpty(), c.error) << c.name;
     }
+}
+
+TEST(TopicFile, EveryRowElementIsCountedEmptyTopicOrNot)
+{
+    const QByteArray row = "<row Topic=\"t\" Retained=\"Y\" QoS=\"1\" Mnemonic=\"m\"/>";
+    const QByteArray blank = "<row Topic=\"\" Retained=\"Y\" QoS=\"1\" Mnemonic=\"m\"/>";
+    const QByteArray xml = "<X><MQTT_Publish>" + row + blank + row + "<!-- c -->" +
+                           "</MQTT_Publish><MQTT_Subscribe>" + blank + "</MQTT_Subscribe></X>";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(xml.constData(), std::size_t(xml.size())));
+    const TopicFile::Content read = TopicFile::fromDocument(document, u"MQTT_Set_Topic.xml"_s);
+    EXPECT_EQ(read.publish.usedRows(), 1);
+    EXPECT_EQ(read.fileRows(read.publish), 3);
+    EXPECT_EQ(read.fileRows(read.subscribe), 1);
 }
 
 TEST(TopicFile, FaultyRowKeepsTheCellsReadBeforeTheMissingAttribute)
