@@ -62,6 +62,12 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
         for (const IoLinkConfiguration::UnreadableCopy& copy : configuration.unreadableCopies())
             context.err << prefix
                         << "note: " << IoLinkCheck::unreadableCopyMessage(copy, texts).text << '\n';
+        const auto tellRemoved = [&](const IoLinkConfiguration::ExtraRow& row, const char* why) {
+            context.err << prefix << "note: removed from "
+                        << IoLinkConfiguration::channelLabel(row.channel) << ", "
+                        << IoLinkCheck::listTitle(row.list, texts) << ", row " << row.row << " ("
+                        << IoLinkCheck::rowKeyText(row, texts) << "), " << why << '\n';
+        };
         bool dropped = false;
         if (dropExtra) {
             if (const QList<int> channels = configuration.dropExtraChannels();
@@ -72,11 +78,7 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
                 dropped = true;
             }
             for (const IoLinkConfiguration::ExtraRow& row : configuration.dropExtraRows()) {
-                context.err << prefix << "note: removed from "
-                            << IoLinkConfiguration::channelLabel(row.channel) << ", "
-                            << IoLinkCheck::listTitle(row.list, texts) << ", row " << row.row
-                            << " (" << IoLinkCheck::rowKeyText(row, texts)
-                            << "), which its IODD file does not define\n";
+                tellRemoved(row, "which its IODD file does not define");
                 dropped = true;
             }
         } else {
@@ -88,10 +90,16 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
             context.out << same << "; nothing was written\n";
             return Success;
         }
+        const QList<IoLinkConfiguration::ExtraRow> extraBefore = configuration.extraRows();
         const QString refusal = apply(configuration, *channel, arguments.mid(leading));
         if (!refusal.isEmpty()) {
             context.err << prefix << refusal << '\n';
             return BadUsageOrInput;
+        }
+        // A device replaced or removed takes the rows that were kept for it along.
+        for (const IoLinkConfiguration::ExtraRow& row : extraBefore) {
+            if (!configuration.extraRows().contains(row))
+                tellRemoved(row, "with the device the channel had");
         }
         const CheckResult check =
             configurationFolder.checkAndSave(texts, IoLinkNumbers::systemDecimalSeparator());

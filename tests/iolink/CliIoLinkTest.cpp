@@ -261,6 +261,14 @@ TEST_F(CliIoLink, RowsTheIoddDoesNotDefineAreDroppedOnlyOnRequest)
         << result.err.toStdString();
     EXPECT_FALSE(setAccess().contains("60000"));
     EXPECT_EQ(run({u"check"_s, dir()}).status, 0);
+
+    // A device replaced takes its kept rows along, and says so.
+    TestSupport::writeFile(m_configuration.filePath(u"IOLink_SetAccess.xml"_s), extra);
+    result = run({u"insert"_s, dir(), u"1"_s, u"ThreeConditions.xml"_s});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("removed from Channel #01, Process Data In, row 2 (PD_Record "
+                                    "Id , SubIndex ), with the device the channel had"))
+        << result.err.toStdString();
 }
 
 // Valid rows of `count` topics of one list, `text` giving each row's texts.
