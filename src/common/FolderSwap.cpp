@@ -235,6 +235,10 @@ void FolderSwap::prepare()
     std::optional<struct stat> current = status(place.path(), error);
     if (!current && error != ENOENT)
         fail("The folder \"%1\" could not be replaced: %2", place.path(), reason(error));
+    if (current && S_ISLNK(current->st_mode)) {
+        fail("The folder \"%1\" could not be replaced: %2", place.path(),
+             QStringLiteral("it is a symbolic link, and nothing is written through a link"));
+    }
     if (current && !S_ISDIR(current->st_mode)) {
         fail("The folder \"%1\" could not be replaced: %2", place.path(),
              QStringLiteral("it is not a folder"));

@@ -3,11 +3,19 @@
 #include "common/KtError.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 SafeFile::SafeFile(const QString& path, const QString& shownPath)
     : m_file(path)
     , m_shownPath(shownPath.isEmpty() ? path : shownPath)
 {
+    // A link would have its target replaced, wherever it points: a file planted as a link in a
+    // configuration or the catalog must never let a save write outside them. Dangling links too.
+    if (const QFileInfo info(path); info.isSymbolicLink()) {
+        fail(QStringLiteral("it is a symbolic link to \"%1\", and nothing is written through a "
+                            "link")
+                 .arg(QDir::toNativeSeparators(info.symLinkTarget())));
+    }
     // Unbuffered: every write reaches the file engine here, so its count can be checked. On a
     // full disk a large write can come back short without an error, and a plain commit() would
     // then rename a truncated file over the good one.

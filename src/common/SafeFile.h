@@ -6,7 +6,8 @@
 
 // Replaces a file whole or not at all: the bytes go to a temporary file beside the target, which
 // is renamed over it only when every byte was written. A crash, a full disk or a missing right
-// leaves the old file as it was, and the failure is raised as a KtError naming the file.
+// leaves the old file as it was, and the failure is raised as a KtError naming the file. A
+// target that is a symbolic link is refused: nothing is ever written through a link.
 class SafeFile final {
 public:
     // Messages name shownPath, by default the file's own path: a file written into a folder that

@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,38 @@ QString saveError(const QString& path, const QByteArray& bytes)
         return error.text();
     }
     return {};
+}
+
+// A save never writes through a link: its target, outside or not yet there, stays as it was.
+TEST(SafeFile, ALinkIsRefusedAndItsTargetKept)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("conf")));
+    const QString outside = dir.filePath(QStringLiteral("precious.txt"));
+    writeFile(outside, "precious");
+    struct Case {
+        const char* name;
+        QString target;
+    };
+    for (const Case& c : {Case{"to a file outside", outside},
+                          Case{"dangling", dir.filePath(QStringLiteral("created.txt"))}}) {
+        const QString link = dir.filePath(QStringLiteral("conf/IOLink_SetAccess.xml"));
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link)) << c.name;
+        const QString error = saveError(link, "new");
+        EXPECT_TRUE(
+            error.contains(QStringLiteral("IOLink_SetAccess.xml\" could not be saved: it is "
+                                          "a symbolic link to")))
+            << c.name << ": " << error.toStdString();
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.target) << c.name;
+        EXPECT_EQ(
+            QDir(dir.filePath(QStringLiteral("conf")))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("IOLink_SetAccess.xml")})
+            << c.name << ": no temporary file is left";
+    }
+    EXPECT_EQ(readFile(outside), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("created.txt"))));
 }
 
 TEST(SafeFile, ReplacesTheFileWhole)

@@ -123,6 +123,18 @@ const Case cases[] = {
      "bin/bank2.bin\" could not be saved: a folder of that name is in the way"},
     {"AFileWhereTheFolderGoesIsReported", Tree{{QStringLiteral("bin"), "a file"}}, newSet,
      Tree{{QStringLiteral("bin"), "a file"}}, "bin\" could not be replaced: it is not a folder"},
+    // Nothing is written through a link, to a folder elsewhere or to none.
+    {"AFolderLinkedElsewhereIsReportedAndItsTargetKept",
+     Tree{{QStringLiteral("outside/"), {}},
+          {QStringLiteral("outside/precious.txt"), "keep"},
+          {QStringLiteral("bin"), "@outside"}},
+     newSet,
+     Tree{{QStringLiteral("outside/"), {}},
+          {QStringLiteral("outside/precious.txt"), "keep"},
+          {QStringLiteral("bin"), "@outside"}},
+     "bin\" could not be replaced: it is a symbolic link"},
+    {"ADanglingLinkIsReported", Tree{{QStringLiteral("bin"), "@gone"}}, newSet,
+     Tree{{QStringLiteral("bin"), "@gone"}}, "bin\" could not be replaced: it is a symbolic link"},
 };
 
 void PrintTo(const Case& c, std::ostream* out)

@@ -271,6 +271,24 @@ TEST_F(CliIoLink, RowsTheIoddDoesNotDefineAreDroppedOnlyOnRequest)
         << result.err.toStdString();
 }
 
+// A copy planted as a link in the configuration must not let an edit write outside it.
+TEST_F(CliIoLink, AnEditNeverWritesThroughALink)
+{
+    QTemporaryDir outside;
+    const QString precious = outside.filePath(u"precious.txt"_s);
+    TestSupport::writeFile(precious, "precious");
+    QDir(dir()).mkpath(u"IODD"_s);
+    ASSERT_TRUE(QFile::link(precious, m_configuration.filePath(u"IODD/Word16InThreeEvents.xml"_s)));
+    const CliRun result = run({u"insert"_s, dir(), u"1"_s, u"Word16InThreeEvents.xml"_s});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(
+        result.err.contains("Word16InThreeEvents.xml\" could not be saved: it is a symbolic "
+                            "link to"))
+        << result.err.toStdString();
+    EXPECT_EQ(TestSupport::readFile(precious), "precious");
+    EXPECT_FALSE(setAccessExists()) << "nothing is saved when a copy cannot be";
+}
+
 // Valid rows of `count` topics of one list, `text` giving each row's texts.
 TopicList validTopics(TopicListKind kind, int count, int position, int dimension,
                       const std::function<QString(int row, int column)>& text = {})
