@@ -3,6 +3,7 @@
 #include "common/TextFormat.h"
 #include "common/TextRules.h"
 #include "iolink/DataMap.h"
+#include "iolink/ItemPlace.h"
 #include "mqtt/TopicList.h"
 #include "texts/TextTable.h"
 
@@ -26,16 +27,16 @@ void addFindings(const TopicList& list, const DataMap::AreaMap& area, std::vecto
             TextRules::readWholeNumber64(list.cell(row, TopicColumns::Dimension));
         if (!position || !dimension || *dimension < 1)
             continue;
-        const qint64 firstBit = *position * 8;
-        const qint64 endBit = (*position + *dimension) * 8;
+        const qint64 end = *position + *dimension;
         bool covers = false;
         int part = -1;
         for (std::size_t i = 0; i < area.items.size(); ++i) {
             const DataMap::Item& item = area.items[i];
-            if (!item.active || item.endBit <= firstBit || item.firstBit >= endBit)
+            const ItemPlace place = item.place();
+            if (!item.active || place.endByte() <= *position || place.position() >= end)
                 continue;
             covers = true;
-            if (part < 0 && (item.firstBit < firstBit || item.endBit > endBit))
+            if (part < 0 && (place.position() < *position || place.endByte() > end))
                 part = int(i);
         }
         const bool subscribe = list.kind() == TopicListKind::Subscribe;

@@ -1,6 +1,7 @@
 #include "mqtt/TopicPick.h"
 
 #include "common/TextRules.h"
+#include "iolink/ItemPlace.h"
 #include "mqtt/TopicList.h"
 
 namespace TopicPick {
@@ -39,8 +40,7 @@ DataMap::Area areaOf(TopicListKind kind)
 
 Fields fieldsOf(const QString& type, qint64 position, int bit, qint64 bitLength)
 {
-    const qint64 endBit = position * 8 + bit + qMax(bitLength, qint64(1));
-    Fields fields{position, (endBit + 7) / 8 - position, {}};
+    Fields fields{position, ItemPlace(position, bit, bitLength).byteCount(), {}};
     if (type == u"StringT")
         fields.dataType = String;
     else if (type == u"Float32T" && fields.dimension == 4)
