@@ -26,11 +26,6 @@ QString replaceUnsafe(QString text, bool inValue)
     }
     return text;
 }
-
-bool isOn(const QString& cell)
-{
-    return TextRules::sameTextIgnoringCase(TextRules::trimmed(cell), u"Y");
-}
 } // namespace
 
 DataMap::Area areaOf(TopicListKind kind)
@@ -103,8 +98,9 @@ Filled fill(TextRows& rows, TopicListKind kind, int first,
         row[TopicColumns::mnemonicColumn(kind)] = item.name;
         if (TextRules::trimmed(row[TopicColumns::QoS]).isEmpty())
             row[TopicColumns::QoS] = QStringLiteral("0");
-        if (kind == TopicListKind::Publish && !isOn(row[TopicColumns::PublishOnChange]) &&
-            !isOn(row[TopicColumns::PublishOnTimer]))
+        if (kind == TopicListKind::Publish &&
+            !TopicColumns::isTicked(row[TopicColumns::PublishOnChange]) &&
+            !TopicColumns::isTicked(row[TopicColumns::PublishOnTimer]))
             row[TopicColumns::PublishOnChange] = QStringLiteral("Y");
         if (TextRules::trimmed(row[TopicColumns::Topic]).isEmpty())
             row[TopicColumns::Topic] = topicName(pattern, configuration, item.channel, item.name);
