@@ -4,6 +4,7 @@
 #include "common/TextRules.h"
 #include "iolink/DataMap.h"
 #include "iolink/ItemPlace.h"
+#include "mqtt/RowListing.h"
 #include "mqtt/TopicList.h"
 #include "texts/TextTable.h"
 
@@ -14,8 +15,6 @@ constexpr int entryHeading = 3525;
 constexpr int entryPublishNothing = 3526;
 constexpr int entrySubscribeNothing = 3527;
 constexpr int entrySubscribePart = 3528;
-constexpr int entryMore = 3529;
-constexpr int shownFindings = 10;
 
 void addFindings(const TopicList& list, const DataMap::AreaMap& area, std::vector<Finding>& found)
 {
@@ -76,15 +75,10 @@ std::vector<Finding> findings(const TopicList& publish, const TopicList& subscri
 std::optional<Message> warning(const std::vector<Finding>& findings, const DataMap& map,
                                const TextTable& texts)
 {
-    if (findings.empty())
-        return std::nullopt;
-    QStringList lines{texts.text(entryHeading)};
-    const int shown = qMin(int(findings.size()), shownFindings);
-    for (int i = 0; i < shown; ++i)
-        lines.append(line(findings[std::size_t(i)], map, texts));
-    if (const int more = int(findings.size()) - shown; more > 0)
-        lines.append(TextFormat::printf(texts.text(entryMore), more));
-    return Message::warning(lines.join(u'\n'));
+    QStringList lines;
+    for (const Finding& finding : findings)
+        lines.append(line(finding, map, texts));
+    return RowListing::warning(texts.text(entryHeading), lines, texts);
 }
 
 } // namespace TopicCoverage
