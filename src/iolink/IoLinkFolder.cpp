@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "iolink/IoLinkCheck.h"
 #include "mqtt/Bank3Room.h"
+#include "mqtt/PublishTriggers.h"
 #include "mqtt/TopicCheck.h"
 #include "mqtt/TopicCoverage.h"
 #include "mqtt/TopicFile.h"
@@ -80,6 +81,7 @@ IoLinkFolder::FolderCheck IoLinkFolder::checkFolder(const QString& confFolder,
                 TopicCoverage::findings(topics.publish, topics.subscribe, map), map, texts))
             check.topics.messages.append(*warning);
     }
+    PublishTriggers::addWarning(check.topics, topics.publish, texts);
     Bank3Room room;
     room.readParameters(state.File_ParGen);
     room.setList(topics.publish);
