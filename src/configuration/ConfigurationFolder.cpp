@@ -7,6 +7,7 @@
 #include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkFolder.h"
 #include "mqtt/Bank3Room.h"
+#include "mqtt/PublishTriggers.h"
 #include "mqtt/TopicCheck.h"
 #include "mqtt/TopicCoverage.h"
 #include "mqtt/TopicFile.h"
@@ -143,6 +144,7 @@ ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
                 TopicCoverage::findings(topics.publish, topics.subscribe, map), map, texts))
             check.topics.messages.append(*warning);
     }
+    PublishTriggers::addWarning(check.topics, topics.publish, texts);
     Bank3Room room;
     room.readParameters(state.File_ParGen);
     room.setList(topics.publish);

@@ -68,7 +68,7 @@ DataMap::DataMap(const IoLinkConfiguration& configuration)
                      .id = datum.variableId,
                      .subIndex = datum.SubIndex,
                      .name = name,
-                     .bitLength = TextRules::readWholeNumber64(datum.BitLength).value_or(1),
+                     .bitLength = ItemPlace::readBitLength(datum.BitLength),
                      .active = deviceSent,
                      .row = int(row)});
             }
@@ -115,15 +115,8 @@ void DataMap::add(Area where, const QString& position, const QString& bit, Item 
         return;
     item.position = place->position;
     item.bit = place->bit;
-    item.firstBit = item.position * 8;
-    if (item.bitLength == 1) {
-        item.firstBit += item.bit;
-        item.endBit = item.firstBit + 1;
-    } else {
-        // Bounded like every length the allocation reads: a hostile file must not overflow.
-        const qint64 bits = qBound(qint64(0), item.bitLength, qint64(1) << 32);
-        item.endBit = item.firstBit + (bits + 7) / 8 * 8;
-    }
+    item.firstBit = item.place().firstBit();
+    item.endBit = item.place().endBit();
     editableArea(where).items.push_back(std::move(item));
 }
 

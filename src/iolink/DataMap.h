@@ -1,5 +1,7 @@
 #pragma once
 
+#include "iolink/ItemPlace.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -31,9 +33,11 @@ public:
         qint64 bitLength = 1; // as the allocation reads it: a text that is no number is 1
         bool active = false;  // the compiler sends it
         int row = -1;         // in the channel's list of its kind; -1 for the pins
-        // The bits it covers, counted from bit 0 of position 0: one bit, or whole bytes.
+        // The bits its place covers, counted from bit 0 of position 0.
         qint64 firstBit = 0;
         qint64 endBit = 0; // one past the last
+
+        ItemPlace place() const { return {position, bit, bitLength}; }
     };
 
     struct Overlap {

@@ -7,6 +7,7 @@
 #include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/IoddItems.h"
+#include "iolink/ItemPlace.h"
 #include "iolink/VariableGridRows.h"
 #include "texts/TextTable.h"
 
@@ -258,6 +259,7 @@ private:
         const int offsetEntry = In ? 1284 : 1289;
         const int positionEntry = In ? 1286 : 1291;
         const int bitEntry = In ? 1287 : 1292;
+        const int bytesEntry = In ? 1780 : 1781;
         const Grid grid = In ? Grid::ProcessDataIn : Grid::ProcessDataOut;
         qint64 min = 100000;
         qint64 minRow = 0;
@@ -281,8 +283,16 @@ private:
                 minRow = qint64(row);
             }
             channelEnd = qMax(channelEnd, *position + bytesOrZero(item.BitLength));
-            if (!inRange64(item.bit, 0, 7))
+            const std::optional<qint64> bit = readWholeNumber64(item.bit);
+            if (!inRange(bit, 0, 7))
                 return error(bitEntry, {n, item.variableId, item.SubIndex}, cell(Rows::PdStartBit));
+            // The converter moves the item's bytes: bits beyond them would be lost.
+            const ItemPlace place(*position, int(*bit), ItemPlace::readBitLength(item.BitLength));
+            if (!place.liesInItsBytes())
+                return error(bytesEntry,
+                             {n, item.variableId, item.SubIndex, qint64(place.lastBit()),
+                              place.bitLength(), place.byteCount()},
+                             cell(Rows::PdStartBit));
         }
         if (min < end)
             return error(In ? 1705 : 1706, {n, end}, at(n, grid, minRow, Rows::PdPosition));

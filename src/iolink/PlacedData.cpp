@@ -29,15 +29,14 @@ QString nameOf(const DataMap::Item& item)
     return item.kind == DataMap::Kind::Event ? QStringLiteral("Event ") + item.id : item.id;
 }
 
-// Whether an active item other than `index` covers a bit of the whole bytes that cover the bits
-// of the item at `index`.
+// Whether an active item other than `index` covers a bit of the bytes of the item at `index`:
+// a topic takes those bytes whole.
 bool sharesByte(const DataMap& map, DataMap::Area area, int index)
 {
     const std::vector<DataMap::Item>& placed = map.area(area).items;
-    const DataMap::Item& item = placed[std::size_t(index)];
-    const qint64 first = item.position * 8;
-    const qint64 end =
-        qMin((first + item.bit + qMax(item.bitLength, qint64(1)) + 7) / 8 * 8, DataMap::AreaBits);
+    const ItemPlace place = placed[std::size_t(index)].place();
+    const qint64 first = place.position() * 8;
+    const qint64 end = place.endByte() * 8;
     for (std::size_t other = 0; other < placed.size(); ++other) {
         const DataMap::Item& covering = placed[other];
         if (int(other) != index && covering.active &&

@@ -3,6 +3,7 @@
 #include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
+#include "mqtt/PublishTriggers.h"
 #include "mqtt/TFTopicPick.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicCheck.h"
@@ -280,6 +281,8 @@ void TFMQTT_Set_Topic::Btn_OKClick()
         !Confirm_Rows_Past_The_End(subscribe))
         return;
     Warn_Topic_Coverage(publish, subscribe);
+    if (const std::optional<Message> warning = PublishTriggers::warning(publish, m_state.Texts))
+        MessageBox::warning(this, warning->text);
     try {
         TopicFile::write(publish, subscribe, m_state.File_MQTT_Set_Topic);
     } catch (const KtError& error) {

@@ -69,7 +69,7 @@ std::optional<Fault> rowFault(const TopicList& list, int row, const Faults& faul
     if (Error_In_Topic_Template(templateText))
         return Fault{faults.templateText, templateColumn};
 
-    if (faults.time != 0 && normalised(list.cell(row, Col::PublishOnTimer)) == u"Y") {
+    if (faults.time != 0 && Col::isTicked(list.cell(row, Col::PublishOnTimer))) {
         const int time = number(list.cell(row, Col::PublishTime));
         if (time < 1 || time >= 1000000000)
             return Fault{faults.time, Col::PublishTime};

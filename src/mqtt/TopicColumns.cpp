@@ -1,5 +1,7 @@
 #include "mqtt/TopicColumns.h"
 
+#include "common/TextRules.h"
+
 namespace TopicColumns {
 
 namespace {
@@ -80,6 +82,11 @@ const QList<bool>& checkBoxColumns(TopicListKind kind)
     static const QList<bool> publish = of(TopicListKind::Publish);
     static const QList<bool> subscribe = of(TopicListKind::Subscribe);
     return kind == TopicListKind::Publish ? publish : subscribe;
+}
+
+bool isTicked(const QString& cell)
+{
+    return TextRules::sameTextIgnoringCase(TextRules::trimmed(cell), u"Y");
 }
 
 } // namespace TopicColumns

@@ -28,6 +28,9 @@ const QList<TopicColumn>& columns(TopicListKind kind);
 // Per column, whether it is a check box (the form the row operations take).
 const QList<bool>& checkBoxColumns(TopicListKind kind);
 
+// A check box cell is ticked when it holds "Y", blanks and case aside.
+bool isTicked(const QString& cell);
+
 constexpr int Topic = 1;
 constexpr int QoS = 3;
 constexpr int DataType = 4;

@@ -3,6 +3,8 @@
 #include "common/TextFormat.h"
 #include "common/TextRules.h"
 #include "iolink/DataMap.h"
+#include "iolink/ItemPlace.h"
+#include "mqtt/RowListing.h"
 #include "mqtt/TopicList.h"
 #include "texts/TextTable.h"
 
@@ -13,8 +15,6 @@ constexpr int entryHeading = 3525;
 constexpr int entryPublishNothing = 3526;
 constexpr int entrySubscribeNothing = 3527;
 constexpr int entrySubscribePart = 3528;
-constexpr int entryMore = 3529;
-constexpr int shownFindings = 10;
 
 void addFindings(const TopicList& list, const DataMap::AreaMap& area, std::vector<Finding>& found)
 {
@@ -26,16 +26,16 @@ void addFindings(const TopicList& list, const DataMap::AreaMap& area, std::vecto
             TextRules::readWholeNumber64(list.cell(row, TopicColumns::Dimension));
         if (!position || !dimension || *dimension < 1)
             continue;
-        const qint64 firstBit = *position * 8;
-        const qint64 endBit = (*position + *dimension) * 8;
+        const qint64 end = *position + *dimension;
         bool covers = false;
         int part = -1;
         for (std::size_t i = 0; i < area.items.size(); ++i) {
             const DataMap::Item& item = area.items[i];
-            if (!item.active || item.endBit <= firstBit || item.firstBit >= endBit)
+            const ItemPlace place = item.place();
+            if (!item.active || place.endByte() <= *position || place.position() >= end)
                 continue;
             covers = true;
-            if (part < 0 && (item.firstBit < firstBit || item.endBit > endBit))
+            if (part < 0 && (place.position() < *position || place.endByte() > end))
                 part = int(i);
         }
         const bool subscribe = list.kind() == TopicListKind::Subscribe;
@@ -75,15 +75,10 @@ std::vector<Finding> findings(const TopicList& publish, const TopicList& subscri
 std::optional<Message> warning(const std::vector<Finding>& findings, const DataMap& map,
                                const TextTable& texts)
 {
-    if (findings.empty())
-        return std::nullopt;
-    QStringList lines{texts.text(entryHeading)};
-    const int shown = qMin(int(findings.size()), shownFindings);
-    for (int i = 0; i < shown; ++i)
-        lines.append(line(findings[std::size_t(i)], map, texts));
-    if (const int more = int(findings.size()) - shown; more > 0)
-        lines.append(TextFormat::printf(texts.text(entryMore), more));
-    return Message::warning(lines.join(u'\n'));
+    QStringList lines;
+    for (const Finding& finding : findings)
+        lines.append(line(finding, map, texts));
+    return RowListing::warning(texts.text(entryHeading), lines, texts);
 }
 
 } // namespace TopicCoverage

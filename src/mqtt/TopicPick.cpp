@@ -1,6 +1,7 @@
 #include "mqtt/TopicPick.h"
 
 #include "common/TextRules.h"
+#include "iolink/ItemPlace.h"
 #include "mqtt/TopicList.h"
 
 namespace TopicPick {
@@ -25,11 +26,6 @@ QString replaceUnsafe(QString text, bool inValue)
     }
     return text;
 }
-
-bool isOn(const QString& cell)
-{
-    return TextRules::sameTextIgnoringCase(TextRules::trimmed(cell), u"Y");
-}
 } // namespace
 
 DataMap::Area areaOf(TopicListKind kind)
@@ -39,8 +35,7 @@ DataMap::Area areaOf(TopicListKind kind)
 
 Fields fieldsOf(const QString& type, qint64 position, int bit, qint64 bitLength)
 {
-    const qint64 endBit = position * 8 + bit + qMax(bitLength, qint64(1));
-    Fields fields{position, (endBit + 7) / 8 - position, {}};
+    Fields fields{position, ItemPlace(position, bit, bitLength).byteCount(), {}};
     if (type == u"StringT")
         fields.dataType = String;
     else if (type == u"Float32T" && fields.dimension == 4)
@@ -103,8 +98,9 @@ Filled fill(TextRows& rows, TopicListKind kind, int first,
         row[TopicColumns::mnemonicColumn(kind)] = item.name;
         if (TextRules::trimmed(row[TopicColumns::QoS]).isEmpty())
             row[TopicColumns::QoS] = QStringLiteral("0");
-        if (kind == TopicListKind::Publish && !isOn(row[TopicColumns::PublishOnChange]) &&
-            !isOn(row[TopicColumns::PublishOnTimer]))
+        if (kind == TopicListKind::Publish &&
+            !TopicColumns::isTicked(row[TopicColumns::PublishOnChange]) &&
+            !TopicColumns::isTicked(row[TopicColumns::PublishOnTimer]))
             row[TopicColumns::PublishOnChange] = QStringLiteral("Y");
         if (TextRules::trimmed(row[TopicColumns::Topic]).isEmpty())
             row[TopicColumns::Topic] = topicName(pattern, configuration, item.channel, item.name);

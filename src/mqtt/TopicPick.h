@@ -18,8 +18,8 @@ inline const QString DefaultPattern = QStringLiteral("<configuration>/ch<channel
 
 DataMap::Area areaOf(TopicListKind kind);
 
-// What a topic row needs of an item: the whole bytes covering its bits, since the converter
-// publishes bytes, and the data type those bytes can travel as.
+// What a topic row needs of an item: its whole bytes (ItemPlace), since the converter publishes
+// bytes, and the data type those bytes can travel as.
 struct Fields {
     qint64 position = 0;
     qint64 dimension = 1;

@@ -1,6 +1,7 @@
 #include "sim/ConverterSim.h"
 
 #include "common/TextFormat.h"
+#include "iolink/ItemPlace.h"
 #include "sim/AreaValue.h"
 #include "sim/DeviceRamp.h"
 #include "sim/SimCommand.h"
@@ -149,10 +150,10 @@ QJsonArray ConverterSim::outputItems(qint64 position, qint64 length) const
         const std::vector<TIO_Link_Process_Data>& out = channel.lists.List_ProDataOut;
         for (std::size_t row = 0; row < out.size(); ++row) {
             const TIO_Link_Process_Data& item = out[row];
-            // A write covers whole bytes, and a field that can be read lies in whole bytes or
-            // inside one byte: it is touched when its bytes are.
-            const qint64 itemEnd = item.Position + DataArea::fieldBytes(item.bit_length);
-            if (itemEnd <= position || item.Position >= end)
+            // A write covers whole bytes, and a field that can be read lies in its bytes: it is
+            // touched when its bytes are.
+            const ItemPlace place(item.Position, item.Bit, item.bit_length);
+            if (place.endByte() <= position || place.position() >= end)
                 continue;
             const std::optional<quint64> value =
                 m_out.readField(item.Position, item.Bit, item.bit_length);

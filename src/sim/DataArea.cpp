@@ -1,5 +1,7 @@
 #include "sim/DataArea.h"
 
+#include "iolink/ItemPlace.h"
+
 DataArea::DataArea()
     : m_bytes(Size, '\0')
 {}
@@ -24,9 +26,9 @@ bool DataArea::write(qint64 position, QByteArrayView bytes)
     return true;
 }
 
-qint64 DataArea::fieldBytes(qint64 bitLength)
+bool DataArea::fits(const ItemPlace& place)
 {
-    return bitLength < 8 ? 1 : (bitLength + 7) / 8;
+    return place.liesInItsBytes() && fits(place.position(), place.byteCount());
 }
 
 namespace {
@@ -36,48 +38,53 @@ quint64 lowBits(qint64 bitLength)
     return bitLength >= 64 ? ~quint64(0) : (quint64(1) << bitLength) - 1;
 }
 
-bool validField(qint64 position, int bit, qint64 bitLength)
+// Bit 0 of the byte `fromEnd` bytes before a field's last byte is field bit
+// from = 8 * fromEnd - bit (negative under the field's start bit). These give the field's bits
+// in such a byte: their values, and which bits of the byte they are.
+quint8 fieldByte(quint64 value, qint64 from)
 {
-    if (bitLength < 1 || bit < 0 || bit > 7)
-        return false;
-    if (bitLength < 8 && bit + bitLength > 8)
-        return false;
-    return DataArea::fits(position, DataArea::fieldBytes(bitLength));
+    if (from >= 64)
+        return 0;
+    return quint8(from >= 0 ? value >> from : value << -from);
+}
+
+quint8 fieldMask(qint64 bitLength, qint64 from)
+{
+    const qint64 low = qMax(from, qint64(0));
+    const qint64 high = qMin(from + 8, bitLength);
+    return low >= high ? 0 : quint8(((1u << (high - low)) - 1) << (low - from));
 }
 
 } // namespace
 
 std::optional<quint64> DataArea::readField(qint64 position, int bit, qint64 bitLength) const
 {
-    if (!validField(position, bit, bitLength))
+    const ItemPlace place(position, bit, bitLength);
+    if (!fits(place))
         return std::nullopt;
-    if (bitLength < 8)
-        return (quint8(m_bytes[position]) >> bit) & lowBits(bitLength);
     quint64 value = 0;
-    const qint64 bytes = fieldBytes(bitLength);
-    for (qint64 i = std::max<qint64>(0, bytes - 8); i < bytes; ++i)
-        value = (value << 8) | quint8(m_bytes[position + i]);
-    return value & lowBits(bitLength);
+    for (qint64 fromEnd = 0; fromEnd < place.byteCount(); ++fromEnd) {
+        const qint64 from = 8 * fromEnd - bit;
+        if (from >= 64)
+            break;
+        const quint8 byte =
+            quint8(m_bytes[place.endByte() - 1 - fromEnd]) & fieldMask(place.bitLength(), from);
+        value |= from >= 0 ? quint64(byte) << from : quint64(byte) >> -from;
+    }
+    return value;
 }
 
 bool DataArea::writeField(qint64 position, int bit, qint64 bitLength, quint64 value)
 {
-    if (!validField(position, bit, bitLength))
+    const ItemPlace place(position, bit, bitLength);
+    if (!fits(place))
         return false;
-    value &= lowBits(bitLength);
-    if (bitLength < 8) {
-        const quint8 mask = quint8(lowBits(bitLength) << bit);
-        const quint8 old = quint8(m_bytes[position]);
-        m_bytes[position] = char((old & ~mask) | ((value << bit) & mask));
-        return true;
-    }
-    // A length that is no multiple of 8 leaves the top bits of the first byte as they were.
-    const qint64 bytes = fieldBytes(bitLength);
-    for (qint64 fromEnd = 0; fromEnd < bytes; ++fromEnd) {
-        const qint64 i = position + bytes - 1 - fromEnd;
-        const quint8 byte = fromEnd < 8 ? quint8(value >> (8 * fromEnd)) : 0;
-        const quint8 mask = quint8(lowBits(std::min<qint64>(8, bitLength - 8 * fromEnd)));
-        m_bytes[i] = char((quint8(m_bytes[i]) & ~mask) | (byte & mask));
+    value &= lowBits(place.bitLength());
+    for (qint64 fromEnd = 0; fromEnd < place.byteCount(); ++fromEnd) {
+        const qint64 from = 8 * fromEnd - bit;
+        const quint8 mask = fieldMask(place.bitLength(), from);
+        char& byte = m_bytes[place.endByte() - 1 - fromEnd];
+        byte = char((quint8(byte) & ~mask) | (fieldByte(value, from) & mask));
     }
     return true;
 }

@@ -160,6 +160,14 @@ TEST_F(GridRows, CheckErrorsSayWhereTheyLie)
                                   IoLinkConfiguration::ProcessDataText::Bit, u"8"_s);
          },
          {Rows::PdStartBit, int(Grid::ProcessDataOut), 0, 4}},
+        {"process data in leaving its bytes",
+         [](IoLinkConfiguration& c) {
+             insert(c, 4, "CheckedVariables.xml");
+             c.setPin4Mode(4, u"IO-Link"_s);
+             c.setProcessDataText(4, true, u"PdIn"_s, {}, IoLinkConfiguration::ProcessDataText::Bit,
+                                  u"2"_s);
+         },
+         {Rows::PdStartBit, int(Grid::ProcessDataIn), 0, 4}},
         {"variable value",
          [](IoLinkConfiguration& c) {
              insert(c, 4, "CheckedVariables.xml");

@@ -301,6 +301,8 @@ TopicList validTopics(TopicListKind kind, int count, int position, int dimension
         list.setCell(row, TopicColumns::DataType, u"Int"_s);
         list.setCell(row, TopicColumns::Dimension, QString::number(dimension));
         list.setCell(row, TopicColumns::Position, QString::number(position));
+        if (kind == TopicListKind::Publish)
+            list.setCell(row, TopicColumns::PublishOnChange, u"Y"_s);
         if (text) {
             for (const int column : {TopicColumns::Topic, TopicColumns::templateColumn(kind)})
                 list.setCell(row, column, text(row, column));
@@ -342,6 +344,25 @@ TEST_F(CliIoLink, CheckWarnsAboutTopicsThatMeetNoDatumOnlyWhenChannelsAreSet)
     result = run({u"check"_s, dir()});
     EXPECT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_EQ(result.err, warning);
+    EXPECT_TRUE(result.out.startsWith("Parameters: passed\nIO-Link: passed\nTopics: passed\n"))
+        << result.out.toStdString();
+}
+
+TEST_F(CliIoLink, CheckWarnsAboutPublishRowsThatWouldNeverPublish)
+{
+    const QString topicFile = m_configuration.filePath(u"MQTT_Set_Topic.xml"_s);
+    TopicList publish = validTopics(TopicListKind::Publish, 3, 0, 2);
+    publish.setCell(1, TopicColumns::PublishOnChange, u"N"_s);
+    publish.setCell(2, TopicColumns::PublishOnChange, QString());
+    publish.setCell(2, TopicColumns::PublishOnTimer, u"Y"_s);
+    publish.setCell(2, TopicColumns::PublishTime, u"1000"_s);
+    TopicFile::write(publish, validTopics(TopicListKind::Subscribe, 1, 0, 1), topicFile);
+
+    const CliRun result = run({u"check"_s, dir()});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, "Warning!! These publish topics have neither \"OnChange\" nor "
+                          "\"OnTimer\" ticked, so the converter never publishes them:\n"
+                          "[MQTT Publish] row 2: plant/line4/value/0001\n");
     EXPECT_TRUE(result.out.startsWith("Parameters: passed\nIO-Link: passed\nTopics: passed\n"))
         << result.out.toStdString();
 }

@@ -137,6 +137,58 @@ TEST_F(DataMapping, CoverageAndOverlapsThenPackingRemovesThem)
     }
 }
 
+// Items of fewer than 8 bits, or from a bit other than 0, cover their bits, not whole bytes.
+TEST_F(DataMapping, ItemsCoverTheirBitsFromTheirStartBit)
+{
+    struct Datum {
+        int channel;
+        const char* bitLength;
+        const char* position;
+        const char* bit;
+    };
+    struct Case {
+        const char* name;
+        Datum first;  // channel 1's datum in
+        Datum second; // channel 2's datum in
+        QStringList overlaps;
+        qint64 usedIn;
+    };
+    const Case cases[] = {
+        {"two nibbles of one byte", {1, "4", "12", "0"}, {2, "4", "12", "4"}, {}, 13},
+        {"two nibbles two bits apart",
+         {1, "4", "12", "0"},
+         {2, "4", "12", "2"},
+         {u"in 12.2 2 active: 1 processData PdIn / 2 processData PdIn0"_s},
+         13},
+        {"twelve bits from bit 4 beside a nibble",
+         {1, "12", "20", "4"},
+         {2, "4", "20", "0"},
+         {},
+         22},
+        {"twelve bits from bit 4 over a nibble's last bit",
+         {1, "12", "20", "4"},
+         {2, "4", "20", "1"},
+         {u"in 20.4 1 active: 1 processData PdIn / 2 processData PdIn0"_s},
+         22},
+        {"a bit in the byte after a word", {1, "16", "8", "0"}, {2, "1", "10", "0"}, {}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto configuration = twoDevices();
+        for (const Datum& datum : {c.first, c.second}) {
+            TProcDataObjValue& item =
+                configuration->channel(datum.channel).ProcDataIn_List->front();
+            item.BitLength = QString::fromLatin1(datum.bitLength);
+            item.position = QString::fromLatin1(datum.position);
+            item.bit = QString::fromLatin1(datum.bit);
+        }
+        const DataMap map(*configuration);
+        EXPECT_EQ(overlapTexts(map), c.overlaps);
+        EXPECT_EQ(map.activeOverlapCount(), c.overlaps.size());
+        EXPECT_EQ(map.area(Area::Input).used, c.usedIn);
+    }
+}
+
 TEST_F(DataMapping, CoverCountsItemsAndShowsAnActiveOneFirst)
 {
     const auto configuration = twoDevices();

@@ -87,6 +87,15 @@ Configure accessNotStated(const char* index)
     };
 }
 
+// The first process-data item in (or out) of channel 1 with that length text at that bit.
+Configure lengthAtBit(bool In, const char* bitLength, const char* bit)
+{
+    return [=](IoLinkConfiguration& c) {
+        (*c.channel(1).processDataList(In)).front().BitLength = QString::fromLatin1(bitLength);
+        processData(1, In, PD::Bit, bit)(c);
+    };
+}
+
 Configure mode(int channel, const QString& pin4Mode)
 {
     return [=](IoLinkConfiguration& c) { c.setPin4Mode(channel, pin4Mode); };
@@ -322,6 +331,26 @@ TEST_F(ConfigurationCheck, EdgeCasesGiveTheirExactMessages)
          false,
          {E("Error in Channel #01!! ProcessData In Index PdIn and SubIndex  Start Bit must be a "
             "valid value [0..7]")}},
+        // A place's bits must stay within its ceil(BitLength / 8) bytes.
+        {"in of 16 bits at bit 1",
+         processData(1, true, PD::Bit, "1"),
+         false,
+         {E("Error in Channel #01!! ProcessData In Index PdIn and SubIndex  Start Bit must be a "
+            "valid value [0..0]: its 16 bits must lie within its 2 byte(s) from Position")}},
+        {"in of 4 bits at bit 4", lengthAtBit(true, "4", "4"), true, {}},
+        {"in of 4 bits at bit 5",
+         lengthAtBit(true, "4", "5"),
+         false,
+         {E("Error in Channel #01!! ProcessData In Index PdIn and SubIndex  Start Bit must be a "
+            "valid value [0..4]: its 4 bits must lie within its 1 byte(s) from Position")}},
+        {"in of 12 bits at bit 4", lengthAtBit(true, "12", "4"), true, {}},
+        {"in of a length that is no number at bit 7", lengthAtBit(true, "x", "7"), true, {}},
+        {"out of 8 bits at bit 1",
+         processData(1, false, PD::Bit, "1"),
+         false,
+         {E("Error in Channel #01!! ProcessData Out Index PdOut and SubIndex  Start Bit must be "
+            "a valid value [0..0]: its 8 bits must lie within its 1 byte(s) from Position")}},
+        {"out of 1 bit at bit 7", lengthAtBit(false, "1", "7"), true, {}},
         {"out gradient",
          processData(1, false, PD::Gradient, "x"),
          false,

@@ -521,6 +521,7 @@ TEST_F(IoLinkWindow, FailedOkShowsTheFirstErrorAndLeadsToItsRow)
         const char* page;
         const char* gridName;
         int row;
+        int column = -1; // -1: not looked at
     } cases[] = {
         {"variable value",
          [](IoLinkWindow& t) {
@@ -535,6 +536,11 @@ TEST_F(IoLinkWindow, FailedOkShowsTheFirstErrorAndLeadsToItsRow)
          [](IoLinkWindow& t) { typeInto(t.grid("ACG_Events"), 1, Rows::EvTimeOut, u"x"_s); },
          u"Error in Channel #03!! Event Code 36000, TimeOut must be beetwen 0 and 100000000"_s,
          "TS_Events", "ACG_Events", 1},
+        {"process data in leaving its bytes",
+         [](IoLinkWindow& t) { choose(t.grid("ACG_ProcessDataIn"), 0, Rows::PdStartBit, u"3"_s); },
+         u"Error in Channel #03!! ProcessData In Index PdIn and SubIndex  Start Bit must be a "
+         "valid value [0..0]: its 16 bits must lie within its 2 byte(s) from Position"_s,
+         "TS_ProcessData", "ACG_ProcessDataIn", 0, Rows::PdStartBit},
     };
     for (const auto& c : cases) {
         prepare([](IoLinkConfiguration& configuration) {
@@ -560,6 +566,8 @@ TEST_F(IoLinkWindow, FailedOkShowsTheFirstErrorAndLeadsToItsRow)
         const int expectedRow =
             c.gridName == std::string_view("ASG_Var") ? rowOf(target, u"100"_s, {}) : c.row;
         EXPECT_EQ(target->currentRow(), expectedRow) << c.name;
+        if (c.column >= 0)
+            EXPECT_EQ(target->currentColumn(), c.column) << c.name;
         window->hide();
     }
 }

@@ -87,6 +87,55 @@ TEST_F(PlacedItems, AreTheActiveItemsOfTheArea)
     }
 }
 
+// A topic takes an item's whole bytes: another item's bits in them come along, whatever bits
+// of those bytes the item itself covers.
+TEST_F(PlacedItems, ShareTheirBytesWhenAnotherItemsBitsLieInThem)
+{
+    struct Datum {
+        const char* bitLength;
+        const char* position;
+        const char* bit;
+    };
+    struct Case {
+        const char* name;
+        Datum first;  // channel 1's datum in
+        Datum second; // channel 2's datum in
+        QStringList input;
+    };
+    const Case cases[] = {
+        {"two nibbles of one byte",
+         {"4", "12", "0"},
+         {"4", "12", "4"},
+         {u"1 processData PdIn Input UIntegerT 12.0/4 shared"_s,
+          u"2 processData PdIn0 PdIn0 UIntegerT 12.4/4 shared"_s}},
+        // Places the check refuses: their bits leave their bytes into the next item's.
+        {"a nibble from bit 6 takes its one byte, not the next",
+         {"4", "10", "6"},
+         {"8", "11", "0"},
+         {u"1 processData PdIn Input UIntegerT 10.6/4"_s,
+          u"2 processData PdIn0 PdIn0 UIntegerT 11.0/8 shared"_s}},
+        {"a word from bit 3 takes its two bytes, not a third",
+         {"16", "20", "3"},
+         {"8", "22", "0"},
+         {u"1 processData PdIn Input UIntegerT 20.3/16"_s,
+          u"2 processData PdIn0 PdIn0 UIntegerT 22.0/8 shared"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto configuration = twoDevices();
+        for (const int k : {1, 2}) {
+            configuration->setPin4Mode(k, TChannel_IOLink::IOLink);
+            const Datum& datum = k == 1 ? c.first : c.second;
+            TProcDataObjValue& item = configuration->channel(k).ProcDataIn_List->front();
+            item.BitLength = QString::fromLatin1(datum.bitLength);
+            item.position = QString::fromLatin1(datum.position);
+            item.bit = QString::fromLatin1(datum.bit);
+        }
+        EXPECT_EQ(itemTexts(PlacedData::items(*configuration, Area::Input)),
+                  c.input.join(u'\n').toStdString());
+    }
+}
+
 TEST_F(PlacedItems, ReadFromTheFileOrToldWhyNot)
 {
     const QString parGen = m_folder.filePath(u"ParGen.xml"_s);

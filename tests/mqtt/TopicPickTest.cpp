@@ -37,16 +37,19 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldsCase{"SevenByteInteger", u"UIntegerT"_s, 7, 0, 56, {7, 7, u"Base64"_s}},
                     FieldsCase{"NineByteInteger", u"UIntegerT"_s, 7, 0, 72, {7, 9, u"Base64"_s}},
                     FieldsCase{"Float", u"Float32T"_s, 12, 0, 32, {12, 4, u"Float"_s}},
-                    FieldsCase{"FloatOffItsByte", u"Float32T"_s, 12, 2, 32, {12, 5, u"Base64"_s}},
+                    // Off its first bit an item keeps its ceil(BitLength / 8) bytes, though the
+                    // IO-Link check refuses bits that leave them.
+                    FieldsCase{"FloatOffItsByte", u"Float32T"_s, 12, 2, 32, {12, 4, u"Float"_s}},
                     FieldsCase{"String", u"StringT"_s, 20, 0, 64, {20, 8, u"String"_s}},
                     FieldsCase{"OctetString", u"OctetStringT"_s, 20, 0, 16, {20, 2, u"Base64"_s}},
                     // Bits share their byte with other items: the converter publishes the byte.
                     FieldsCase{"BooleanInItsByte", u"BooleanT"_s, 9, 5, 1, {9, 1, u"Int"_s}},
                     FieldsCase{"FewBits", u"UIntegerT"_s, 9, 2, 4, {9, 1, u"Int"_s}},
-                    // Bits that do not end on a byte boundary: the bytes covering them.
-                    FieldsCase{"FewBitsAcrossTwoBytes", u"UIntegerT"_s, 9, 6, 4, {9, 2, u"Int"_s}},
+                    FieldsCase{"FewBitsHighInTheirByte", u"UIntegerT"_s, 9, 4, 4, {9, 1, u"Int"_s}},
+                    FieldsCase{"FewBitsPastTheirByte", u"UIntegerT"_s, 9, 6, 4, {9, 1, u"Int"_s}},
                     FieldsCase{"TwelveBits", u"UIntegerT"_s, 4, 0, 12, {4, 2, u"Int"_s}},
-                    FieldsCase{"WordOffItsByte", u"UIntegerT"_s, 4, 3, 16, {4, 3, u"Base64"_s}}),
+                    FieldsCase{"TwelveBitsFromBitFour", u"UIntegerT"_s, 4, 4, 12, {4, 2, u"Int"_s}},
+                    FieldsCase{"WordOffItsByte", u"UIntegerT"_s, 20, 3, 16, {20, 2, u"Int"_s}}),
     [](const testing::TestParamInfo<FieldsCase>& info) { return std::string(info.param.name); });
 
 struct PatternCase {

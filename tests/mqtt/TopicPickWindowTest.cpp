@@ -168,6 +168,7 @@ TEST_F(TopicPickWindow, PickedInputDataPassesTheCheckCompilesAndLiesWhereTheMapS
         publish()->setCell(row, Col::DataType, u"Int"_s);
         publish()->setCell(row, Col::Dimension, u"1"_s);
         publish()->setCell(row, Col::Position, u"0"_s);
+        publish()->setCell(row, Col::PublishOnChange, u"Y"_s);
     }
 
     click(window.get(), "Btn_OK");

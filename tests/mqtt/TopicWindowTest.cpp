@@ -84,6 +84,7 @@ protected:
         pub->setCell(row, Col::DataType, u"Int"_s);
         pub->setCell(row, Col::Dimension, u"2"_s);
         pub->setCell(row, Col::Position, u"%1"_s.arg(row * 2));
+        pub->setCell(row, Col::PublishOnChange, u"Y"_s);
     }
 
     void doubleClickCell(TextGrid* g, int row, int column)
@@ -140,6 +141,7 @@ TEST_F(TopicWindow, TypedRowIsSavedOnlyAfterTheCheckPasses)
     pub->setCell(0, Col::DataType, u"Float"_s);
     typeInto(pub, 0, Col::Dimension, u"4"_s);
     typeInto(pub, 0, Col::Position, u"12"_s);
+    pub->setCell(0, Col::PublishOnChange, u"Y"_s);
     click("Btn_OK");
     EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
     EXPECT_FALSE(window->isVisible());
@@ -325,6 +327,41 @@ TEST_F(TopicWindow, ListsWithoutGapsSaveWithoutAQuestion)
     validPublishRow(0);
     constexpr int retained = 2;
     grid("ACG_Pub")->setCell(1, retained, u"N"_s); // a check box alone fills no row
+    click("Btn_OK");
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A publish row with neither trigger passes the check but would never publish: OK says so once,
+// then saves.
+TEST_F(TopicWindow, OkWarnsAboutPublishRowsWithNeitherTriggerAndStillSaves)
+{
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    for (const int row : {0, 1, 2})
+        validPublishRow(row);
+    pub->setCell(1, Col::PublishOnChange, u"N"_s);
+    pub->setCell(2, Col::PublishOnChange, QString());
+    pub->setCell(2, Col::PublishOnTimer, u"Y"_s);
+    pub->setCell(2, Col::PublishTime, u"500"_s);
+    // Past the end of the list a row holds no topic and counts for nothing.
+    pub->setCell(4, Col::PublishMnemonic, u"typed without a topic"_s);
+
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes); // the rows past the end are dropped
+    MessageBox::setNextAnswer(MessageBox::Answer::Ok);
+    click("Btn_OK");
+    EXPECT_EQ(MessageBox::pendingAnswers(), 0);
+    ASSERT_EQ(MessageBox::shownTexts().size(), 2);
+    EXPECT_EQ(MessageBox::lastText(),
+              u"Warning!! These publish topics have neither \"OnChange\" nor \"OnTimer\" "
+              "ticked, so the converter never publishes them:\n[MQTT Publish] row 2: t1"_s);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(TopicFile::read(state.File_MQTT_Set_Topic).publish.usedRows(), 3);
+
+    open();
+    MessageBox::clearShown();
+    pub->setCell(1, Col::PublishOnTimer, u" y"_s);
+    pub->setCell(1, Col::PublishTime, u"500"_s);
     click("Btn_OK");
     EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
     EXPECT_FALSE(window->isVisible());

@@ -204,6 +204,39 @@ TEST(DataAreaTest, FieldsAreBigEndianAndKeepTheirNeighbours)
     EXPECT_FALSE(area.writeField(0, 8, 1, 1));
 }
 
+// Off bit 0 a field keeps its ceil(bitLength / 8) bytes: their big-endian number holds it from
+// its start bit upwards, and a field whose bits would leave those bytes is refused.
+TEST(DataAreaTest, FieldsFromTheirStartBitStayWithinTheirBytes)
+{
+    const std::vector<FieldCase> cases{
+        {0, 4, 4, 0x5, QByteArray::fromHex("5AAAAAAA")},
+        {0, 4, 12, 0xFFF, QByteArray::fromHex("FFFAAAAA")}, // bits 4..15 of bytes 0 and 1
+        {1, 4, 12, 0x123, QByteArray::fromHex("AA123AAA")},
+        {0, 1, 23, 0x7FFFFF, QByteArray::fromHex("FFFFFEAA")}, // bit 0 of byte 2 stays
+        {0, 4, 60, 0xFFFFFFFFFFFFFFF, QByteArray::fromHex("FFFFFFFF")},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + "/" + std::to_string(c.bit) + "/" +
+                     std::to_string(c.bitLength));
+        DataArea area;
+        area.write(0, QByteArray::fromHex("AAAAAAAAAAAAAAAA"));
+        ASSERT_TRUE(area.writeField(c.position, c.bit, c.bitLength, c.value));
+        EXPECT_EQ(area.read(0, 4), c.bytesAfter);
+        EXPECT_EQ(area.readField(c.position, c.bit, c.bitLength), c.value);
+    }
+    const struct {
+        int bit;
+        qint64 bitLength;
+    } leaving[] = {{5, 4}, {6, 4}, {5, 12}, {1, 16}, {1, 64}};
+    for (const auto& c : leaving) {
+        SCOPED_TRACE(std::to_string(c.bit) + "/" + std::to_string(c.bitLength));
+        DataArea area;
+        EXPECT_FALSE(area.writeField(0, c.bit, c.bitLength, 1));
+        EXPECT_FALSE(area.readField(0, c.bit, c.bitLength));
+        EXPECT_EQ(area.read(0, 16), QByteArray(16, '\0'));
+    }
+}
+
 TEST(DeviceRampTest, ClimbsByGradientFromOffsetAndBooleansToggle)
 {
     struct RampCase {
