@@ -196,6 +196,8 @@ void MqttLink::onDisconnect(mosquitto*, void* self, int reason)
 
 void MqttLink::onMessage(mosquitto*, void* self, const mosquitto_message* message)
 {
+    // The payload's one copy: the library frees its own when this returns, and the receivers
+    // read it through views and quote only its start.
     Q_EMIT static_cast<MqttLink*>(self)->messageArrived(
         QByteArray(message->topic),
         QByteArray(static_cast<const char*>(message->payload), message->payloadlen));

@@ -11,6 +11,7 @@
 #include "iolink/IoLinkFolder.h"
 #include "sim/ConnectPlan.h"
 #include "sim/ConverterSim.h"
+#include "sim/LineReader.h"
 #include "sim/SimBanks.h"
 #include "sim/SimTexts.h"
 #include "texts/TextTable.h"
@@ -236,7 +237,7 @@ int main(int argc, char** argv)
     publications.start(Publication_Check_Ms);
 
     // Standard input line by line, without blocking the timers.
-    QByteArray pending;
+    LineReader lines;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[4096];
@@ -245,11 +246,10 @@ int main(int argc, char** argv)
             input.setEnabled(false); // the end of the input; the duration or a signal ends us
             return;
         }
-        pending.append(buffer, got);
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QByteArray line = pending.left(end);
-            pending.remove(0, end + 1);
-            if (!sim.command(line)) {
+        for (const LineReader::Line& line : lines.add(QByteArrayView(buffer, got))) {
+            if (line.tooLong()) {
+                sim.commandTooLong(line);
+            } else if (!sim.command(line.text)) {
                 QCoreApplication::quit();
                 return;
             }

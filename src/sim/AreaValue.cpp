@@ -152,4 +152,19 @@ std::optional<QByteArray> bytes(DataType type, int length, QByteArrayView text)
     return padded(text.toByteArray(), length);
 }
 
+qint64 longestText(DataType type, qint64 length)
+{
+    switch (type) {
+    case DataType::Int:
+        return 20;
+    case DataType::Float:
+        return 24;
+    case DataType::Base64:
+        return (length + 2) / 3 * 4;
+    case DataType::String:
+        break;
+    }
+    return length;
+}
+
 } // namespace AreaValue

@@ -32,4 +32,10 @@ std::optional<QByteArray> text(DataType type, QByteArrayView bytes);
 // ones are followed by zero bytes), Base64 that is not base64.
 std::optional<QByteArray> bytes(DataType type, int length, QByteArrayView text);
 
+// The longest text `text` gives for `length` bytes of the type, whatever the length suits: Int
+// 20 ("-9223372036854775808"), Float 24 (binary64's longest shortest text,
+// "-2.2250738585072014e-308"; binary32's are shorter), String `length`, Base64
+// ceil(length / 3) * 4. Texts of other writers may be longer and still convert.
+qint64 longestText(DataType type, qint64 length);
+
 } // namespace AreaValue

@@ -4,6 +4,8 @@
 #include "iolink/ItemPlace.h"
 #include "sim/AreaValue.h"
 #include "sim/DeviceRamp.h"
+#include "sim/Excerpt.h"
+#include "sim/PayloadLimit.h"
 #include "sim/SimCommand.h"
 #include "sim/SimTexts.h"
 #include "sim/TopicTemplate.h"
@@ -102,14 +104,21 @@ void ConverterSim::receive(int index, QByteArrayView payload)
     const TMQTT_Subscribe_Data& subscription = m_broker.Subscribe_Data[std::size_t(index)];
     const QString topic = QString::fromUtf8(m_broker.Topic_Filters[std::size_t(index)].CString);
     const QJsonObject where{{QStringLiteral("topic"), topic},
-                            {QStringLiteral("payload"), QString::fromUtf8(payload)}};
+                            {QStringLiteral("payload"), Excerpt::quote(payload, m_texts)}};
+    const std::optional<AreaValue::DataType> type = AreaValue::fromCode(subscription.Type_SubData);
+    const qint64 limit =
+        PayloadLimit::longest(subscription.Input_Template, type, subscription.Length);
+    if (payload.size() > limit) {
+        error(where, TextFormat::printf(m_texts.text(SimTexts::Payload_Too_Long), payload.size(),
+                                        limit, topic));
+        return;
+    }
     const std::optional<QByteArray> value =
         TopicTemplate::match(subscription.Input_Template, payload);
     if (!value) {
         error(where, TextFormat::printf(m_texts.text(SimTexts::Template_Mismatch), topic));
         return;
     }
-    const std::optional<AreaValue::DataType> type = AreaValue::fromCode(subscription.Type_SubData);
     if (!type) {
         error(where, TextFormat::printf(m_texts.text(SimTexts::Unknown_Data_Type),
                                         subscription.Type_SubData));
@@ -119,7 +128,7 @@ void ConverterSim::receive(int index, QByteArrayView payload)
         AreaValue::bytes(*type, int(subscription.Length), *value);
     if (!bytes) {
         error(where, TextFormat::printf(m_texts.text(SimTexts::Value_Not_Converted),
-                                        QString::fromUtf8(*value), AreaValue::name(*type),
+                                        Excerpt::quote(*value, m_texts), AreaValue::name(*type),
                                         subscription.Length));
         return;
     }
@@ -173,25 +182,32 @@ QJsonArray ConverterSim::outputItems(qint64 position, qint64 length) const
 bool ConverterSim::command(QByteArrayView line)
 {
     const auto parsed = SimCommand::parse(line);
+    QByteArrayView shown = line;
+    while (shown.endsWith('\n') || shown.endsWith('\r'))
+        shown.chop(1);
     if (std::holds_alternative<SimCommand::Malformed>(parsed)) {
-        QByteArrayView shown = line;
-        while (shown.endsWith('\n') || shown.endsWith('\r'))
-            shown.chop(1);
-        error(
-            {{QStringLiteral("command"), QString::fromUtf8(shown)}},
-            TextFormat::printf(m_texts.text(SimTexts::Unknown_Command), QString::fromUtf8(shown)));
+        const QString quoted = Excerpt::quote(shown, m_texts);
+        error({{QStringLiteral("command"), quoted}},
+              TextFormat::printf(m_texts.text(SimTexts::Unknown_Command), quoted));
         return true;
     }
     const SimCommand& command = std::get<SimCommand>(parsed);
     if (command.kind == SimCommand::Kind::Quit)
         return false;
-    run(command, line);
+    run(command, shown);
     return true;
 }
 
-void ConverterSim::run(const SimCommand& command, QByteArrayView line)
+void ConverterSim::commandTooLong(const LineReader::Line& line)
 {
-    const QJsonObject where{{QStringLiteral("command"), QString::fromUtf8(line).trimmed()}};
+    error({{QStringLiteral("command"), Excerpt::quote(line.text, line.length, m_texts)}},
+          TextFormat::printf(m_texts.text(SimTexts::Command_Too_Long), line.length,
+                             LineReader::Longest));
+}
+
+void ConverterSim::run(const SimCommand& command, QByteArrayView shown)
+{
+    const QJsonObject where{{QStringLiteral("command"), Excerpt::quote(shown, m_texts).trimmed()}};
     const auto outside = [&] {
         error(where, TextFormat::printf(m_texts.text(SimTexts::Outside_Area), command.position,
                                         command.length));
@@ -218,7 +234,7 @@ void ConverterSim::run(const SimCommand& command, QByteArrayView line)
             AreaValue::bytes(command.type, command.length, command.value);
         if (!bytes)
             return error(where, TextFormat::printf(m_texts.text(SimTexts::Value_Not_Converted),
-                                                   QString::fromUtf8(command.value),
+                                                   Excerpt::quote(command.value, m_texts),
                                                    AreaValue::name(command.type), command.length));
         const bool written =
             command.area == SimCommand::Area::In

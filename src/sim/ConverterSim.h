@@ -3,6 +3,7 @@
 #include "compiler/BankDump.h"
 #include "compiler/TMQTT.h"
 #include "sim/DataArea.h"
+#include "sim/LineReader.h"
 #include "sim/PublicationTrigger.h"
 
 #include <QByteArray>
@@ -49,6 +50,8 @@ public:
     void receive(int index, QByteArrayView payload);
     // One line of standard input; false after quit.
     bool command(QByteArrayView line);
+    // A line of standard input too long to be a command, told instead of run.
+    void commandTooLong(const LineReader::Line& line);
 
     const TMQTT& broker() const { return m_broker; }
     DataArea& inputArea() { return m_in; }
@@ -60,7 +63,8 @@ private:
     void error(QJsonObject event, const QString& message);
     bool writeOut(qint64 position, const QByteArray& bytes, const QByteArray& value);
     QJsonArray outputItems(qint64 position, qint64 length) const;
-    void run(const SimCommand& command, QByteArrayView line);
+    // `shown`: the line without its line end.
+    void run(const SimCommand& command, QByteArrayView shown);
 
     TMQTT m_broker;
     std::vector<BankDump::Channel> m_channels;

@@ -22,6 +22,9 @@ inline constexpr int Process_Data_Out_Item = 1815; // number from 1
 inline constexpr int Unknown_Data_Type = 1816;     // code
 inline constexpr int No_Configuration = 1817;      // folder
 inline constexpr int Tls_Client_Incomplete = 1818;
-inline constexpr int Tls_Failed = 1819; // broker, reason
+inline constexpr int Tls_Failed = 1819;       // broker, reason
+inline constexpr int Payload_Too_Long = 1820; // payload bytes, limit, topic
+inline constexpr int Command_Too_Long = 1821; // line bytes, limit
+inline constexpr int Quote_Cut = 1822;        // start of the text, its whole length in bytes
 
 } // namespace SimTexts

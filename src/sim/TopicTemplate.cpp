@@ -47,4 +47,9 @@ std::optional<QByteArray> match(QByteArrayView pattern, QByteArrayView payload)
         .toByteArray();
 }
 
+qsizetype ownLength(QByteArrayView pattern)
+{
+    return pattern.contains(Value_Keyword) ? pattern.size() - Value_Keyword.size() : 0;
+}
+
 } // namespace TopicTemplate

@@ -18,4 +18,8 @@ QByteArray fill(QByteArrayView pattern, QByteArrayView value, QByteArrayView des
 // without "$VALUE$" (or empty) takes the whole payload. Nothing when the payload does not match.
 std::optional<QByteArray> match(QByteArrayView pattern, QByteArrayView payload);
 
+// How many bytes of a payload that matches are the template's own text, around its first
+// "$VALUE$"; 0 without it.
+qsizetype ownLength(QByteArrayView pattern);
+
 } // namespace TopicTemplate

@@ -4,6 +4,7 @@
 #include "SimTestSupport.h"
 
 #include "sim/ConverterSim.h"
+#include "sim/LineReader.h"
 #include "sim/SimBanks.h"
 #include "texts/TextTable.h"
 
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -24,7 +27,8 @@ protected:
                                         "1", true, "level") +
                     SimTest::publishRow("p/timer", "Float", 4, 4, "", false, 100);
         c.subscribe = SimTest::subscribeRow("s/int", "Int", 2, 10, "{&quot;v&quot;:$VALUE$}") +
-                      SimTest::subscribeRow("s/text", "String", 4, 12, "");
+                      SimTest::subscribeRow("s/text", "String", 4, 12, "") +
+                      SimTest::subscribeRow("s/long", "String", 300, 100, "");
         c.processDataIn = SimTest::processDataRecord("Level", 16, 0, 0, "2", 100);
         c.processDataOut = SimTest::processDataRecord("Low", 4, 10, 0) +
                            SimTest::processDataRecord("Byte", 8, 11, 0) +
@@ -136,6 +140,90 @@ TEST_F(ConverterSimTest, BadCommandLinesAreToldAndTheSimulatorGoesOn)
     }
     EXPECT_EQ(event(0).value(QStringLiteral("message")).toString().left(25),
               QStringLiteral("Unknown command \"hello\": "));
+}
+
+// What an over-long text shows of itself: its first 200 characters and its length.
+QString cut(char filler, qsizetype length)
+{
+    return QString(200, QChar::fromLatin1(filler)) + u"\u2026 (%1 bytes)"_s.arg(length);
+}
+
+TEST_F(ConverterSimTest, APayloadLongerThanItsRowCanTakeIsRefusedUnconvertedAndQuotedShort)
+{
+    struct Case {
+        int subscription;
+        QByteArray payload;
+        QString message;
+        QString shown; // the payload as the error quotes it
+    };
+    // s/int takes 6 bytes of template, 20 of Int and 64 of slack; s/long 300 of String and 64.
+    const QByteArray huge = "{\"v\":" + QByteArray(1 << 20, '1') + "}";
+    const QByteArray longest = "{\"v\":" + QByteArray(83, '0') + "7}";
+    const std::vector<Case> cases{
+        {0, huge,
+         u"The payload of 1048582 bytes is longer than the 90 bytes topic s/int can take"_s,
+         u"{\"v\":"_s + QString(195, u'1') + u"\u2026 (1048582 bytes)"_s},
+        {0, longest + " ",
+         u"The payload of 91 bytes is longer than the 90 bytes topic s/int can take"_s,
+         QString::fromUtf8(longest + " ")},
+        {2, QByteArray(365, 'x'),
+         u"The payload of 365 bytes is longer than the 364 bytes topic s/long can take"_s,
+         cut('x', 365)},
+        {2, QByteArray(364, 'x'),
+         u"The value \""_s + cut('x', 364) + u"\" cannot be written as String of 300 bytes"_s,
+         cut('x', 364)},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        sim->receive(c.subscription, c.payload);
+        ASSERT_EQ(lines.size(), 1) << c.payload.size();
+        EXPECT_LT(lines[0].size(), 1000);
+        EXPECT_EQ(event(0).value(u"event"_s).toString(), u"error"_s);
+        EXPECT_EQ(event(0).value(u"message"_s).toString(), c.message);
+        EXPECT_EQ(event(0).value(u"payload"_s).toString(), c.shown);
+    }
+    // At its limit a payload is still converted: leading zeros are a number's text too.
+    lines.clear();
+    sim->receive(0, longest);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(event(0).value(u"value"_s).toString(), u"7"_s);
+}
+
+TEST_F(ConverterSimTest, LongCommandLinesAreQuotedShort)
+{
+    const QByteArray value(400, 'y');
+    struct Case {
+        QByteArray line;
+        QString message;
+        QString shown; // the line as the error quotes it
+    };
+    const std::vector<Case> cases{
+        {"hello" + QByteArray(300, 'x'),
+         u"Unknown command \"hello"_s + QString(195, u'x') + u"\u2026 (305 bytes)\": use"_s,
+         u"hello"_s + QString(195, u'x') + u"\u2026 (305 bytes)"_s},
+        {"set out 100 String 300 " + value,
+         u"The value \""_s + cut('y', 400) + u"\" cannot be written as String of 300 bytes"_s,
+         u"set out 100 String 300 "_s + QString(177, u'y') + u"\u2026 (423 bytes)"_s},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        EXPECT_TRUE(sim->command(c.line + "\n"));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(event(0).value(u"message"_s).toString().startsWith(c.message))
+            << lines[0].data();
+        EXPECT_EQ(event(0).value(u"command"_s).toString(), c.shown);
+    }
+
+    // A line too long to be a command is told with its length, and only its start is kept.
+    lines.clear();
+    LineReader reader;
+    const std::vector<LineReader::Line> read = reader.add(QByteArray(5000, 'z') + "\n");
+    ASSERT_EQ(read.size(), 1u);
+    sim->commandTooLong(read[0]);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(event(0).value(u"message"_s).toString(),
+              u"The command line of 5000 bytes is longer than 4096 bytes and is ignored"_s);
+    EXPECT_EQ(event(0).value(u"command"_s).toString(), cut('z', 5000));
 }
 
 } // namespace

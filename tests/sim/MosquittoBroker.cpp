@@ -103,11 +103,14 @@ bool Subscriber::waitForCount(const QByteArray& text, qsizetype count, int timeo
 
 bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload)
 {
+    // From standard input, byte for byte: an argument could not carry a large payload.
     QProcess process;
     process.start(QStringLiteral("/usr/bin/mosquitto_pub"),
                   {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
                    QString::number(broker.port()), QStringLiteral("-t"), topic,
-                   QStringLiteral("-m"), QString::fromUtf8(payload)});
+                   QStringLiteral("-s")});
+    process.write(payload);
+    process.closeWriteChannel();
     return process.waitForFinished(10000) && process.exitCode() == 0;
 }
 

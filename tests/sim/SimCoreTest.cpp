@@ -4,11 +4,16 @@
 #include "sim/AreaValue.h"
 #include "sim/DataArea.h"
 #include "sim/DeviceRamp.h"
+#include "sim/Excerpt.h"
+#include "sim/LineReader.h"
+#include "sim/PayloadLimit.h"
 #include "sim/PublicationTrigger.h"
 #include "sim/SimCommand.h"
 #include "sim/TopicTemplate.h"
+#include "texts/TextTable.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 #include <vector>
 
 using AreaValue::DataType;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -383,6 +389,116 @@ TEST(SimCommandTest, BadLinesAreRefused)
                              "\xFF\xFE"}) {
         EXPECT_TRUE(std::holds_alternative<SimCommand::Malformed>(SimCommand::parse(line)))
             << "\"" << line << "\"";
+    }
+}
+
+TEST(AreaValueTest, LongestTextsAreThoseOfTheExtremeValues)
+{
+    const std::vector<ValueCase> cases{
+        {DataType::Int, QByteArray::fromHex("8000000000000000"), "-9223372036854775808"},
+        {DataType::Float, QByteArray::fromHex("8010000000000000"), "-2.2250738585072014e-308"},
+        {DataType::Float, QByteArray::fromHex("80800000"), "-1.1754944e-38"},
+        {DataType::String, "abcd", "abcd"},
+        {DataType::Base64, QByteArray::fromHex("FFFFFFFF"), "/////w=="},
+    };
+    for (const ValueCase& c : cases) {
+        const QByteArray text = AreaValue::text(c.type, c.bytes).value();
+        EXPECT_EQ(text, QByteArray(c.text));
+        EXPECT_LE(text.size(), AreaValue::longestText(c.type, c.bytes.size())) << c.text;
+    }
+    EXPECT_EQ(AreaValue::longestText(DataType::Int, 8), 20);
+    EXPECT_EQ(AreaValue::longestText(DataType::Float, 8), 24);
+    EXPECT_EQ(AreaValue::longestText(DataType::Base64, 4), 8);
+}
+
+TEST(PayloadLimitTest, TemplateTextLongestValueAndSlack)
+{
+    struct Case {
+        QByteArray pattern;
+        std::optional<DataType> type;
+        qint64 length;
+        qint64 longest;
+    };
+    const qint64 slack = PayloadLimit::Slack;
+    const std::vector<Case> cases{
+        {"{\"v\":$VALUE$}", DataType::Int, 2, 6 + 20 + slack},
+        {"$VALUE$", DataType::Float, 4, 24 + slack},
+        {"", DataType::String, 4, 4 + slack},
+        {"no keyword", DataType::String, 4, 4 + slack}, // the whole payload is the value
+        {"<$VALUE$>", DataType::Base64, 4, 2 + 8 + slack},
+        {"$VALUE$ and $VALUE$", DataType::Base64, 3, 12 + 4 + slack}, // the first one is the value
+        {"", DataType::String, 100000, 1440 + slack},                 // never more than the area
+        {"x$VALUE$", std::nullopt, 2, 1 + slack},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PayloadLimit::longest(c.pattern, c.type, c.length), c.longest)
+            << c.pattern.data() << " " << c.length;
+}
+
+TEST(ExcerptTest, QuotesAtMostTheFirst200CharactersAndMarksTheCut)
+{
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const QString a199(199, u'a');
+    struct Case {
+        QByteArray text;
+        qint64 wholeLength;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"short", 5, u"short"_s},
+        {QByteArray(200, 'a'), 200, QString(200, u'a')},
+        {QByteArray(201, 'a'), 201, QString(200, u'a') + u"\u2026 (201 bytes)"_s},
+        {QByteArray(1 << 20, 'x'), 1 << 20, QString(200, u'x') + u"\u2026 (1048576 bytes)"_s},
+        {QString(300, u'\u00FC').toUtf8(), 600, QString(200, u'\u00FC') + u"\u2026 (600 bytes)"_s},
+        // A character outside the first plane is not cut in two.
+        {a199.toUtf8() + "\xF0\x9F\x98\x80", 203, a199 + u"\u2026 (203 bytes)"_s},
+        // Only the start of a longer text is at hand.
+        {"abc", 5000, u"abc\u2026 (5000 bytes)"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Excerpt::quote(c.text, c.wholeLength, texts), c.shown) << c.text.left(20).data();
+}
+
+TEST(LineReaderTest, LinesAsTheyEndWithOverLongOnesHeldShort)
+{
+    struct Line {
+        QByteArray text;
+        qint64 length;
+    };
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        std::vector<Line> lines;
+    };
+    const QByteArray longest(LineReader::Longest, 'x');
+    std::vector<QByteArray> tenMegabytesThenQuit(2560, QByteArray(4096, 'x'));
+    tenMegabytesThenQuit.push_back("\nquit\n");
+    const std::vector<Case> cases{
+        {"two in one chunk", {"get out 0 Int 2\nquit\n"}, {{"get out 0 Int 2", 15}, {"quit", 4}}},
+        {"one over three chunks", {"get o", "ut 0 Int 2", "\nqu"}, {{"get out 0 Int 2", 15}}},
+        {"carriage return kept", {"quit\r\n"}, {{"quit\r", 5}}},
+        {"empty line", {"\n"}, {{"", 0}}},
+        {"no newline yet", {"quit"}, {}},
+        {"the longest line", {longest + "\n"}, {{longest, LineReader::Longest}}},
+        {"one byte more",
+         {longest, "yz\nquit\n"},
+         {{longest, LineReader::Longest + 2}, {"quit", 4}}},
+        {"10 MB in pieces", tenMegabytesThenQuit, {{longest, 10 << 20}, {"quit", 4}}},
+    };
+    for (const Case& c : cases) {
+        LineReader reader;
+        std::vector<LineReader::Line> lines;
+        for (const QByteArray& chunk : c.chunks) {
+            for (LineReader::Line& line : reader.add(chunk))
+                lines.push_back(std::move(line));
+        }
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.name;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].text, c.lines[i].text) << c.name << " " << i;
+            EXPECT_EQ(lines[i].length, c.lines[i].length) << c.name << " " << i;
+            EXPECT_EQ(lines[i].tooLong(), c.lines[i].length > LineReader::Longest) << c.name;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -62,6 +63,18 @@ public:
     {
         m_process.kill(); // SIGKILL: no goodbye to the broker
         m_process.waitForFinished(10000);
+    }
+    // The most memory the running program has held so far (VmHWM), in kB; -1 when unknown.
+    qint64 peakResidentKb() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+        return -1;
     }
     QByteArray out()
     {

@@ -156,6 +156,53 @@ TEST_F(SimProgramTest, ASubscriptionWritesTheOutputAreaAndAMismatchIsReported)
     EXPECT_EQ(sim.out().count("\n-300\n"), 2);
 }
 
+// A fact about a bound, not a timing: the input below would take several hundred MB unbounded.
+constexpr qint64 Memory_Bound_Kb = 200 * 1024;
+
+TEST_F(SimProgramTest, AOneMegabytePayloadIsRefusedByItsLengthInBoundedMemory)
+{
+    KT_REQUIRE_MOSQUITTO();
+    SimTest::MosquittoBroker broker;
+    ASSERT_TRUE(broker.isRunning());
+    SimTest::Configuration c;
+    c.subscribe = SimTest::subscribeRow("t/set", "Int", 2, 10, "{&quot;v&quot;:$VALUE$}");
+    Sim sim(arguments(SimTest::write(dir, c), broker));
+    ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
+    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set"),
+                                 "{\"v\":" + QByteArray(1 << 20, '1') + "}"));
+    ASSERT_TRUE(sim.waitFor("is longer than the 90 bytes topic t/set can take"))
+        << sim.out().left(1000).data();
+    EXPECT_TRUE(sim.out().contains(
+        "\"message\":\"The payload of 1048582 bytes is longer than the 90 bytes topic t/set"));
+    const qint64 peakKb = sim.peakResidentKb();
+    EXPECT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, Memory_Bound_Kb);
+    sim.send("quit");
+    EXPECT_EQ(sim.finish(), 0);
+    EXPECT_LT(sim.out().size(), 2000) << "the payload is quoted short";
+}
+
+TEST_F(SimProgramTest, AnOverLongInputLineIsRefusedOnceAndTheNextCommandRuns)
+{
+    KT_REQUIRE_MOSQUITTO();
+    SimTest::MosquittoBroker broker;
+    ASSERT_TRUE(broker.isRunning());
+    Sim sim(arguments(SimTest::write(dir, {}), broker));
+    ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
+    sim.send("set in 20 Int 2 1234");
+    sim.send(QByteArray(10 << 20, 'x') + "\nget in 20 Int 2");
+    ASSERT_TRUE(sim.waitFor("\n1234\n")) << sim.out().left(1000).data();
+    EXPECT_EQ(sim.out().count("\"event\":\"error\""), 1);
+    EXPECT_TRUE(sim.out().contains("\"message\":\"The command line of 10485760 bytes is longer "
+                                   "than 4096 bytes and is ignored\""));
+    const qint64 peakKb = sim.peakResidentKb();
+    EXPECT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, Memory_Bound_Kb);
+    sim.send("quit");
+    EXPECT_EQ(sim.finish(), 0);
+    EXPECT_LT(sim.out().size(), 2000) << "the line is quoted short";
+}
+
 TEST_F(SimProgramTest, RefusesWhatItCannotRun)
 {
     SimTest::Configuration c;

@@ -1,0 +1,22 @@
+#include "sim/Excerpt.h"
+
+#include "common/TextFormat.h"
+#include "sim/SimTexts.h"
+#include "texts/TextTable.h"
+
+namespace Excerpt {
+
+QString quote(QByteArrayView text, qsizetype wholeLength, const TextTable& texts)
+{
+    // A character takes at most 4 bytes: the first Longest characters lie in these, and no more
+    // of a long text is decoded.
+    QString shown = QString::fromUtf8(text.first(qMin(text.size(), 4 * Longest)));
+    if (shown.size() <= Longest && text.size() <= 4 * Longest && wholeLength == text.size())
+        return shown;
+    shown.truncate(Longest);
+    if (!shown.isEmpty() && shown.back().isHighSurrogate())
+        shown.chop(1);
+    return TextFormat::printf(texts.text(SimTexts::Quote_Cut), shown, wholeLength);
+}
+
+} // namespace Excerpt
