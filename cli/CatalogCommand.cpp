@@ -122,7 +122,8 @@ int CatalogCommand::add(const QStringList& arguments, Context& context) const
     CatalogIntake::AskOverwrite yes;
     if (overwrite)
         yes = [](const QString&) { return CatalogIntake::Answer::Yes; };
-    CatalogIntake intake(foldersOf(context).IODD_Catalog_Folder, texts, yes);
+    CatalogIntake intake(foldersOf(context).IODD_Catalog_Folder,
+                         foldersOf(context).IOLink_StaDef_Folder, texts, yes);
     int result = Success;
     for (const QString& file : std::as_const(files)) {
         const CatalogReport report = intake.add(file);

@@ -2,8 +2,26 @@
 
 #include "common/KtError.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+// Taken when the program starts: a temporary file older than that belongs to no save of ours.
+const QDateTime programStart = QDateTime::currentDateTimeUtc();
+
+// The random part of a temporary name is mixed letters and digits; a word or a number ("backup",
+// "202401") is more likely a user's own name and is left alone.
+bool looksRandom(const QString& part)
+{
+    const auto all = [&part](auto test) { return std::all_of(part.cbegin(), part.cend(), test); };
+    return !all([](QChar c) { return c.isLower(); }) && !all([](QChar c) { return c.isDigit(); });
+}
+} // namespace
 
 SafeFile::SafeFile(const QString& path, const QString& shownPath)
     : m_file(path)
@@ -60,6 +78,20 @@ void SafeFile::writeAll(const QString& path, QByteArrayView bytes)
     SafeFile file(path);
     file.write(bytes);
     file.commit();
+}
+
+void SafeFile::removeInterruptedSaves(const QString& folder,
+                                      const std::function<bool(const QString& target)>& ours)
+{
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.([A-Za-z0-9]{6})$"));
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch match = temporary.match(entry.fileName());
+        if (!match.hasMatch() || entry.isSymbolicLink() || !looksRandom(match.captured(2)) ||
+            !ours(match.captured(1)) || entry.lastModified().toUTC() >= programStart)
+            continue;
+        QFile::remove(entry.filePath());
+    }
 }
 
 void SafeFile::fail(const QString& reason) const

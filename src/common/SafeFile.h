@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
+
 // Replaces a file whole or not at all: the bytes go to a temporary file beside the target, which
 // is renamed over it only when every byte was written. A crash, a full disk or a missing right
 // leaves the old file as it was, and the failure is raised as a KtError naming the file. A
@@ -23,6 +25,13 @@ public:
     void commit();                    // throws KtError when any write or the rename failed
 
     static void writeAll(const QString& path, QByteArrayView bytes);
+
+    // Removes what saves stopped half-way left in `folder` (a file under a temporary name
+    // beside its target: the target's name, a dot and six letters or digits), for targets
+    // whose names `ours` accepts, and only when older than this program: a save under way
+    // elsewhere is never touched.
+    static void removeInterruptedSaves(const QString& folder,
+                                       const std::function<bool(const QString& target)>& ours);
 
 private:
     [[noreturn]] void fail(const QString& reason) const;

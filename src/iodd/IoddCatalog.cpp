@@ -1,6 +1,8 @@
 #include "iodd/IoddCatalog.h"
 
 #include "common/KtError.h"
+#include "common/SafeFile.h"
+#include "iodd/IoddPictures.h"
 #include "iodd/IoddReader.h"
 
 #include <QDir>
@@ -16,9 +18,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+bool IoddCatalog::isCatalogFile(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) ||
+           IoddPictures::isPictureName(name);
+}
+
 IoddCatalog::Listing IoddCatalog::Read_Catalog(const QString& catalogFolder,
                                                const QString& standardDefFolder)
 {
+    // A file an interrupted add left under a temporary name would lie there for ever.
+    SafeFile::removeInterruptedSaves(catalogFolder, isCatalogFile);
     const QString folder = QDir(catalogFolder).absolutePath();
     if (!unchangedSinceLastListing(folder)) {
         const QFileInfoList files =

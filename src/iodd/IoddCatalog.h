@@ -13,9 +13,14 @@ struct stat;
 //
 // One object is kept for the life of the window: it remembers what every file gave, by path,
 // size and modification time, so that showing the window again does not read unchanged files
-// again. Nothing is written to disk for it.
+// again. Nothing is written to disk for it; only files an interrupted add left under a
+// temporary name are removed.
 class IoddCatalog final {
 public:
+    // The kinds of file the catalog holds: device descriptions (and their language files) and
+    // pictures.
+    static bool isCatalogFile(const QString& name);
+
     struct Entry {
         QString VendorName;   // shown text: the vendor name looked up as a text id
         QString DeviceName;   // shown text of the device name's text id

@@ -245,11 +245,11 @@ void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
     QStringList taken;
     if (!picked.isEmpty()) {
         // A package may hold several device descriptions: the question names the one it is about.
-        CatalogIntake intake(
-            m_state.IODD_Catalog_Folder, m_state.Texts, [this](const QString& ioddName) {
-                return toIntakeAnswer(
-                    MessageBox::askYesNoCancel(this, ioddName + u'\n' + m_state.text(1311)));
-            });
+        CatalogIntake intake(m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder,
+                             m_state.Texts, [this](const QString& documentName) {
+                                 return toIntakeAnswer(MessageBox::askYesNoCancel(
+                                     this, documentName + u'\n' + m_state.text(1311)));
+                             });
         const CatalogReport report = intake.add(picked);
         const QString summary = summaryText(report, m_state.Texts);
         if (report.complete())

@@ -1,6 +1,7 @@
 #include "iolink/IoLinkConfiguration.h"
 
 #include "common/FileBytes.h"
+#include "common/FileNames.h"
 #include "common/KtError.h"
 #include "common/SafeFile.h"
 #include "common/TextRules.h"
@@ -15,6 +16,7 @@
 #include "shell/Configurations.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -629,6 +631,7 @@ void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAcces
             continue;
         QDir().mkpath(ioddFolder());
         SafeFile::writeAll(ioddFolder() + u'/' + copy.key(), copy->Bytes);
+        removeOtherSpelling(copy.key());
         for (auto picture = copy->Pictures.cbegin(); picture != copy->Pictures.cend(); ++picture)
             SafeFile::writeAll(ioddFolder() + u'/' + picture.key(), picture.value());
     }
@@ -684,6 +687,25 @@ IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileNam
     const QString source = m_folders.IODD_Catalog_Folder + u'/' + catalogFileName;
     if (!QFileInfo(source).isFile())
         return InsertResult::NotInCatalog;
+    // The configuration must open on a Windows PC, where such names are one file or none.
+    if (FileNames::windowsProblem(catalogFileName)) {
+        throw KtError(QStringLiteral("The device description \"%1\" cannot be copied into the "
+                                     "configuration: Windows cannot hold its name")
+                          .arg(catalogFileName));
+    }
+    for (int other = 1; other <= Num_Channels(); ++other) {
+        const QString& named = this->channel(other).IODD_File;
+        if (other != channel && named != catalogFileName &&
+            named.compare(catalogFileName, Qt::CaseInsensitive) == 0) {
+            throw KtError(QStringLiteral("The device description \"%1\" cannot be copied into the "
+                                         "configuration: channel %2 uses \"%3\", whose name "
+                                         "differs only in letter case, and Windows holds one "
+                                         "file for both")
+                              .arg(catalogFileName)
+                              .arg(other)
+                              .arg(named));
+        }
+    }
     // Read and understood before anything changes: a broken file leaves the channel as it was.
     QByteArray bytes = IoddReader::readFile(source);
     std::unique_ptr<TIODD> device = decode(bytes, source);
@@ -697,6 +719,17 @@ IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileNam
     forgetKeptItems(channel);
     buildLists(channel, true);
     return InsertResult::Inserted;
+}
+
+void IoLinkConfiguration::removeOtherSpelling(const QString& copy) const
+{
+    // No channel names the other spelling (an insertion refuses that): it is an earlier copy
+    // that the new one replaces, as it would on Windows.
+    const QStringList entries = QDir(ioddFolder()).entryList(QDir::Files | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry != copy && entry.compare(copy, Qt::CaseInsensitive) == 0)
+            QFile::remove(ioddFolder() + u'/' + entry);
+    }
 }
 
 QHash<QString, QByteArray> IoLinkConfiguration::cataloguedPictures(const TIODD& device) const

@@ -112,8 +112,9 @@ public:
 
     enum class InsertResult { Inserted, NotInCatalog };
     // Reads the catalog file (a plain file name) and rebuilds the channel's lists at the first
-    // free places after the channels before it. The configuration's copy of the file is
-    // replaced only by Save_Configuration: other channels may use that copy, and discarding the
+    // free places after the channels before it. A name Windows cannot hold, or one another
+    // channel uses in other letter case, is refused (KtError). The configuration's copy of the file
+    // is replaced only by Save_Configuration: other channels may use that copy, and discarding the
     // edits must leave it as it was. Throws KtError when the file is not a readable IODD; the
     // channel then stays as it was.
     InsertResult Insert_IODD_File(int channel, const QString& catalogFileName);
@@ -180,6 +181,8 @@ private:
     std::unique_ptr<TIODD> readCopy(int channel, const QString& fileName,
                                     QList<UnreadableCopy>& unreadable) const;
     std::unique_ptr<TIODD> decode(const QByteArray& bytes, const QString& origin) const;
+    // Removes a file of the IODD folder whose name differs from copy's only in letter case.
+    void removeOtherSpelling(const QString& copy) const;
     // The pictures the device names that the catalog holds, by name.
     QHash<QString, QByteArray> cataloguedPictures(const TIODD& device) const;
     void keepItems(int channel, pugi::xml_node element);

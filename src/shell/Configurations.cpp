@@ -1,5 +1,7 @@
 #include "shell/Configurations.h"
 
+#include "common/FileNames.h"
+#include "common/TextFormat.h"
 #include "common/TextRules.h"
 #include "shell/AppState.h"
 
@@ -12,6 +14,7 @@ namespace {
 constexpr int entryNameNotValid = 105;
 constexpr int entryFolderExists = 106;
 constexpr int entryNameEmpty = 107;
+constexpr int entryNameNotPortable = 111;
 
 CheckResult refused(const AppState& state, int entry)
 {
@@ -32,9 +35,16 @@ CheckResult createConfiguration(AppState& state, const QString& name)
     // Checked before the folder's existence: ".." exists, but must read as an invalid name.
     if (!isSingleFolderName(name))
         return refused(state, entryNameNotValid);
-    const QString folder = state.Projects_Folder + u'/' + name;
-    if (QFileInfo::exists(folder))
+    // A configuration made here must open on a Windows PC, where such a name is no folder.
+    if (const FileNames::Problem problem = FileNames::windowsProblem(name)) {
+        const QString reason = TextFormat::format(state.text(problem.entry), {problem.detail});
+        return {false,
+                {Message::error(TextFormat::format(state.text(entryNameNotPortable), {reason}))}};
+    }
+    // Windows takes "Line1" and "line1" for one folder.
+    if (!FileNames::caselessMatch(state.Projects_Folder, name).isEmpty())
         return refused(state, entryFolderExists);
+    const QString folder = state.Projects_Folder + u'/' + name;
     if (!QDir(state.Projects_Folder).mkdir(name))
         return refused(state, entryNameNotValid);
     // A missing bin is not reported: the configuration opens and writing the banks fails later.

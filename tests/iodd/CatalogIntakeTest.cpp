@@ -53,6 +53,7 @@ protected:
     QString in(const QString& name) const { return m_root.filePath(u"in/"_s + name); }
     QString catalog() const { return m_root.filePath(u"IODD_Catalog"_s); }
     QString catalogFile(const QString& name) const { return catalog() + u'/' + name; }
+    QString standardDefinitions() const { return m_root.filePath(u"IOLink_StaDef"_s); }
     void put(const QString& path, const QByteArray& bytes) const
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -60,7 +61,7 @@ protected:
     }
     CatalogReport add(const QString& path, CatalogIntake::AskOverwrite ask = {})
     {
-        return CatalogIntake(catalog(), m_texts, std::move(ask)).add(path);
+        return CatalogIntake(catalog(), standardDefinitions(), m_texts, std::move(ask)).add(path);
     }
     CatalogReport addZip(const QList<Entry>& entries, CatalogIntake::AskOverwrite ask = {})
     {

@@ -582,8 +582,9 @@ TEST_F(CatalogWindow, LongSummaryIsCut)
     FileDialog::setNextFileName(package);
     click("Btn_Add_IODD");
     const QStringList lines = MessageBox::lastText().split(u'\n');
+    // 40 ignored entries and the package's own line: it holds no device description.
     EXPECT_EQ(lines.size(), 2 + 15 + 1);
-    EXPECT_EQ(lines.last(), u"and 25 more"_s);
+    EXPECT_EQ(lines.last(), u"and 26 more"_s);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "common/FileNames.h"
+
+#include <QDir>
+
+namespace FileNames {
+
+namespace {
+constexpr int entryReserved = 112;
+constexpr int entryTrailing = 113;
+constexpr int entryCharacter = 114;
+constexpr int entryControl = 115;
+
+bool isReservedDeviceName(const QString& name)
+{
+    // The device names stand for themselves also with an extension ("nul.txt").
+    const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
+    if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL")
+        return true;
+    return stem.size() == 4 && (stem.startsWith(u"COM") || stem.startsWith(u"LPT")) &&
+           stem[3] >= u'1' && stem[3] <= u'9';
+}
+} // namespace
+
+Problem windowsProblem(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return {entryControl, {}};
+        if (QStringView(u"<>:\"/\\|?*").contains(c))
+            return {entryCharacter, QString(c)};
+    }
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return {entryTrailing, {}};
+    if (isReservedDeviceName(name))
+        return {entryReserved, name.section(u'.', 0, 0)};
+    return {};
+}
+
+QString caselessMatch(const QString& folder, const QString& name)
+{
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+} // namespace FileNames

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Rules for the names of files and folders the tool makes from names it is given: configurations
+// made here must open on the users' Windows PCs, and a Linux disk may be shared with one.
+namespace FileNames {
+
+// Why Windows cannot hold a name: the text entry that says so and the detail it quotes (entry
+// 0 when the name is fine). A reserved device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9,
+// with or without an extension, in any letter case), a trailing dot or blank, one of
+// < > : " / \ | ? * or a control character.
+struct Problem {
+    int entry = 0;
+    QString detail;
+    explicit operator bool() const { return entry != 0; }
+};
+Problem windowsProblem(const QString& name);
+
+// The name under which `folder` holds `name` in any letter case, as the folder spells it; empty
+// when it holds none. Windows takes names that differ only in letter case for one.
+QString caselessMatch(const QString& folder, const QString& name);
+
+} // namespace FileNames
