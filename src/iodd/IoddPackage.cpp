@@ -149,7 +149,8 @@ IoddPackage IoddPackage::fromBytes(const QByteArray& bytes)
             status.encryption_method != ZIP_EM_NONE)
             why = Cause::Encrypted;
         const QString base = name.section(u'/', -1);
-        if (why == Cause::None && names.contains(base))
+        // Windows holds one file for names that differ only in letter case.
+        if (why == Cause::None && names.contains(base.toCaseFolded()))
             why = Cause::SameName;
         QByteArray content;
         if (why == Cause::None)
@@ -160,7 +161,7 @@ IoddPackage IoddPackage::fromBytes(const QByteArray& bytes)
             package.Refusals.append({name, why});
             continue;
         }
-        names.insert(base);
+        names.insert(base.toCaseFolded());
         package.Files.append({base, std::move(content)});
     }
     return package;

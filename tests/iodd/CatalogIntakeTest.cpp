@@ -12,6 +12,7 @@
 #include "iodd/IoddReader.h"
 #include "texts/TextTable.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -41,6 +42,15 @@ struct Line {
 std::ostream& operator<<(std::ostream& out, const Line& line)
 {
     return out << line.file.toStdString() << '/' << int(line.what) << '/' << line.reasonEntry;
+}
+
+// The entries a report's reasons come from: the catalog's and the names' rules.
+QList<int> reasonEntries()
+{
+    QList<int> entries{112, 113, 114, 115};
+    for (int n = 1312; n <= 1360; ++n)
+        entries.append(n);
+    return entries;
 }
 
 class CatalogIntakeTest : public testing::Test {
@@ -74,7 +84,9 @@ protected:
         QList<Line> result;
         for (const CatalogReport::Item& item : report.Items) {
             int entry = 0;
-            for (int n = 1312; n <= 1360 && !item.Reason.isEmpty(); ++n) {
+            for (int n : reasonEntries()) {
+                if (item.Reason.isEmpty())
+                    break;
                 const QString pattern = m_texts.text(n);
                 if (item.Reason == pattern ||
                     (pattern.contains(u"%s"_s) &&
@@ -394,6 +406,198 @@ TEST_F(CatalogIntakeTest, RemovesADeviceWithThePicturesOnlyItNames)
                                                {u"logo.png"_s, Outcome::Removed},
                                                {u"b-pic.png"_s, Outcome::Removed}}));
     EXPECT_TRUE(QDir(catalog()).isEmpty());
+}
+
+// --- files and names from outside ---
+
+// A picture beside a plain IODD is read only when it is a file of its own: a link would copy
+// any file of the machine into the catalog, and from there into configurations.
+TEST_F(CatalogIntakeTest, PicturesBesideAFileAreNeverReadThroughALink)
+{
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(u"secret.txt"_s);
+    TestSupport::writeFile(secret, "a secret");
+    put(in(u"a.xml"_s), ZipTest::device(u"a"_s));
+    put(in(u"a-pic.png"_s), png);
+    ASSERT_TRUE(QFile::link(secret, in(u"logo.png"_s)));
+    ASSERT_TRUE(QFile::link(outside.filePath(u"gone.png"_s), in(u"a-icon.png"_s)));
+    const CatalogReport report = add(in(u"a.xml"_s));
+    EXPECT_EQ(lines(report), (QList<Line>{{u"logo.png"_s, Outcome::Refused, 1325},
+                                          {u"a-icon.png"_s, Outcome::Refused, 1325},
+                                          {u"a.xml"_s, Outcome::Added},
+                                          {u"a-pic.png"_s, Outcome::Added}}));
+    EXPECT_EQ(allFiles().filter(u"IODD_Catalog/"_s),
+              (QStringList{u"IODD_Catalog/a-pic.png"_s, u"IODD_Catalog/a.xml"_s}));
+}
+
+// A link left in the catalog is never written through, whatever it points at.
+TEST_F(CatalogIntakeTest, ALinkInTheCatalogIsNeverWrittenThrough)
+{
+    QTemporaryDir outside;
+    QDir().mkpath(catalog());
+    const QString planted = outside.filePath(u"planted.png"_s);
+    ASSERT_TRUE(QFile::link(planted, catalogFile(u"logo.png"_s)));
+    const CatalogReport report = addZip(goodDevice(), [](const QString&) { return Answer::Yes; });
+    ASSERT_EQ(lines(report).at(1).file, u"logo.png"_s);
+    EXPECT_EQ(report.Items.at(1).What, Outcome::Refused);
+    EXPECT_TRUE(report.Items.at(1).Reason.contains(u"symbolic link"_s))
+        << report.Items.at(1).Reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(planted));
+}
+
+// Only a plain name with a picture's extension is a picture: another name an IODD gives (another
+// device description, a path) is reported and never written or removed.
+TEST_F(CatalogIntakeTest, OnlyPictureNamesAreTakenOrRemovedAsPictures)
+{
+    const QByteArray other = ZipTest::device(u"other"_s);
+    put(catalogFile(u"Other-Device.xml"_s), other);
+    const QByteArray naming =
+        ZipTest::device(u"n"_s, u"../logo.png"_s, u"n-pic.png"_s, u"Other-Device.xml"_s);
+    const CatalogReport report =
+        addZip({{"n.xml", naming}, {"n-pic.png", png}, {"Other-Device.xml", "not a device"}},
+               [](const QString&) { return Answer::Yes; });
+    EXPECT_EQ(lines(report), (QList<Line>{{u"n.xml"_s, Outcome::Added},
+                                          {u"../logo.png"_s, Outcome::Ignored, 1344},
+                                          {u"Other-Device.xml"_s, Outcome::Ignored, 1348},
+                                          {u"n-pic.png"_s, Outcome::Added},
+                                          {u"Other-Device.xml"_s, Outcome::Ignored, 1335}}));
+    EXPECT_TRUE(report.complete());
+    EXPECT_EQ(TestSupport::readFile(catalogFile(u"Other-Device.xml"_s)), other);
+
+    IoddCatalog listing;
+    CatalogRemoval::remove(u"n.xml"_s, listing, catalog(), QString(), m_texts);
+    EXPECT_EQ(TestSupport::readFile(catalogFile(u"Other-Device.xml"_s)), other);
+    EXPECT_FALSE(QFileInfo::exists(catalogFile(u"n-pic.png"_s)));
+}
+
+// Windows holds one file for names that differ only in letter case.
+TEST_F(CatalogIntakeTest, NamesThatDifferOnlyInLetterCaseAreOneName)
+{
+    const QByteArray first = ZipTest::device(u"first"_s);
+    const QByteArray second = ZipTest::device(u"second"_s);
+    const CatalogReport twice = addZip({{"IO-Link-16.xml", first}, {"io-link-16.XML", second}});
+    EXPECT_EQ(lines(twice).first(), (Line{u"IO-Link-16.xml"_s, Outcome::Added}));
+    EXPECT_TRUE(lines(twice).contains(Line{u"io-link-16.XML"_s, Outcome::Refused, 1329}));
+
+    put(in(u"io-link-16.XML"_s), second);
+    QStringList asked;
+    const auto answer = [&asked](Answer given) {
+        return [&asked, given](const QString& name) {
+            asked.append(name);
+            return given;
+        };
+    };
+    EXPECT_EQ(lines(add(in(u"io-link-16.XML"_s), answer(Answer::No))).first(),
+              (Line{u"io-link-16.XML"_s, Outcome::Skipped, 1338}));
+    EXPECT_EQ(asked, QStringList{u"io-link-16.XML"_s});
+    EXPECT_TRUE(QDir(catalog()).entryList(QDir::Files).contains(u"IO-Link-16.xml"_s));
+    EXPECT_EQ(TestSupport::readFile(catalogFile(u"IO-Link-16.xml"_s)), first);
+
+    EXPECT_EQ(lines(add(in(u"io-link-16.XML"_s), answer(Answer::Yes))).first(),
+              (Line{u"io-link-16.XML"_s, Outcome::Added}));
+    const QStringList files = QDir(catalog()).entryList({u"*.xml"_s, u"*.XML"_s}, QDir::Files);
+    EXPECT_EQ(files, QStringList{u"io-link-16.XML"_s}) << "the new spelling replaces the old";
+    EXPECT_EQ(TestSupport::readFile(catalogFile(u"io-link-16.XML"_s)), second);
+    EXPECT_EQ(lines(add(in(u"io-link-16.XML"_s))).first(),
+              (Line{u"io-link-16.XML"_s, Outcome::Present}));
+}
+
+TEST_F(CatalogIntakeTest, NamesWindowsCannotHoldAreRefused)
+{
+    const CatalogReport report = addZip({{"CON.xml", ZipTest::device(u"c"_s)},
+                                         {"ok.xml", ZipTest::device(u"ok"_s)},
+                                         {"trailing.xml.", ZipTest::device(u"t"_s)}});
+    const QList<Line> found = lines(report);
+    EXPECT_TRUE(found.contains(Line{u"CON.xml"_s, Outcome::Refused, 112}));
+    EXPECT_TRUE(found.contains(Line{u"trailing.xml."_s, Outcome::Refused, 113}));
+    EXPECT_TRUE(found.contains(Line{u"ok.xml"_s, Outcome::Added}));
+    EXPECT_FALSE(QFileInfo::exists(catalogFile(u"CON.xml"_s)));
+}
+
+// A picture from a package is held to the limit a picture beside an IODD is held to, and an
+// entry refused is said once, not also as missing.
+TEST_F(CatalogIntakeTest, PicturesAreCappedAtSixteenMegabytesOnEveryRoute)
+{
+    QByteArray large(IoddReader::MaxFileSize + 1, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 2654435761u) >> 13); // hardly compressible
+    const CatalogReport report = addZip({{"a.xml", ZipTest::device(u"a"_s)},
+                                         {"logo.png", large, Kind::Stored},
+                                         {"a-pic.png", png},
+                                         {"a-icon.png", png}});
+    EXPECT_EQ(lines(report), (QList<Line>{{u"a.xml"_s, Outcome::Added},
+                                          {u"a-pic.png"_s, Outcome::Added},
+                                          {u"a-icon.png"_s, Outcome::Added},
+                                          {u"logo.png"_s, Outcome::Refused, 1334}}));
+    EXPECT_FALSE(QFileInfo::exists(catalogFile(u"logo.png"_s)));
+}
+
+TEST_F(CatalogIntakeTest, APackageWithNothingToTakeSaysSo)
+{
+    const CatalogReport report = addZip({{"readme.txt", "Read me"}});
+    EXPECT_EQ(lines(report), (QList<Line>{{u"readme.txt"_s, Outcome::Ignored, 1336},
+                                          {u"package.zip"_s, Outcome::Refused, 1349}}));
+    EXPECT_FALSE(report.complete());
+}
+
+// What an add stopped half-way left under a temporary name goes with the next add or listing;
+// names of other forms, other kinds and files younger than the program stay.
+TEST_F(CatalogIntakeTest, LeftoversOfAnInterruptedAddAreRemoved)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QStringList old{u"pic.png.ubaIqu"_s, u"a.xml.Q1w2E3"_s, u"pic.png.backup"_s,
+                          u"pic.png.202401"_s, u"notes.txt.Ab12Cd"_s};
+    for (const QString& name : old) {
+        put(catalogFile(name), "left");
+        QFile file(catalogFile(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    put(catalogFile(u"now.png.Zz9Yy8"_s), "a save under way");
+    IoddCatalog().Read_Catalog(catalog(), QString());
+    EXPECT_EQ(QDir(catalog()).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"notes.txt.Ab12Cd"_s, u"now.png.Zz9Yy8"_s, u"pic.png.202401"_s,
+                           u"pic.png.backup"_s}));
+    put(catalogFile(u"b.png.Rt5Yu6"_s), "left");
+    QFile file(catalogFile(u"b.png.Rt5Yu6"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(before, QFileDevice::FileModificationTime));
+    file.close();
+    addZip(goodDevice());
+    EXPECT_FALSE(QFileInfo::exists(catalogFile(u"b.png.Rt5Yu6"_s)));
+}
+
+// The IO-Link standard definitions, with their language files, go to their own folder, from a
+// package or as a file with its language files beside it.
+TEST_F(CatalogIntakeTest, StandardDefinitionsGoIntoTheirFolder)
+{
+    const QByteArray definitions =
+        "<IODDStandardDefinitions xmlns=\"http://www.io-link.com/IODD/2010/10\"/>";
+    const QByteArray german = "<ExternalTextDocument/>";
+    const CatalogReport package = addZip({{"IODD-StandardDefinitions1.1-de.xml", german},
+                                          {"IODD-StandardDefinitions1.1.xml", definitions},
+                                          {"IODD-Other1.1-de.xml", german}});
+    EXPECT_EQ(lines(package),
+              (QList<Line>{{u"IOLink_StaDef/IODD-StandardDefinitions1.1-de.xml"_s, Outcome::Added},
+                           {u"IOLink_StaDef/IODD-StandardDefinitions1.1.xml"_s, Outcome::Added},
+                           {u"IODD-Other1.1-de.xml"_s, Outcome::Ignored, 1335}}));
+    EXPECT_EQ(TestSupport::readFile(standardDefinitions() + u"/IODD-StandardDefinitions1.1.xml"_s),
+              definitions);
+
+    put(in(u"IODD-StandardDefinitions1.0.1.xml"_s), definitions);
+    put(in(u"IODD-StandardDefinitions1.0.1-fr.xml"_s), german);
+    put(in(u"IODD-StandardDefinitions1.0.1-fr.txt"_s), german);
+    const CatalogReport file = add(in(u"IODD-StandardDefinitions1.0.1.xml"_s));
+    EXPECT_EQ(
+        lines(file),
+        (QList<Line>{{u"IOLink_StaDef/IODD-StandardDefinitions1.0.1.xml"_s, Outcome::Added},
+                     {u"IOLink_StaDef/IODD-StandardDefinitions1.0.1-fr.xml"_s, Outcome::Added}}));
+    // A language file alone belongs to the definitions the folder holds.
+    put(in(u"IODD-StandardDefinitions1.1-it.xml"_s), german);
+    EXPECT_EQ(
+        lines(add(in(u"IODD-StandardDefinitions1.1-it.xml"_s))),
+        (QList<Line>{{u"IOLink_StaDef/IODD-StandardDefinitions1.1-it.xml"_s, Outcome::Added}}));
+    EXPECT_FALSE(QDir(catalog()).exists()) << "nothing went to the device catalog";
 }
 
 } // namespace

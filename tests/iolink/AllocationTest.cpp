@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -170,6 +171,41 @@ TEST_F(Allocation, ConditionChangeRebuildsProcessDataAtZero)
     EXPECT_FALSE(configuration->changeProcessDataCondition(3, -1));
     EXPECT_FALSE(configuration->changeProcessDataCondition(4, 0));
     EXPECT_EQ(configuration->channel(3), unchanged);
+
+    // Choosing the entry the channel has leaves its places and scaling as the user gave them.
+    const TProcDataObjValue& first = configuration->channel(3).ProcDataIn_List->front();
+    ASSERT_TRUE(configuration->setProcessDataText(3, true, first.variableId, first.SubIndex,
+                                                  IoLinkConfiguration::ProcessDataText::Position,
+                                                  u"9"_s));
+    const TChannel_IOLink edited = configuration->channel(3);
+    EXPECT_FALSE(configuration->changeProcessDataCondition(3, 1));
+    EXPECT_EQ(configuration->channel(3), edited);
+}
+
+// Windows holds one file for names that differ only in letter case, and none for some names.
+TEST_F(Allocation, CopiesWhoseNamesWindowsCannotTellApartAreRefused)
+{
+    QTemporaryDir catalog;
+    const QByteArray device =
+        TestSupport::readFile(TestSupport::dataPath(u"iolink/Word16InThreeEvents.xml"_s));
+    for (const QString& name : {u"Word16.xml"_s, u"WORD16.xml"_s, u"AUX.xml"_s})
+        TestSupport::writeFile(catalog.filePath(name), device);
+    IoLinkConfiguration configuration(
+        {}, {m_folder.path(), catalog.path(), TestSupport::dataPath(u"iodd/stddef/"_s)});
+    ASSERT_EQ(configuration.Insert_IODD_File(1, u"Word16.xml"_s),
+              IoLinkConfiguration::InsertResult::Inserted);
+    EXPECT_THROW(configuration.Insert_IODD_File(2, u"WORD16.xml"_s), KtError);
+    EXPECT_THROW(configuration.Insert_IODD_File(3, u"AUX.xml"_s), KtError);
+    EXPECT_FALSE(configuration.channel(2).hasDevice());
+    // The channel itself may take the other spelling: the earlier copy goes at the save.
+    ASSERT_EQ(configuration.Insert_IODD_File(1, u"Word16.xml"_s),
+              IoLinkConfiguration::InsertResult::Inserted);
+    configuration.Save_Configuration(setAccessFile());
+    ASSERT_EQ(configuration.Insert_IODD_File(1, u"WORD16.xml"_s),
+              IoLinkConfiguration::InsertResult::Inserted);
+    configuration.Save_Configuration(setAccessFile());
+    EXPECT_EQ(QDir(m_folder.filePath(u"IODD"_s)).entryList(QDir::Files),
+              QStringList{u"WORD16.xml"_s});
 }
 
 TEST_F(Allocation, ConditionListNamesTheDevicesVariable)

@@ -63,6 +63,67 @@ TEST_F(Configurations_, RefusedNamesCreateNothingAndNameTheirReason)
     EXPECT_EQ(entriesOf(state.Exe_Folder), exeBefore);
 }
 
+// A configuration made here must open on a Windows PC: names Windows cannot hold are refused
+// with the reason, and a name Windows takes for an existing one ("existing") is taken.
+TEST_F(Configurations_, NamesWindowsCannotHoldAreRefusedWithTheirReason)
+{
+    struct Case {
+        QString name;
+        QString reason; // empty: refused as an existing folder (entry 106)
+    };
+    const Case cases[] = {
+        {QStringLiteral("CON"),
+         QStringLiteral("the name is a device name that Windows reserves (CON)")},
+        {QStringLiteral("con.txt"),
+         QStringLiteral("the name is a device name that Windows reserves (con)")},
+        {QStringLiteral("Lpt9"),
+         QStringLiteral("the name is a device name that Windows reserves (Lpt9)")},
+        {QStringLiteral("COM1.conf"),
+         QStringLiteral("the name is a device name that Windows reserves (COM1)")},
+        {QStringLiteral("nul "),
+         QStringLiteral("the name ends in a dot or a blank, which Windows does not keep")},
+        {QStringLiteral("Line 4."),
+         QStringLiteral("the name ends in a dot or a blank, which Windows does not keep")},
+        {QStringLiteral("Line 4 "),
+         QStringLiteral("the name ends in a dot or a blank, which Windows does not keep")},
+        {QStringLiteral("a<b"),
+         QStringLiteral(
+             "the name holds the character <, which Windows does not allow in a file name")},
+        {QStringLiteral("a:b"),
+         QStringLiteral(
+             "the name holds the character :, which Windows does not allow in a file name")},
+        {QStringLiteral("a\"b"),
+         QStringLiteral(
+             "the name holds the character \", which Windows does not allow in a file name")},
+        {QStringLiteral("a|b"),
+         QStringLiteral(
+             "the name holds the character |, which Windows does not allow in a file name")},
+        {QStringLiteral("a?b"),
+         QStringLiteral(
+             "the name holds the character ?, which Windows does not allow in a file name")},
+        {QStringLiteral("a*b"),
+         QStringLiteral(
+             "the name holds the character *, which Windows does not allow in a file name")},
+        {QStringLiteral("tab\there"), QStringLiteral("the name holds a control character")},
+        {QStringLiteral("existing"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const CheckResult result = Configurations::createConfiguration(state, c.name);
+        ASSERT_EQ(result.messages.size(), 1);
+        EXPECT_EQ(result.messages[0].text,
+                  c.reason.isEmpty()
+                      ? state.text(106)
+                      : QStringLiteral("Error! Name project is not valid: ") + c.reason);
+        EXPECT_FALSE(state.isConfigurationOpen());
+    }
+    EXPECT_EQ(entriesOf(state.Projects_Folder), QStringList{QStringLiteral("Existing")});
+    // Names that only resemble them are fine.
+    for (const QString& name : {QStringLiteral("CONSOLE"), QStringLiteral("COM10"),
+                                QStringLiteral("LPT0"), QStringLiteral("Line.4")})
+        EXPECT_TRUE(Configurations::createConfiguration(state, name).passed) << name.toStdString();
+}
+
 TEST_F(Configurations_, CreatedConfigurationIsOpenWithItsBinFolder)
 {
     for (const QString& name : {QStringLiteral("Line 4"), QStringLiteral(" Leading blank"),

@@ -89,16 +89,23 @@ void damageData(QByteArray& zip, const QByteArray& name)
 
 QByteArray device(const QString& prefix)
 {
+    return device(prefix, QStringLiteral("logo.png"), prefix + QStringLiteral("-pic.png"),
+                  prefix + QStringLiteral("-icon.png"));
+}
+
+QByteArray device(const QString& prefix, const QString& logo, const QString& symbol,
+                  const QString& icon)
+{
     return QStringLiteral(
                "<IODevice xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                "xsi:schemaLocation=\"http://www.io-link.com/IODD/2010/10 IODD1.1.xsd\">"
                "<ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader>"
                "<ProfileBody><DeviceIdentity vendorId=\"1\" vendorName=\"Maker\" deviceId=\"2\">"
-               "<VendorLogo name=\"logo.png\"/><DeviceName textId=\"%1\"/>"
+               "<VendorLogo name=\"%2\"/><DeviceName textId=\"%1\"/>"
                "<DeviceVariantCollection><DeviceVariant productId=\"%1\" "
-               "deviceSymbol=\"%1-pic.png\" deviceIcon=\"%1-icon.png\"/>"
+               "deviceSymbol=\"%3\" deviceIcon=\"%4\"/>"
                "</DeviceVariantCollection></DeviceIdentity></ProfileBody></IODevice>")
-        .arg(prefix)
+        .arg(prefix, logo.toHtmlEscaped(), symbol.toHtmlEscaped(), icon.toHtmlEscaped())
         .toUtf8();
 }
 

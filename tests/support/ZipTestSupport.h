@@ -24,5 +24,8 @@ void damageData(QByteArray& zip, const QByteArray& name);
 
 // A small device description naming "logo.png", "<prefix>-pic.png" and "<prefix>-icon.png".
 QByteArray device(const QString& prefix);
+// The same naming the pictures given.
+QByteArray device(const QString& prefix, const QString& logo, const QString& symbol,
+                  const QString& icon);
 
 } // namespace ZipTest
