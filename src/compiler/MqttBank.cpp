@@ -31,9 +31,11 @@ quint8 elementFlag(pugi::xml_node root, const char* name)
     return CompilerXml::childText(root, name) == "1" ? 1 : 0;
 }
 
+// Blanks around the letter are allowed, as the topic check and the topic window read a flag: a
+// row the check takes as publishing on timer must be compiled so.
 bool isYes(std::string_view flag)
 {
-    return equalsUpperCased(flag, "Y");
+    return equalsUpperCased(trimmed(flag), "Y");
 }
 
 // Each row's attributes are read in one pass, in the order the tool writes them (a publish row
