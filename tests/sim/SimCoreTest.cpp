@@ -256,7 +256,9 @@ TEST(DeviceRampTest, ClimbsByGradientFromOffsetAndBooleansToggle)
         {2.5f, 10, 16, {10, 13, 15, 18}}, // 12.5 rounds away from zero
         {-1.0f, 0, 8, {0, -1, -2}},
         {0.0f, 5, 8, {5, 6, 7}}, // a missing gradient still moves
-        {0.1f, 0, 16, {0, 0, 0, 0, 0, 1}},
+        // A small scale still moves the raw value, and so every publication, at every step.
+        {0.1f, 0, 16, {0, 1, 2, 3}},
+        {-0.01f, 4, 16, {4, 3, 2}},
         {7.0f, 3, 1, {0, 1, 0, 1}}, // one bit toggles whatever the scale
     };
     for (const RampCase& c : cases) {
