@@ -1,5 +1,5 @@
 #include "common/NumericLocale.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/TFFabricoreFirmWare.h"
 
 #include <QApplication>

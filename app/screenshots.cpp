@@ -12,7 +12,7 @@
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/TFParGen.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFSoftOptions.h"

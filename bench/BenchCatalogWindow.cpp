@@ -13,7 +13,7 @@
 
 #include "iodd/IoddCatalog.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/TextGrid.h"
 
 #include <QCoreApplication>

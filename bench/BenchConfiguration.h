@@ -3,7 +3,7 @@
 // The application state a window benchmark starts from: an application folder of its own with
 // the default texts and one new configuration, as a user has it after step 1.
 
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 // Counters: the floor's time "ms_floor", the operation's "ms_timed" and their ratio "x_floor".
 
 #include "iolink/TFIO_Link_Set_Access.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/TextGrid.h"
 
 #include <QApplication>

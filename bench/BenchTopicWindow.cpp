@@ -6,7 +6,7 @@
 #include "mqtt/Bank3Room.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TopicFile.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
 

@@ -3,7 +3,7 @@
 #include "iodd/CatalogIntake.h"
 #include "iodd/CatalogRemoval.h"
 #include "iodd/IoddCatalog.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "texts/TextTable.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "common/KtError.h"
 #include "iodd/IoddReport.h"
 #include "iodd/TIODD.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

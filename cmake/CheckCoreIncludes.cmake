@@ -1,4 +1,6 @@
-# Fails when a core source includes a QtWidgets or QtGui header. Run with -DSOURCES=... -DSTAMP=...
+# Fails when a core source includes a QtWidgets or QtGui header, or when a source outside
+# src/shell includes a header of src/shell (the main window sits above every subsystem it opens).
+# Run with -DSOURCES=... -DSTAMP=...
 set(widget_pattern "#[ \t]*include[ \t]*[<\"](QtWidgets/|QtGui/|QWidget|QDialog|QMainWindow|QMessageBox|QTableView|QTableWidget|QLineEdit|QPushButton|QToolButton|QLabel|QComboBox|QCheckBox|QApplication|QListWidget|QFileDialog|QPainter|QIcon|QPixmap)")
 set(offenders "")
 foreach(source IN LISTS SOURCES)
@@ -10,5 +12,18 @@ endforeach()
 if(offenders)
   list(JOIN offenders "\n  " text)
   message(FATAL_ERROR "The core must not include widget or GUI headers:\n  ${text}")
+endif()
+set(shell_pattern "#[ \t]*include[ \t]*\"shell/")
+foreach(source IN LISTS SOURCES)
+  if(NOT source MATCHES "/src/shell/")
+    file(STRINGS ${source} lines REGEX "${shell_pattern}")
+    foreach(line IN LISTS lines)
+      list(APPEND below "${source}: ${line}")
+    endforeach()
+  endif()
+endforeach()
+if(below)
+  list(JOIN below "\n  " text)
+  message(FATAL_ERROR "Only src/shell includes the headers of src/shell:\n  ${text}")
 endif()
 file(TOUCH ${STAMP})

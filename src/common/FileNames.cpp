@@ -21,6 +21,12 @@ bool isReservedDeviceName(const QString& name)
 }
 } // namespace
 
+bool isSingleFolderName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
 Problem windowsProblem(const QString& name)
 {
     for (const QChar c : name) {

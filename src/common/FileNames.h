@@ -6,6 +6,10 @@
 // made here must open on the users' Windows PCs, and a Linux disk may be shared with one.
 namespace FileNames {
 
+// One name inside a folder, never a path: not empty, not "." or "..", no "/" or "\\", no NUL.
+// Names from files and users must not lead out of the folder they are meant for.
+bool isSingleFolderName(const QString& name);
+
 // Why Windows cannot hold a name: the text entry that says so and the detail it quotes (entry
 // 0 when the name is fine). A reserved device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9,
 // with or without an extension, in any letter case), a trailing dot or blank, one of

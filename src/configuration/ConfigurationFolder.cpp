@@ -13,7 +13,7 @@
 #include "mqtt/TopicFile.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "texts/TextTable.h"
 
 #include <QDir>

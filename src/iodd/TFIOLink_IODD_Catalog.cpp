@@ -1,10 +1,11 @@
 #include "iodd/TFIOLink_IODD_Catalog.h"
 
 #include "common/GridRowSource.h"
+#include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
 #include "iodd/CatalogIntake.h"
 #include "iodd/CatalogRemoval.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -101,7 +102,7 @@ private:
 } // namespace
 
 TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , E_Filter(new QLineEdit(content()))
     , ASG_IODD_Cat(new TextGrid(content()))

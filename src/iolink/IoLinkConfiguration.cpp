@@ -3,6 +3,7 @@
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
 #include "common/KtError.h"
+#include "common/ProductIdentity.h"
 #include "common/SafeFile.h"
 #include "common/TextRules.h"
 #include "common/Xml.h"
@@ -12,8 +13,6 @@
 #include "iolink/ChannelElements.h"
 #include "iolink/IoddItems.h"
 #include "iolink/SetAccessRecords.h"
-#include "shell/AppState.h"
-#include "shell/Configurations.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +160,7 @@ std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString&
 {
     using Cause = UnreadableCopy::Cause;
     // A name from the file never leads outside the configuration's IODD folder.
-    if (!Configurations::isSingleFolderName(fileName)) {
+    if (!FileNames::isSingleFolderName(fileName)) {
         unreadable.append({channel, fileName, Cause::NotAFileName, {}});
         return nullptr;
     }
@@ -528,7 +527,7 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
 {
     document.reset();
     pugi::xml_node root = document.append_child("IO-Link");
-    Xml::appendVersionComment(document, AppState::SW_Version);
+    Xml::appendVersionComment(document, ProductIdentity::SW_Version);
     pugi::xml_node list = root.append_child("IO-Link_Channels");
     for (std::size_t k = 0; k < m_channels.size(); ++k) {
         const TChannel_IOLink& channel = m_channels[k];
@@ -682,7 +681,7 @@ void IoLinkConfiguration::Add_Name_to_Configuration()
 IoLinkConfiguration::InsertResult
 IoLinkConfiguration::Insert_IODD_File(int channel, const QString& catalogFileName)
 {
-    if (!isChannel(channel) || !Configurations::isSingleFolderName(catalogFileName))
+    if (!isChannel(channel) || !FileNames::isSingleFolderName(catalogFileName))
         return InsertResult::NotInCatalog;
     const QString source = m_folders.IODD_Catalog_Folder + u'/' + catalogFileName;
     if (!QFileInfo(source).isFile())

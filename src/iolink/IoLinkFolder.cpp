@@ -2,7 +2,7 @@
 
 #include "common/KtError.h"
 #include "iolink/IoLinkCheck.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>

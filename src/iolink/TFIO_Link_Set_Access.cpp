@@ -1,6 +1,7 @@
 #include "iolink/TFIO_Link_Set_Access.h"
 
 #include "common/KtError.h"
+#include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
 #include "iodd/IoddPictures.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
@@ -10,7 +11,7 @@
 #include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/VariableGridRows.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/DataMapPage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -138,7 +139,7 @@ QPixmap boundedPicture(const QByteArray& bytes, qreal pixelRatio)
 } // namespace
 
 TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , Btn_InsIODD(addButton("Btn_InsIODD", QStringLiteral("new")))
     , Btn_DelIODD(addButton("Btn_DelIODD", QStringLiteral("row-delete")))

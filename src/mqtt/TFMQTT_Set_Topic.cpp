@@ -1,6 +1,7 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 
 #include "common/KtError.h"
+#include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
 #include "mqtt/PublishTriggers.h"
@@ -10,7 +11,7 @@
 #include "mqtt/TopicCoverage.h"
 #include "mqtt/TopicFile.h"
 #include "mqtt/TopicPick.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
@@ -59,7 +60,7 @@ int columnWidth(const TopicColumn& column)
 } // namespace
 
 TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , PageControl1(new QTabWidget(content()))
     , TS_MQTT_Publish(new QWidget)

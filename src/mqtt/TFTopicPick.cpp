@@ -1,8 +1,9 @@
 #include "mqtt/TFTopicPick.h"
 
+#include "common/ProductIdentity.h"
 #include "common/TextRules.h"
 #include "mqtt/TopicPick.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
@@ -38,7 +39,7 @@ const QColor sharedByteColour{255, 214, 170};
 } // namespace
 
 TFTopicPick::TFTopicPick(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , L_Area(WindowLook::makeLabel(nullptr, "L_Area", true))
     , ACG_Items(new TextGrid)

@@ -1,7 +1,8 @@
 #include "mqtt/TFTopicTemplate.h"
 
+#include "common/ProductIdentity.h"
 #include "mqtt/TopicKeywords.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/PictureButton.h"
 #include "widgets/StoredTextEdit.h"
 #include "widgets/TextGrid.h"
@@ -16,7 +17,7 @@ constexpr int LegendHeight = 108;
 }
 
 TFTopicTemplate::TFTopicTemplate(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , RE_TopicTemplate(new StoredTextEdit)
     , L_List_Keywords(WindowLook::makeLabel(nullptr, "L_List_Keywords", true))

@@ -1,7 +1,7 @@
 #include "mqtt/TopicFile.h"
 
+#include "common/ProductIdentity.h"
 #include "common/Xml.h"
-#include "shell/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +104,7 @@ void write(const TopicList& publish, const TopicList& subscribe, const QString& 
 {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("MQTT_Set_Topic");
-    Xml::appendVersionComment(document, AppState::SW_Version);
+    Xml::appendVersionComment(document, ProductIdentity::SW_Version);
     for (const TopicList* list : {&publish, &subscribe}) {
         pugi::xml_node element = root.append_child(listElement(list->kind()));
         const QList<TopicColumn>& columns = list->columns();

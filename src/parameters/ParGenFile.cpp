@@ -1,9 +1,9 @@
 #include "parameters/ParGenFile.h"
 
+#include "common/ProductIdentity.h"
 #include "common/TextRules.h"
 #include "common/Xml.h"
 #include "parameters/ParameterKeys.h"
-#include "shell/AppState.h"
 
 #include <QFileInfo>
 
@@ -84,7 +84,7 @@ void write(const ParameterSet& parameters, const QString& path)
 {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Par_Gen");
-    Xml::appendVersionComment(document, AppState::SW_Version);
+    Xml::appendVersionComment(document, ProductIdentity::SW_Version);
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const auto key = ParameterKey(k);
         const ParameterKeys::Info& info = ParameterKeys::info(key);

@@ -1,6 +1,6 @@
 #include "parameters/ParameterKeys.h"
 
-#include "shell/AppState.h"
+#include "common/ProductIdentity.h"
 
 #include <array>
 
@@ -122,7 +122,7 @@ const QStringList& variantCodes()
         QStringList list;
         for (const char* suffix : {"-A1-4A", "-A1-2A", "-A1-2A-2B", "-A1-2B", "-A1-4B", "-A1-4A-4B",
                                    "-A1-8A", "-A1-6A", "-A1-2A-4B", "-A1-4A-2B"})
-            list.append(AppState::HW_Code + QString::fromLatin1(suffix));
+            list.append(ProductIdentity::HW_Code + QString::fromLatin1(suffix));
         return list;
     }();
     return codes;

@@ -1,11 +1,12 @@
 #include "parameters/TFParGen.h"
 
 #include "common/KtError.h"
+#include "common/ProductIdentity.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterSet.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "widgets/CategoryPanel.h"
 #include "widgets/CategoryPanelGroup.h"
 #include "widgets/LimitedLineEdit.h"
@@ -52,7 +53,7 @@ QStringList numbers(int first, int last)
 } // namespace
 
 TFParGen::TFParGen(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , CPG(new CategoryPanelGroup(content()))
 {

@@ -3,7 +3,7 @@
 #include "common/FileNames.h"
 #include "common/TextFormat.h"
 #include "common/TextRules.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,18 +22,12 @@ CheckResult refused(const AppState& state, int entry)
 }
 } // namespace
 
-bool isSingleFolderName(const QString& name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(0));
-}
-
 CheckResult createConfiguration(AppState& state, const QString& name)
 {
     if (name.isEmpty())
         return refused(state, entryNameEmpty);
     // Checked before the folder's existence: ".." exists, but must read as an invalid name.
-    if (!isSingleFolderName(name))
+    if (!FileNames::isSingleFolderName(name))
         return refused(state, entryNameNotValid);
     // A configuration made here must open on a Windows PC, where such a name is no folder.
     if (const FileNames::Problem problem = FileNames::windowsProblem(name)) {

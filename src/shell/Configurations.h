@@ -11,9 +11,6 @@ struct AppState;
 // folder's name and the tool keeps no other list of them.
 namespace Configurations {
 
-// A name that names exactly one folder directly inside Projects_Folder: not empty, no "/" or "\",
-// not "." or "..". Names from the settings file pass the same test before they are opened.
-bool isSingleFolderName(const QString& name);
 
 // Creates the folder `name` with its `bin` sub-folder and makes it the open configuration. The
 // name is used exactly as typed. Refusals carry their message and create nothing.

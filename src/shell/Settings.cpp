@@ -2,7 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/Xml.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 
 #include <QFileInfo>
 

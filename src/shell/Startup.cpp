@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
-#include "shell/AppState.h"
+#include "common/FileNames.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/Settings.h"
 
@@ -17,7 +18,7 @@ void startApplication(AppState& state, const QString& exeFolder)
 
     // The remembered name comes from a file: it may only name a folder inside PROJECTS.
     const QString remembered = state.Conf_Name;
-    const bool folderExists = Configurations::isSingleFolderName(remembered) &&
+    const bool folderExists = FileNames::isSingleFolderName(remembered) &&
                               QFileInfo(state.Projects_Folder + u'/' + remembered).isDir();
     state.Conf_Folder = folderExists ? state.Projects_Folder + u'/' + remembered : QString();
     state.Set_Files();

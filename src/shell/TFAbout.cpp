@@ -1,6 +1,6 @@
 #include "shell/TFAbout.h"
 
-#include "shell/AppState.h"
+#include "common/ProductIdentity.h"
 #include "shell/MakerSite.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureButton.h"
@@ -31,18 +31,18 @@ TFAbout::TFAbout(QWidget* parent)
     setObjectName(QStringLiteral("FAbout"));
     WindowLook::apply(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(AppState::SW_Title);
+    setWindowTitle(ProductIdentity::SW_Title);
 
     I_Product->setGeometry(8, 8, 120, 132);
     I_Product->setPixmap(QIcon(QStringLiteral(":/icons/product.svg")).pixmap(QSize(120, 132)));
     I_Product->setTarget(MakerSite::productPage());
 
     addLabel(this, "L_Software", QStringLiteral("Software Fabricor "), {textLeft, 10}, true);
-    addLabel(this, "L_SW_Desc", AppState::SW_Desc, {textLeft, 26}, true);
+    addLabel(this, "L_SW_Desc", ProductIdentity::SW_Desc, {textLeft, 26}, true);
     addLabel(this, "L_Code_Caption", QStringLiteral("Software Code : "), {textLeft, 50}, false);
-    addLabel(this, "L_SW_Code", AppState::SW_Code, {valueLeft, 50}, true);
+    addLabel(this, "L_SW_Code", ProductIdentity::SW_Code, {valueLeft, 50}, true);
     addLabel(this, "L_Version_Caption", QStringLiteral("Version :"), {textLeft, 66}, false);
-    addLabel(this, "L_SW_Version", AppState::SW_Version, {valueLeft, 66}, true);
+    addLabel(this, "L_SW_Version", ProductIdentity::SW_Version, {valueLeft, 66}, true);
     addLabel(this, "L_Document_Caption", QStringLiteral("Document Code :"), {textLeft, 82}, false);
     addLabel(this, "L_Document_Code", QStringLiteral("QD40512"), {valueLeft, 82}, true);
 

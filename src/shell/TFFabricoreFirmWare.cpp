@@ -1,6 +1,7 @@
 #include "shell/TFFabricoreFirmWare.h"
 
 #include "common/KtError.h"
+#include "common/ProductIdentity.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
@@ -8,7 +9,7 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/MakerSite.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
@@ -137,9 +138,9 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     setFixedSize(ClientWidth, Btn_CreateBin->y() + 152);
 
     startApplication(m_state, exeFolder);
-    setWindowTitle(AppState::SW_Title);
-    WindowLook::setText(L_SW_Code, AppState::SW_Code);
-    WindowLook::setText(L_SW_Desc, AppState::SW_Desc);
+    setWindowTitle(ProductIdentity::SW_Title);
+    WindowLook::setText(L_SW_Code, ProductIdentity::SW_Code);
+    WindowLook::setText(L_SW_Desc, ProductIdentity::SW_Desc);
     Set_Lang();
     Update_Timer_State();
 }

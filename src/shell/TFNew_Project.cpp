@@ -1,6 +1,7 @@
 #include "shell/TFNew_Project.h"
 
-#include "shell/AppState.h"
+#include "common/ProductIdentity.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 
 TFNew_Project::TFNew_Project(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , Label1(WindowLook::makeLabel(content(), "Label1", false))
     , E_New_Proj(new QLineEdit(content()))

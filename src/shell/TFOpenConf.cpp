@@ -1,6 +1,7 @@
 #include "shell/TFOpenConf.h"
 
-#include "shell/AppState.h"
+#include "common/ProductIdentity.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowLook.h"
@@ -10,7 +11,7 @@
 #include <QVBoxLayout>
 
 TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , Label1(WindowLook::makeLabel(content(), "Label1", false))
     , ListBox1(new QListWidget(content()))

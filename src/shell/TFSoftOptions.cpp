@@ -1,6 +1,7 @@
 #include "shell/TFSoftOptions.h"
 
-#include "shell/AppState.h"
+#include "common/ProductIdentity.h"
+#include "state/AppState.h"
 #include "shell/LanguageList.h"
 #include "shell/MakerSite.h"
 #include "shell/VersionCheck.h"
@@ -48,7 +49,7 @@ QWidget* makePage(const char* objectName)
 } // namespace
 
 TFSoftOptions::TFSoftOptions(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , PC_Options(new QTabWidget(content()))
     , m_versionChecker(new VersionChecker(this))

@@ -1,6 +1,6 @@
 #include "shell/VersionCheck.h"
 
-#include "shell/AppState.h"
+#include "common/ProductIdentity.h"
 #include "shell/MakerSite.h"
 
 #include <QNetworkAccessManager>
@@ -52,7 +52,7 @@ std::optional<QString> newerVersion(const QByteArray& body, const QString& ownVe
 QUrl requestUrl(const QString& host)
 {
     return QUrl(QStringLiteral("http://%1/home/download/GetversionSW.asp?nomesw=%2")
-                    .arg(host, AppState::SW_Code));
+                    .arg(host, ProductIdentity::SW_Code));
 }
 
 } // namespace VersionCheck
@@ -102,7 +102,7 @@ void VersionChecker::finish()
     std::optional<QString> newer;
     if (reply->error() == QNetworkReply::NoError) {
         m_body += reply->readAll();
-        newer = VersionCheck::newerVersion(m_body, AppState::SW_Version);
+        newer = VersionCheck::newerVersion(m_body, ProductIdentity::SW_Version);
     }
     m_body.clear();
     Q_EMIT finished(newer);

@@ -1,8 +1,9 @@
 #include "update/TFBoot.h"
 
 #include "common/KtError.h"
+#include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "update/IcmpEchoClient.h"
 #include "update/IpAddress.h"
 #include "update/PingTest.h"
@@ -38,7 +39,7 @@ QWidget* makePanel(QWidget* parent, const char* objectName, int height)
 } // namespace
 
 TFBoot::TFBoot(AppState& state, QWidget* parent)
-    : WindowFrame(parent, AppState::SW_Code)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , m_echoClient(std::make_unique<IcmpEchoClient>(state.Texts))
     , m_updaterLimitMs(Updater::LimitMs)

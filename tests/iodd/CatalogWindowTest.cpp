@@ -1,5 +1,5 @@
 #include "iodd/TFIOLink_IODD_Catalog.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
 #include "support/ZipTestSupport.h"

@@ -5,7 +5,7 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"

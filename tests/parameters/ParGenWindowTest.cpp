@@ -1,6 +1,6 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/TFParGen.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"

@@ -7,7 +7,7 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"

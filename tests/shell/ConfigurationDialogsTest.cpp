@@ -1,4 +1,4 @@
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "support/WindowTestFixture.h"

@@ -1,5 +1,5 @@
 #include "shell/Configurations.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

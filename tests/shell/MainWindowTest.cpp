@@ -1,9 +1,10 @@
+#include "common/ProductIdentity.h"
 #include "configuration/UpdateGate.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/MakerSite.h"
 #include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"
@@ -315,7 +316,7 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
             EXPECT_EQ(widget->toolTip(), QStringLiteral("T%1").arg(s.hint)) << s.name;
         }
     }
-    EXPECT_EQ(window->windowTitle(), AppState::SW_Title);
+    EXPECT_EQ(window->windowTitle(), ProductIdentity::SW_Title);
     // The other windows follow, the IO-Link window among them.
     EXPECT_EQ(window->findChild<TFIO_Link_Set_Access*>()
                   ->findChild<QLabel*>(QStringLiteral("L_SW_Desc"))

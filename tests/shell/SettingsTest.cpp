@@ -1,6 +1,6 @@
 #include "shell/Settings.h"
 #include "common/KtError.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "iolink/TFIO_Link_Set_Access.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/MakerSite.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"

@@ -1,7 +1,7 @@
 // The update window: its view, the address keys, what it remembers, and every outcome of a
 // start, with a fake echo client (nothing is ever sent) and fake updaters that it starts.
 #include "common/KtError.h"
-#include "shell/AppState.h"
+#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"

@@ -6,17 +6,9 @@
 #include <QStringList>
 
 // The one process-wide record of the tool: folders, the open configuration, the settings, the
-// product identity, the text table and the row clipboard. Made by main and handed by reference;
+// text table and the row clipboard (the product identity is common/ProductIdentity.h). Made by main and handed by reference;
 // tests make their own over a temporary folder.
 struct AppState final {
-    // Fixed product identity.
-    static inline const QString SW_Code = QStringLiteral("KT40512");
-    static inline const QString SW_Desc = QStringLiteral("IO-Link / MQTT - Converter");
-    static inline const QString SW_Title =
-        QStringLiteral("Velmar - Configurator KT40512 - IO-Link / MQTT ");
-    static inline const QString SW_Version = QStringLiteral("1.004");
-    static inline const QString HW_Code = QStringLiteral("GW40512");
-
     static inline const QString Default_IP_Address = QStringLiteral("192.168.2.205");
     static inline const QString Default_Language = QStringLiteral("English");
 
