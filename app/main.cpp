@@ -1,11 +1,13 @@
 #include "common/NumericLocale.h"
-#include "state/AppState.h"
+#include "common/RuntimeFolder.h"
 #include "shell/TFFabricoreFirmWare.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    const RuntimeFolder runtimeFolder; // outlives the application
     QApplication application(argc, argv);
     useCNumericLocale();
 

@@ -2,6 +2,7 @@
 // platform with the machine's real fonts. The windows run on a fresh application folder with one
 // configuration, so they show what a user sees after creating it.
 #include "common/NumericLocale.h"
+#include "common/RuntimeFolder.h"
 #include "common/TextFormat.h"
 #include "iodd/IoddReader.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
@@ -292,6 +293,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const RuntimeFolder runtimeFolder; // outlives the application
     QApplication application(argc, argv);
     useCNumericLocale();
     const QStringList arguments = QApplication::arguments();

@@ -15,6 +15,7 @@
 #include "UpdateCommand.h"
 
 #include "common/NumericLocale.h"
+#include "common/RuntimeFolder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,15 +23,18 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
     // Only a picture needs the graphical application (for fonts); it never needs a display.
+    std::optional<RuntimeFolder> runtimeFolder; // outlives the application
     std::unique_ptr<QCoreApplication> application;
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given.append(QString::fromLocal8Bit(argv[i]));
     if (MapCommand::drawsPicture(given)) {
+        runtimeFolder.emplace();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(argc, argv);

@@ -148,6 +148,8 @@ TEST_F(CliMap, SvgIsWellFormedAndHoldsTheItems)
     const QString svg = m_configuration.filePath(u"map.svg"_s);
     const CliRun result = run({u"map"_s, dir(), u"--svg"_s, svg});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    // Started from a plain terminal, the picture's application gets a runtime folder of its own.
+    EXPECT_FALSE(result.err.contains("XDG_RUNTIME_DIR")) << result.err.toStdString();
     const QByteArray bytes = TestSupport::readFile(svg);
     QXmlStreamReader reader(bytes);
     QStringList texts;

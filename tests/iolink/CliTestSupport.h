@@ -22,7 +22,8 @@ struct CliRun {
 enum class Display { Inherited, None };
 
 // In the C locale, with --app-dir appFolder; Display::None runs it as on a server without a
-// display, no platform named, so that the program chooses its own. In workingFolder when one is
+// display or a session (no runtime folder), no platform named, so that the program chooses its
+// own. In workingFolder when one is
 // given, else in ours.
 inline CliRun runCli(QStringList arguments, const QString& appFolder,
                      Display display = Display::Inherited, const QString& workingFolder = {})
@@ -31,7 +32,8 @@ inline CliRun runCli(QStringList arguments, const QString& appFolder,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     if (display == Display::None) {
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        for (const char* name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
             environment.remove(QString::fromLatin1(name));
     }
     QProcess process;
