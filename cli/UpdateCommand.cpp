@@ -2,9 +2,9 @@
 
 #include "CheckedCompile.h"
 
-#include "common/KtError.h"
 #include "common/TextRules.h"
 #include "texts/TextTable.h"
+#include "update/DeviceUpdate.h"
 #include "update/IcmpEchoClient.h"
 #include "update/PingTest.h"
 #include "update/UpdateJob.h"
@@ -54,6 +54,37 @@ QString absolute(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// One line per step; the output is flushed before the updater, which shares it, can write.
+class PrintedProgress final : public DeviceUpdateObserver {
+public:
+    explicit PrintedProgress(QTextStream& out)
+        : m_out(out)
+    {}
+
+    void tested(const QString& address, bool answered) override
+    {
+        if (answered)
+            m_out << "ping " << address << ": reply\n";
+    }
+    void jobWritten(const QString& jobPath) override
+    {
+        m_out << "job: " << QDir::toNativeSeparators(jobPath) << '\n';
+        m_out.flush();
+    }
+    void updaterStarted(const QString& program) override
+    {
+        m_out << "updater: " << QDir::toNativeSeparators(program) << " started\n";
+        m_out.flush();
+    }
+    void updaterEnded(int exitCode) override
+    {
+        m_out << "updater: ended with exit code " << exitCode << '\n';
+    }
+
+private:
+    QTextStream& m_out;
+};
+
 } // namespace
 
 int UpdateCommand::run(const QStringList& arguments, Context& context) const
@@ -87,46 +118,24 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
 
     TextTable texts;
     texts.Fill_Default_Texts();
-    if (const std::optional<Message> refusal = UpdateJob::firmwareRefusal(request, texts))
-        return refuse(refusal->text);
-
-    const QString& host = request.IP_Address_Dev;
     IcmpEchoClient client(texts);
     SteadyPingClock clock;
-    const PingOutcome ping = PingTest::Send_Ping(client, host, clock);
-    if (!ping.answered)
+    const DeviceUpdate update(client, clock, texts, appFolder, Updater::LimitMs);
+    PrintedProgress progress(context.out);
+    const DeviceUpdateOutcome outcome = update.run(request, progress);
+    if (!outcome.message)
+        return Success;
+    using Stop = DeviceUpdateOutcome::Stop;
+    switch (outcome.stop) {
+    case Stop::NoReply:
         return refuse(
-            QStringLiteral("ping %1: %2").arg(host, PingTest::failureMessage(ping, texts).text));
-    context.out << "ping " << host << ": reply\n";
-
-    const QString job = UpdateJob::jobPath(appFolder);
-    try {
-        UpdateJob::Compile_XML_Parameter_New_Boot(request, job);
-    } catch (const KtError& error) {
-        context.err << "kt40512-cli update: " << error.text() << '\n';
+            QStringLiteral("ping %1: %2").arg(request.IP_Address_Dev, outcome.message->text));
+    case Stop::JobNotWritten:
+        context.err << "kt40512-cli update: " << outcome.message->text << '\n';
         return BadUsageOrInput;
+    case Stop::FirmwareMissing:
+    case Stop::Updater:
+        break;
     }
-    context.out << "job: " << QDir::toNativeSeparators(job) << '\n';
-
-    const QString program = Updater::updaterPath(appFolder);
-    // Said once the updater runs, before it writes to the output we share with it.
-    bool announced = false;
-    const auto announce = [&] {
-        if (!announced) {
-            context.out << "updater: " << QDir::toNativeSeparators(program) << " started\n";
-            context.out.flush();
-            announced = true;
-        }
-    };
-    context.out.flush();
-    const UpdaterOutcome outcome =
-        Updater::Start_Program(program, Updater::LimitMs, [&](qint64) { announce(); });
-    if (outcome.kind != UpdaterOutcome::Kind::NotStarted)
-        announce();
-    if (outcome.kind == UpdaterOutcome::Kind::Ended)
-        context.out << "updater: ended with exit code " << outcome.exitCode << '\n';
-    if (const std::optional<Message> message =
-            Updater::outcomeMessage(outcome, program, Updater::LimitMs, texts))
-        return refuse(message->text);
-    return Success;
+    return refuse(outcome.message->text);
 }
