@@ -127,9 +127,11 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
         return Success;
     using Stop = DeviceUpdateOutcome::Stop;
     switch (outcome.stop) {
-    case Stop::NoReply:
+    case Stop::NotAnAddress:
         return refuse(
             QStringLiteral("ping %1: %2").arg(request.IP_Address_Dev, outcome.message->text));
+    case Stop::NoReply:
+        return refuse(QStringLiteral("ping %1: %2").arg(outcome.address, outcome.message->text));
     case Stop::JobNotWritten:
         context.err << "kt40512-cli update: " << outcome.message->text << '\n';
         return BadUsageOrInput;

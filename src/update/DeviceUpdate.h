@@ -32,9 +32,16 @@ public:
 
 struct DeviceUpdateOutcome {
     // The step the update stopped at; Updater when it got as far as starting the updater.
-    enum class Stop { FirmwareMissing, NoReply, JobNotWritten, Updater } stop = Stop::Updater;
+    enum class Stop {
+        NotAnAddress,
+        FirmwareMissing,
+        NoReply,
+        JobNotWritten,
+        Updater
+    } stop = Stop::Updater;
     UpdaterOutcome updater;         // Stop::Updater
     std::optional<Message> message; // what to tell the user, if anything
+    QString address; // the plain dotted quad tested, written into the job and worth remembering
 
     // The address and the choices are worth remembering only then.
     bool updaterStarted() const
@@ -58,6 +65,10 @@ public:
 
     // Each step runs only when the one before it passed.
     DeviceUpdateOutcome run(const UpdateRequest& request, DeviceUpdateObserver& observer) const;
+
+    // Why the update cannot start at all (an address that is none, a missing firmware file),
+    // found without sending or writing anything.
+    std::optional<DeviceUpdateOutcome> refusal(const UpdateRequest& request) const;
 
 private:
     DeviceUpdateOutcome wait(const QString& program, DeviceUpdateObserver& observer) const;

@@ -210,7 +210,7 @@ void TFBoot::Btn_UpdateClick()
         MessageBox::show(this, {*outcome.message});
     if (!outcome.updaterStarted())
         return;
-    m_state.Last_IP_Address = request.IP_Address_Dev;
+    m_state.Last_IP_Address = outcome.address;
     m_state.Update_Option_Index = request.option;
     m_state.Update_Read_Back = request.readBack;
 }

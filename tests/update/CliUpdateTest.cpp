@@ -79,6 +79,19 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
     EXPECT_EQ(TestSupport::readFile(job).toStdString(), expected.toStdString());
 }
 
+TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
+{
+    const IoLinkTest::CliRun result =
+        update({u"--ip"_s, u" 127.000.000.001 "_s, u"--option"_s, u"2"_s});
+    if (result.err.contains("ICMP echo requests are not allowed"))
+        GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
+                     << result.err.toStdString();
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("ping 127.0.0.1: reply\n")) << result.out.toStdString();
+    EXPECT_TRUE(TestSupport::readFile(app(u"Ethernet_Update.xml"_s))
+                    .contains("<IP_Address_Dev>127.0.0.1<"));
+}
+
 TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
 {
     writeUpdater(3);
