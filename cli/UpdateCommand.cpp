@@ -3,6 +3,7 @@
 #include "CheckedCompile.h"
 
 #include "common/TextRules.h"
+#include "sim/Excerpt.h"
 #include "texts/TextTable.h"
 #include "update/DeviceUpdate.h"
 #include "update/IcmpEchoClient.h"
@@ -85,6 +86,38 @@ private:
     QTextStream& m_out;
 };
 
+// Where and how the outcome is said, and the exit status it gives.
+int report(const DeviceUpdateOutcome& outcome, const QString& givenAddress, const TextTable& texts,
+           CliCommand::Context& context)
+{
+    // A bad argument of any size is quoted on one short line.
+    constexpr qsizetype QuotedArgument = 64;
+    using Stop = DeviceUpdateOutcome::Stop;
+    if (!outcome.message)
+        return CliCommand::Success;
+    const QString& text = outcome.message->text;
+    switch (outcome.stop) {
+    case Stop::NotAnAddress: {
+        const QByteArray address = givenAddress.toUtf8();
+        context.err << "kt40512-cli update: --ip \""
+                    << Excerpt::quote(address, address.size(), texts, QuotedArgument)
+                    << "\": " << text << '\n';
+        return CliCommand::Refused;
+    }
+    case Stop::NoReply:
+        context.err << "ping " << outcome.address << ": " << text << '\n';
+        return CliCommand::Refused;
+    case Stop::JobNotWritten:
+        context.err << "kt40512-cli update: " << text << '\n';
+        return CliCommand::BadUsageOrInput;
+    case Stop::FirmwareMissing:
+    case Stop::Updater:
+        break;
+    }
+    context.err << text << '\n';
+    return CliCommand::Refused;
+}
+
 } // namespace
 
 int UpdateCommand::run(const QStringList& arguments, Context& context) const
@@ -104,10 +137,14 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
                     << QDir::toNativeSeparators(request.Conf_Folder) << "\" does not exist\n";
         return BadUsageOrInput;
     }
-    const auto refuse = [&context](const QString& text) {
-        context.err << text << '\n';
-        return Refused;
-    };
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    IcmpEchoClient client(texts);
+    SteadyPingClock clock;
+    const DeviceUpdate update(client, clock, texts, appFolder, Updater::LimitMs);
+    // Refused before the compile, so that a refused command writes nothing.
+    if (const std::optional<DeviceUpdateOutcome> refused = update.refusal(request))
+        return report(*refused, request.IP_Address_Dev, texts, context);
 
     BankCompiler::SavedBanks saved;
     if (const int status = CheckedCompile::run(request.Conf_Folder, true, name(), context, saved);
@@ -116,28 +153,6 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
     context.out << "compile: bank1 " << saved[0].size << " bytes, bank2 " << saved[1].size
                 << " bytes, bank3 " << saved[2].size << " bytes\n";
 
-    TextTable texts;
-    texts.Fill_Default_Texts();
-    IcmpEchoClient client(texts);
-    SteadyPingClock clock;
-    const DeviceUpdate update(client, clock, texts, appFolder, Updater::LimitMs);
     PrintedProgress progress(context.out);
-    const DeviceUpdateOutcome outcome = update.run(request, progress);
-    if (!outcome.message)
-        return Success;
-    using Stop = DeviceUpdateOutcome::Stop;
-    switch (outcome.stop) {
-    case Stop::NotAnAddress:
-        return refuse(
-            QStringLiteral("ping %1: %2").arg(request.IP_Address_Dev, outcome.message->text));
-    case Stop::NoReply:
-        return refuse(QStringLiteral("ping %1: %2").arg(outcome.address, outcome.message->text));
-    case Stop::JobNotWritten:
-        context.err << "kt40512-cli update: " << outcome.message->text << '\n';
-        return BadUsageOrInput;
-    case Stop::FirmwareMissing:
-    case Stop::Updater:
-        break;
-    }
-    return refuse(outcome.message->text);
+    return report(update.run(request, progress), request.IP_Address_Dev, texts, context);
 }
