@@ -93,9 +93,11 @@ int report(const DeviceUpdateOutcome& outcome, const QString& givenAddress, cons
     // A bad argument of any size is quoted on one short line.
     constexpr qsizetype QuotedArgument = 64;
     using Stop = DeviceUpdateOutcome::Stop;
-    if (!outcome.message)
-        return CliCommand::Success;
     const QString& text = outcome.message->text;
+    if (outcome.succeeded()) {
+        context.out << text << '\n';
+        return CliCommand::Success;
+    }
     switch (outcome.stop) {
     case Stop::NotAnAddress: {
         const QByteArray address = givenAddress.toUtf8();

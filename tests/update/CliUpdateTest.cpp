@@ -63,7 +63,8 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
     EXPECT_EQ(result.out.toStdString(),
               u"compile: bank1 2048 bytes, bank2 172 bytes, bank3 377 bytes\n"
               u"ping 127.0.0.1: reply\njob: %1\nupdater: %2 started\n"
-              u"updater: ended with exit code 0\n"_s.arg(job, app(u"Ethernet_Update"_s))
+              u"updater: ended with exit code 0\nThe updater finished without an error.\n"_s
+                  .arg(job, app(u"Ethernet_Update"_s))
                   .toStdString());
     EXPECT_EQ(result.err.toStdString(), "");
     // Started without arguments; the banks written; the settings file left alone.

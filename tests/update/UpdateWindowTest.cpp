@@ -393,10 +393,10 @@ TEST_F(UpdateWindow, UpdaterOutcomes)
         const char* name;
         const char* updater; // script body; nullptr: no updater
         int limitMs;
-        QString message; // a part of the one message shown, or empty for none
+        QString message; // a part of the one message shown
         bool started;
     } cases[] = {
-        {"ends after 2 s", "sleep 2", Updater::LimitMs, {}, true},
+        {"ends after 2 s", "sleep 2", Updater::LimitMs, u"finished without an error"_s, true},
         {"ends with an error code", "sleep 0.5; exit 3", Updater::LimitMs, u"exit code 3"_s, true},
         {"still running at the limit", "exec sleep 60", 1500, u"still running on its own"_s, true},
         {"missing", nullptr, Updater::LimitMs, updaterPath(), false},
@@ -426,12 +426,8 @@ TEST_F(UpdateWindow, UpdaterOutcomes)
         clickUpdate();
 
         EXPECT_TRUE(QFileInfo::exists(jobPath())) << c.name;
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << c.name;
-        } else {
-            ASSERT_EQ(MessageBox::shownTexts().size(), 1) << c.name;
-            EXPECT_TRUE(MessageBox::lastText().contains(c.message)) << c.name;
-        }
+        ASSERT_EQ(MessageBox::shownTexts().size(), 1) << c.name;
+        EXPECT_TRUE(MessageBox::lastText().contains(c.message)) << c.name;
         if (c.updater) {
             EXPECT_TRUE(busyText.startsWith(u"The updater has been running for "_s)) << c.name;
             EXPECT_TRUE(busyText.endsWith(u" s of at most %1 s"_s.arg(c.limitMs / 1000))) << c.name;
