@@ -2,9 +2,10 @@
 
 #include "CheckedCompile.h"
 
-#include "common/KtError.h"
 #include "common/TextRules.h"
+#include "sim/Excerpt.h"
 #include "texts/TextTable.h"
+#include "update/DeviceUpdate.h"
 #include "update/IcmpEchoClient.h"
 #include "update/PingTest.h"
 #include "update/UpdateJob.h"
@@ -54,6 +55,71 @@ QString absolute(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// One line per step; the output is flushed before the updater, which shares it, can write.
+class PrintedProgress final : public DeviceUpdateObserver {
+public:
+    explicit PrintedProgress(QTextStream& out)
+        : m_out(out)
+    {}
+
+    void tested(const QString& address, bool answered) override
+    {
+        if (answered)
+            m_out << "ping " << address << ": reply\n";
+    }
+    void jobWritten(const QString& jobPath) override
+    {
+        m_out << "job: " << QDir::toNativeSeparators(jobPath) << '\n';
+        m_out.flush();
+    }
+    void updaterStarted(const QString& program) override
+    {
+        m_out << "updater: " << QDir::toNativeSeparators(program) << " started\n";
+        m_out.flush();
+    }
+    void updaterEnded(int exitCode) override
+    {
+        m_out << "updater: ended with exit code " << exitCode << '\n';
+    }
+
+private:
+    QTextStream& m_out;
+};
+
+// Where and how the outcome is said, and the exit status it gives.
+int report(const DeviceUpdateOutcome& outcome, const QString& givenAddress, const TextTable& texts,
+           CliCommand::Context& context)
+{
+    // A bad argument of any size is quoted on one short line.
+    constexpr qsizetype QuotedArgument = 64;
+    using Stop = DeviceUpdateOutcome::Stop;
+    const QString& text = outcome.message->text;
+    if (outcome.succeeded()) {
+        context.out << text << '\n';
+        return CliCommand::Success;
+    }
+    switch (outcome.stop) {
+    case Stop::NotAnAddress: {
+        const QByteArray address = givenAddress.toUtf8();
+        context.err << "kt40512-cli update: --ip \""
+                    << Excerpt::quote(address, address.size(), texts, QuotedArgument)
+                    << "\": " << text << '\n';
+        return CliCommand::Refused;
+    }
+    case Stop::NoReply:
+        context.err << "ping " << outcome.address << ": " << text << '\n';
+        return CliCommand::Refused;
+    case Stop::JobNotWritten:
+        context.err << "kt40512-cli update: " << text << '\n';
+        return CliCommand::BadUsageOrInput;
+    case Stop::FirmwareMissing:
+    case Stop::Updater:
+        break;
+    }
+    context.err << text << '\n';
+    return CliCommand::Refused;
+}
+
 } // namespace
 
 int UpdateCommand::run(const QStringList& arguments, Context& context) const
@@ -73,10 +139,14 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
                     << QDir::toNativeSeparators(request.Conf_Folder) << "\" does not exist\n";
         return BadUsageOrInput;
     }
-    const auto refuse = [&context](const QString& text) {
-        context.err << text << '\n';
-        return Refused;
-    };
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    IcmpEchoClient client(texts);
+    SteadyPingClock clock;
+    const DeviceUpdate update(client, clock, texts, appFolder, Updater::LimitMs);
+    // Refused before the compile, so that a refused command writes nothing.
+    if (const std::optional<DeviceUpdateOutcome> refused = update.refusal(request))
+        return report(*refused, request.IP_Address_Dev, texts, context);
 
     BankCompiler::SavedBanks saved;
     if (const int status = CheckedCompile::run(request.Conf_Folder, true, name(), context, saved);
@@ -85,48 +155,6 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
     context.out << "compile: bank1 " << saved[0].size << " bytes, bank2 " << saved[1].size
                 << " bytes, bank3 " << saved[2].size << " bytes\n";
 
-    TextTable texts;
-    texts.Fill_Default_Texts();
-    if (const std::optional<Message> refusal = UpdateJob::firmwareRefusal(request, texts))
-        return refuse(refusal->text);
-
-    const QString& host = request.IP_Address_Dev;
-    IcmpEchoClient client(texts);
-    SteadyPingClock clock;
-    const PingOutcome ping = PingTest::Send_Ping(client, host, clock);
-    if (!ping.answered)
-        return refuse(
-            QStringLiteral("ping %1: %2").arg(host, PingTest::failureMessage(ping, texts).text));
-    context.out << "ping " << host << ": reply\n";
-
-    const QString job = UpdateJob::jobPath(appFolder);
-    try {
-        UpdateJob::Compile_XML_Parameter_New_Boot(request, job);
-    } catch (const KtError& error) {
-        context.err << "kt40512-cli update: " << error.text() << '\n';
-        return BadUsageOrInput;
-    }
-    context.out << "job: " << QDir::toNativeSeparators(job) << '\n';
-
-    const QString program = Updater::updaterPath(appFolder);
-    // Said once the updater runs, before it writes to the output we share with it.
-    bool announced = false;
-    const auto announce = [&] {
-        if (!announced) {
-            context.out << "updater: " << QDir::toNativeSeparators(program) << " started\n";
-            context.out.flush();
-            announced = true;
-        }
-    };
-    context.out.flush();
-    const UpdaterOutcome outcome =
-        Updater::Start_Program(program, Updater::LimitMs, [&](qint64) { announce(); });
-    if (outcome.kind != UpdaterOutcome::Kind::NotStarted)
-        announce();
-    if (outcome.kind == UpdaterOutcome::Kind::Ended)
-        context.out << "updater: ended with exit code " << outcome.exitCode << '\n';
-    if (const std::optional<Message> message =
-            Updater::outcomeMessage(outcome, program, Updater::LimitMs, texts))
-        return refuse(message->text);
-    return Success;
+    PrintedProgress progress(context.out);
+    return report(update.run(request, progress), request.IP_Address_Dev, texts, context);
 }

@@ -7,7 +7,7 @@
 
 // A message of a check, with its finished text (entry text with its placeholders filled).
 struct Message {
-    enum class Kind { Error, Warning };
+    enum class Kind { Error, Warning, Information };
 
     // Where the fault lies, for the window that shows the message to lead the user there: the
     // field (a parameter key, or the column of a list) and, in a list, the list and the row; in
@@ -30,6 +30,10 @@ struct Message {
         return {Kind::Error, std::move(text), where};
     }
     static Message warning(QString text) { return {Kind::Warning, std::move(text), std::nullopt}; }
+    static Message information(QString text)
+    {
+        return {Kind::Information, std::move(text), std::nullopt};
+    }
 
     friend bool operator==(const Message&, const Message&) = default;
 };

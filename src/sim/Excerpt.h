@@ -15,7 +15,13 @@ inline constexpr qsizetype Longest = 200; // characters (UTF-16 units) shown at 
 // The UTF-8 `text` as shown: all of it when it has at most Longest characters and is the whole
 // text, else its first Longest characters followed by the cut marker with `wholeLength`, the
 // length in bytes of the whole text, of which `text` may be only the start.
-QString quote(QByteArrayView text, qsizetype wholeLength, const TextTable& texts);
+// At most `longest` characters in place of Longest, for a short line.
+QString quote(QByteArrayView text, qsizetype wholeLength, const TextTable& texts,
+              qsizetype longest);
+inline QString quote(QByteArrayView text, qsizetype wholeLength, const TextTable& texts)
+{
+    return quote(text, wholeLength, texts, Longest);
+}
 inline QString quote(QByteArrayView text, const TextTable& texts)
 {
     return quote(text, text.size(), texts);

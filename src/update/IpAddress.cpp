@@ -2,6 +2,8 @@
 
 #include "common/TextRules.h"
 
+#include <QStringList>
+
 namespace IpAddress {
 
 namespace {
@@ -32,6 +34,17 @@ std::optional<std::array<QString, 4>> Split_IP_Address(const QString& text)
             return std::nullopt;
     }
     return parts;
+}
+
+std::optional<QString> dottedQuad(const QString& text)
+{
+    const std::optional<std::array<QString, 4>> parts = Split_IP_Address(text);
+    if (!parts)
+        return std::nullopt;
+    QStringList numbers;
+    for (const QString& part : *parts)
+        numbers.append(QString::number(partValue(part)));
+    return numbers.join(u'.');
 }
 
 } // namespace IpAddress

@@ -1,6 +1,5 @@
 #include "update/TFBoot.h"
 
-#include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
 #include "state/AppState.h"
@@ -200,14 +199,19 @@ UpdateRequest TFBoot::updateRequest() const
 void TFBoot::Btn_UpdateClick()
 {
     const UpdateRequest request = updateRequest();
-    // Nothing is tested or started for an update the updater could not carry out.
-    if (const std::optional<Message> refusal = UpdateJob::firmwareRefusal(request, m_state.Texts)) {
-        MessageBox::show(this, {*refusal});
-        return;
+    SteadyPingClock clock;
+    const DeviceUpdate update(*m_echoClient, clock, m_state.Texts, m_state.Exe_Folder,
+                              m_updaterLimitMs);
+    const DeviceUpdateOutcome outcome = update.run(request, *this);
+    if (outcome.stop == DeviceUpdateOutcome::Stop::Updater) {
+        m_busyBox->finish();
+        setWorking(false);
     }
-    if (!Send_Ping(request.IP_Address_Dev) || !startUpdate(request))
+    if (outcome.message)
+        MessageBox::show(this, {*outcome.message});
+    if (!outcome.updaterStarted())
         return;
-    m_state.Last_IP_Address = request.IP_Address_Dev;
+    m_state.Last_IP_Address = outcome.address;
     m_state.Update_Option_Index = request.option;
     m_state.Update_Read_Back = request.readBack;
 }
@@ -221,43 +225,27 @@ void TFBoot::setWorking(bool working)
         control->setEnabled(!working);
 }
 
-bool TFBoot::Send_Ping(const QString& host)
+void TFBoot::testing(const QString& address)
 {
     setWorking(true);
-    WindowLook::setText(L_Test_Status, TextFormat::printf(m_state.text(1450), host));
-    SteadyPingClock clock;
-    const PingOutcome outcome = PingTest::Send_Ping(*m_echoClient, host, clock);
+    WindowLook::setText(L_Test_Status, TextFormat::printf(m_state.text(1450), address));
+}
+
+void TFBoot::tested(const QString& /*address*/, bool /*answered*/)
+{
     L_Test_Status->clear();
     setWorking(false);
     Btn_Update->setFocus();
-    if (outcome.answered)
-        return true;
-    MessageBox::show(this, {PingTest::failureMessage(outcome, m_state.Texts)});
-    return false;
 }
 
-bool TFBoot::startUpdate(const UpdateRequest& request)
+void TFBoot::jobWritten(const QString& /*jobPath*/)
 {
-    try {
-        UpdateJob::Compile_XML_Parameter_New_Boot(request, UpdateJob::jobPath(m_state.Exe_Folder));
-    } catch (const KtError& error) {
-        MessageBox::error(this, error.text());
-        return false;
-    }
     setWorking(true);
-    const QString program = Updater::updaterPath(m_state.Exe_Folder);
-    const int limitSeconds = m_updaterLimitMs / 1000;
     m_busyBox->start(m_state.text(1451), m_updaterLimitMs);
-    const UpdaterOutcome outcome =
-        Updater::Start_Program(program, m_updaterLimitMs, [&](qint64 elapsedMs) {
-            m_busyBox->setProgress(
-                TextFormat::printf(m_state.text(1452), elapsedMs / 1000, limitSeconds),
-                int(elapsedMs));
-        });
-    m_busyBox->finish();
-    setWorking(false);
-    if (const std::optional<Message> message =
-            Updater::outcomeMessage(outcome, program, m_updaterLimitMs, m_state.Texts))
-        MessageBox::show(this, {*message});
-    return outcome.kind != UpdaterOutcome::Kind::NotStarted;
+}
+
+void TFBoot::waiting(qint64 elapsedMs, int limitMs)
+{
+    m_busyBox->setProgress(TextFormat::printf(m_state.text(1452), elapsedMs / 1000, limitMs / 1000),
+                           int(elapsedMs));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "update/DeviceUpdate.h"
 #include "widgets/WindowFrame.h"
 
 #include <array>
@@ -20,7 +21,7 @@ class QLineEdit;
 // data back. Btn_Update tests that a device answers at the address, writes the update job and
 // runs the updater; the window stays open after every outcome. Nothing is remembered unless the
 // updater really started.
-class TFBoot final : public WindowFrame {
+class TFBoot final : public WindowFrame, private DeviceUpdateObserver {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFBoot)
 public:
@@ -52,11 +53,11 @@ private:
     void FormShow();
     bool KeyPress(int field, const QKeyEvent* event);
     void Btn_UpdateClick();
-    // The reachability test with its message when no device answered; true when one did.
-    bool Send_Ping(const QString& host);
-    // Writes the job and runs the updater; true when the updater started.
-    bool startUpdate(const UpdateRequest& request);
     UpdateRequest updateRequest() const;
+    void testing(const QString& address) override;
+    void tested(const QString& address, bool answered) override;
+    void jobWritten(const QString& jobPath) override;
+    void waiting(qint64 elapsedMs, int limitMs) override;
     void setWorking(bool working);
 
     AppState& m_state;

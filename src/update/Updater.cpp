@@ -95,8 +95,8 @@ UpdaterOutcome Start_Program(const QString& program, int limitMs,
     return outcome;
 }
 
-std::optional<Message> outcomeMessage(const UpdaterOutcome& outcome, const QString& program,
-                                      int limitMs, const TextTable& texts)
+Message outcomeMessage(const UpdaterOutcome& outcome, const QString& program, int limitMs,
+                       const TextTable& texts)
 {
     const QString shown = QDir::toNativeSeparators(program);
     switch (outcome.kind) {
@@ -108,7 +108,7 @@ std::optional<Message> outcomeMessage(const UpdaterOutcome& outcome, const QStri
         break;
     }
     if (outcome.exitCode == 0)
-        return std::nullopt;
+        return Message::information(texts.text(1453));
     return Message::warning(TextFormat::printf(texts.text(1443), outcome.exitCode));
 }
 

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 #include <functional>
-#include <optional>
 
 class TextTable;
 
@@ -32,10 +31,10 @@ QString updaterPath(const QString& Exe_Folder);
 UpdaterOutcome Start_Program(const QString& program, int limitMs,
                              const std::function<void(qint64 elapsedMs)>& progress = {});
 
-// What to tell the user about the outcome (the file and the reason when the updater was not
-// started, a notice when it is still running or ended with another code than 0); nothing when
-// it ended well.
-std::optional<Message> outcomeMessage(const UpdaterOutcome& outcome, const QString& program,
-                                      int limitMs, const TextTable& texts);
+// What to tell the user about the outcome: the file and the reason when the updater was not
+// started, a notice when it is still running or ended with another code than 0, else that it
+// finished without an error (the busy box alone would vanish without a word).
+Message outcomeMessage(const UpdaterOutcome& outcome, const QString& program, int limitMs,
+                       const TextTable& texts);
 
 } // namespace Updater

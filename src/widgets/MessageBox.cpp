@@ -83,10 +83,17 @@ MessageBox::Answer MessageBox::askYesNoCancel(QWidget* parent, const QString& te
 void MessageBox::show(QWidget* parent, const QList<Message>& messages)
 {
     for (const Message& message : messages) {
-        if (message.kind == Message::Kind::Warning)
-            warning(parent, message.text);
-        else
+        switch (message.kind) {
+        case Message::Kind::Error:
             error(parent, message.text);
+            break;
+        case Message::Kind::Warning:
+            warning(parent, message.text);
+            break;
+        case Message::Kind::Information:
+            information(parent, message.text);
+            break;
+        }
     }
 }
 

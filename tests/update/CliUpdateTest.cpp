@@ -63,7 +63,8 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
     EXPECT_EQ(result.out.toStdString(),
               u"compile: bank1 2048 bytes, bank2 172 bytes, bank3 377 bytes\n"
               u"ping 127.0.0.1: reply\njob: %1\nupdater: %2 started\n"
-              u"updater: ended with exit code 0\n"_s.arg(job, app(u"Ethernet_Update"_s))
+              u"updater: ended with exit code 0\nThe updater finished without an error.\n"_s
+                  .arg(job, app(u"Ethernet_Update"_s))
                   .toStdString());
     EXPECT_EQ(result.err.toStdString(), "");
     // Started without arguments; the banks written; the settings file left alone.
@@ -77,6 +78,19 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
         .replace("/opt/kt40512/PROJECTS/Plant 1", m_conf.toUtf8())
         .replace("192.168.2.205", "127.0.0.1");
     EXPECT_EQ(TestSupport::readFile(job).toStdString(), expected.toStdString());
+}
+
+TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
+{
+    const IoLinkTest::CliRun result =
+        update({u"--ip"_s, u" 127.000.000.001 "_s, u"--option"_s, u"2"_s});
+    if (result.err.contains("ICMP echo requests are not allowed"))
+        GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
+                     << result.err.toStdString();
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("ping 127.0.0.1: reply\n")) << result.out.toStdString();
+    EXPECT_TRUE(TestSupport::readFile(app(u"Ethernet_Update.xml"_s))
+                    .contains("<IP_Address_Dev>127.0.0.1<"));
 }
 
 TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
@@ -95,20 +109,6 @@ TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
     EXPECT_TRUE(TestSupport::readFile(app(u"Ethernet_Update.xml"_s)).contains("<Ope_Read_Back>0<"));
 }
 
-TEST_F(CliUpdate, MissingFirmwareIsRefusedBeforeAnythingStarts)
-{
-    QFile::remove(master(u"web_files_io_link.bin"_s));
-    const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"1"_s});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.toStdString(),
-              u"The firmware file \"%1\" is missing: the update was not started.\n"_s
-                  .arg(master(u"web_files_io_link.bin"_s))
-                  .toStdString());
-    EXPECT_FALSE(result.out.contains("ping"));
-    EXPECT_FALSE(QFile::exists(app(u"Ethernet_Update.xml"_s)));
-    EXPECT_FALSE(QFile::exists(app(u"started"_s)));
-}
-
 TEST_F(CliUpdate, AConfigurationTheChecksRefuseIsNotCompiled)
 {
     const QString parameters = m_conf + u"/ParGen.xml"_s;
@@ -124,12 +124,43 @@ TEST_F(CliUpdate, AConfigurationTheChecksRefuseIsNotCompiled)
     EXPECT_FALSE(QFile::exists(app(u"started"_s)));
 }
 
-TEST_F(CliUpdate, AnAddressThatIsNoneIsRefusedWithoutResolvingIt)
+// The address and the firmware files are refused before the compile: nothing is written,
+// nothing resolved, and a long argument is quoted by its start.
+TEST_F(CliUpdate, ARefusedCommandWritesNothing)
 {
-    const IoLinkTest::CliRun result = update({u"--ip"_s, u"localhost"_s, u"--option"_s, u"2"_s});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.toStdString(), "ping localhost: Error!!! Check the Ip Address\n");
+    const QString missing = master(u"web_files_io_link.bin"_s);
+    const QString longAddress = u"127.0.0."_s + QString(292, u'1');
+    const struct {
+        const char* name;
+        QStringList options;
+        std::string err;
+    } cases[] = {
+        {"name",
+         {u"--ip"_s, u"localhost"_s, u"--option"_s, u"2"_s},
+         "kt40512-cli update: --ip \"localhost\": Error!!! Check the Ip Address\n"},
+        {"out of range",
+         {u"--ip"_s, u"127.0.0.300"_s},
+         "kt40512-cli update: --ip \"127.0.0.300\": Error!!! Check the Ip Address\n"},
+        {"long",
+         {u"--ip"_s, longAddress},
+         u"kt40512-cli update: --ip \"%1… (300 bytes)\": Error!!! Check the Ip Address\n"_s
+             .arg(longAddress.left(64))
+             .toStdString()},
+        {"firmware",
+         {u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"1"_s},
+         u"The firmware file \"%1\" is missing: the update was not started.\n"_s.arg(missing)
+             .toStdString()},
+    };
+    QFile::remove(missing);
+    for (const auto& c : cases) {
+        const IoLinkTest::CliRun result = update(c.options);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.err.toStdString(), c.err) << c.name;
+        EXPECT_EQ(result.out.toStdString(), "") << c.name;
+    }
+    EXPECT_FALSE(QDir(m_conf + u"/bin"_s).exists());
     EXPECT_FALSE(QFile::exists(app(u"Ethernet_Update.xml"_s)));
+    EXPECT_FALSE(QFile::exists(app(u"started"_s)));
 }
 
 TEST_F(CliUpdate, BadUsageExitsWithTwo)

@@ -47,4 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"1.2.3.0x1", std::nullopt},         // decimal only
                     SplitCase{"\t1.2.3.4\n", Parts{u"1"_s, u"2"_s, u"3"_s, u"4"_s}}));
 
+TEST(DottedQuad, WritesEachPartAsTheNumberItIs)
+{
+    const struct {
+        const char* text;
+        std::optional<QString> address;
+    } cases[] = {
+        {"192.168.002.205", u"192.168.2.205"_s},
+        {" 127 . 000 . 000 . 001 ", u"127.0.0.1"_s},
+        {"010.0.00.255", u"10.0.0.255"_s},
+        {"127.0.0.1", u"127.0.0.1"_s},
+        {"127.0..1", std::nullopt},
+        {"1.2.3.0256", std::nullopt},
+        {"localhost", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IpAddress::dottedQuad(QString::fromUtf8(c.text)), c.address) << c.text;
+}
+
 } // namespace

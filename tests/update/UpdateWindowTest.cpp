@@ -303,24 +303,24 @@ TEST_F(UpdateWindow, EnterInAFieldStartsNothing)
 }
 
 // A test that finds no device: its message, nothing written, nothing remembered, and the next
-// opening shows the earlier choices. So does a cancelled window.
+// opening shows the earlier choices. So does a cancelled window, and an address that is none,
+// which is not tested at all.
 TEST_F(UpdateWindow, FailedTestOrCancelKeepsTheEarlierChoices)
 {
-    const QString refused = state.text(1437);
     const struct {
         const char* name;
         Reply reply;
         QString error; // what the client throws
         QString address;
-        bool click; // Btn_Update, or else Btn_Cancel
+        bool click;  // Btn_Update, or else Btn_Cancel
+        bool tested; // the client was asked
         QString message;
     } cases[] = {
-        {"no answer", Reply::Silence, {}, u"127.0.0.1"_s, true, u"Device Not Found!"_s},
-        // The real client refuses a field left empty with entry 1437, before any socket.
-        {"address refused", Reply::CannotSend, refused, u"127.0..1"_s, true, refused},
-        {"no socket", Reply::CannotSend, u"no ICMP socket here"_s, u"127.0.0.1"_s, true,
+        {"no answer", Reply::Silence, {}, u"127.0.0.1"_s, true, true, u"Device Not Found!"_s},
+        {"no address", Reply::Answer, {}, u"127.0..1"_s, true, false, state.text(1437)},
+        {"no socket", Reply::CannotSend, u"no ICMP socket here"_s, u"127.0.0.1"_s, true, true,
          u"no ICMP socket here"_s},
-        {"cancel", Reply::Answer, {}, u"127.0.0.1"_s, false, {}},
+        {"cancel", Reply::Answer, {}, u"127.0.0.1"_s, false, false, {}},
     };
     for (const auto& c : cases) {
         MessageBox::clearShown();
@@ -333,9 +333,13 @@ TEST_F(UpdateWindow, FailedTestOrCancelKeepsTheEarlierChoices)
         if (c.click) {
             clickUpdate();
             EXPECT_EQ(MessageBox::shownTexts(), QStringList{c.message}) << c.name;
+            EXPECT_TRUE(window->isVisible()) << c.name;
+        }
+        if (c.tested) {
             EXPECT_EQ(seen.status, u"Testing %1 ..."_s.arg(c.address)) << c.name;
             EXPECT_FALSE(seen.buttonsEnabled) << c.name;
-            EXPECT_TRUE(window->isVisible()) << c.name;
+        } else {
+            EXPECT_TRUE(seen.hosts.isEmpty()) << c.name;
         }
         EXPECT_FALSE(QFileInfo::exists(jobPath())) << c.name;
         EXPECT_EQ(remembered(), before) << c.name;
@@ -343,7 +347,24 @@ TEST_F(UpdateWindow, FailedTestOrCancelKeepsTheEarlierChoices)
         EXPECT_EQ(option(), 0) << c.name;
         EXPECT_TRUE(readBack()) << c.name;
     }
-    EXPECT_EQ(seen.hosts.size(), 0); // the cancelled window tested nothing
+}
+
+// The system's parsers refuse leading zeros: the address is tested, written and remembered as
+// the plain numbers of its fields, which keep what was typed.
+TEST_F(UpdateWindow, FieldsWithLeadingZerosAreTestedWrittenAndRememberedPlain)
+{
+    writeFirmware();
+    writeUpdater("exit 0");
+    open();
+    setFields({u" 127"_s, u"000"_s, u"00 "_s, u"001"_s});
+    choose(2, false);
+    clickUpdate();
+    seen.hosts.removeDuplicates(); // one test sends several requests
+    EXPECT_EQ(seen.hosts, QStringList{u"127.0.0.1"_s});
+    EXPECT_EQ(seen.status, u"Testing 127.0.0.1 ..."_s);
+    EXPECT_TRUE(TestSupport::readFile(jobPath()).contains("<IP_Address_Dev>127.0.0.1<"));
+    EXPECT_EQ(state.Last_IP_Address, u"127.0.0.1"_s);
+    EXPECT_EQ(fields(), " 127|000|00 |001");
 }
 
 // Options 0 and 1 need the two firmware files of MASTER: without one nothing is tested or
@@ -372,10 +393,10 @@ TEST_F(UpdateWindow, UpdaterOutcomes)
         const char* name;
         const char* updater; // script body; nullptr: no updater
         int limitMs;
-        QString message; // a part of the one message shown, or empty for none
+        QString message; // a part of the one message shown
         bool started;
     } cases[] = {
-        {"ends after 2 s", "sleep 2", Updater::LimitMs, {}, true},
+        {"ends after 2 s", "sleep 2", Updater::LimitMs, u"finished without an error"_s, true},
         {"ends with an error code", "sleep 0.5; exit 3", Updater::LimitMs, u"exit code 3"_s, true},
         {"still running at the limit", "exec sleep 60", 1500, u"still running on its own"_s, true},
         {"missing", nullptr, Updater::LimitMs, updaterPath(), false},
@@ -405,12 +426,8 @@ TEST_F(UpdateWindow, UpdaterOutcomes)
         clickUpdate();
 
         EXPECT_TRUE(QFileInfo::exists(jobPath())) << c.name;
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << c.name;
-        } else {
-            ASSERT_EQ(MessageBox::shownTexts().size(), 1) << c.name;
-            EXPECT_TRUE(MessageBox::lastText().contains(c.message)) << c.name;
-        }
+        ASSERT_EQ(MessageBox::shownTexts().size(), 1) << c.name;
+        EXPECT_TRUE(MessageBox::lastText().contains(c.message)) << c.name;
         if (c.updater) {
             EXPECT_TRUE(busyText.startsWith(u"The updater has been running for "_s)) << c.name;
             EXPECT_TRUE(busyText.endsWith(u" s of at most %1 s"_s.arg(c.limitMs / 1000))) << c.name;

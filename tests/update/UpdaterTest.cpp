@@ -59,7 +59,8 @@ TEST(Updater, WaitsUntilTheUpdaterEnds)
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_GT(calls, 1);
     EXPECT_GE(lastProgress, 1900); // it waited for the script's two seconds
-    EXPECT_FALSE(Updater::outcomeMessage(outcome, program, Updater::LimitMs, defaultTexts()));
+    EXPECT_EQ(Updater::outcomeMessage(outcome, program, Updater::LimitMs, defaultTexts()),
+              Message::information(u"The updater finished without an error."_s));
 }
 
 struct EndCase {
