@@ -566,8 +566,9 @@ TEST_F(IoLinkWindow, FailedOkShowsTheFirstErrorAndLeadsToItsRow)
         const int expectedRow =
             c.gridName == std::string_view("ASG_Var") ? rowOf(target, u"100"_s, {}) : c.row;
         EXPECT_EQ(target->currentRow(), expectedRow) << c.name;
-        if (c.column >= 0)
+        if (c.column >= 0) {
             EXPECT_EQ(target->currentColumn(), c.column) << c.name;
+        }
         window->hide();
     }
 }
