@@ -273,13 +273,11 @@ TEST_F(TextGridTest, EnterMovesToTheNextShownFieldWhenOn)
         Cell expected;
     };
     const Case cases[] = {
-        {true, {0, Name}, {0, On}}, // past the hidden column
-        {true, {0, Unit}, {0, Note}},
-        {true, {0, Note}, {1, Name}}, // to the next row, past column 0
+        {true, {0, Name}, {0, On}},                                     // past the hidden column
+        {true, {0, Unit}, {0, Note}},     {true, {0, Note}, {1, Name}}, // to the next row, past
+                                                                        // column 0
         {true, {2, Note}, {0, Name}}, // from the last row back to the first
-        {true, {1, Number}, {1, Number}},
-        {false, {0, Name}, {0, Name}},
-        {false, {0, On}, {0, On}},
+        {true, {1, Number}, {1, Number}}, {false, {0, Name}, {0, Name}}, {false, {0, On}, {0, On}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -455,6 +453,18 @@ TEST(TextGridLargeTest, FillsAndScrollsToTheEndWithoutCellWidgets)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(widgets(), 0);
+}
+
+// A header text longer than its column's designed width (a translation) widens the column; a
+// shorter one gives the designed width back.
+TEST_F(TextGridTest, HeaderTextIsNeverCut)
+{
+    const QString longText = u"Zeitgesteuert veroeffentlichen"_s;
+    grid->setHeaderText(Note, longText);
+    EXPECT_GE(grid->columnWidth(Note),
+              grid->horizontalHeader()->fontMetrics().horizontalAdvance(longText));
+    grid->setHeaderText(Note, u"Note"_s);
+    EXPECT_EQ(grid->columnWidth(Note), 80);
 }
 
 } // namespace
