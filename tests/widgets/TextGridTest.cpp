@@ -273,11 +273,13 @@ TEST_F(TextGridTest, EnterMovesToTheNextShownFieldWhenOn)
         Cell expected;
     };
     const Case cases[] = {
-        {true, {0, Name}, {0, On}},                                     // past the hidden column
-        {true, {0, Unit}, {0, Note}},     {true, {0, Note}, {1, Name}}, // to the next row, past
-                                                                        // column 0
+        {true, {0, Name}, {0, On}}, // past the hidden column
+        {true, {0, Unit}, {0, Note}},
+        {true, {0, Note}, {1, Name}}, // to the next row, past column 0
         {true, {2, Note}, {0, Name}}, // from the last row back to the first
-        {true, {1, Number}, {1, Number}}, {false, {0, Name}, {0, Name}}, {false, {0, On}, {0, On}},
+        {true, {1, Number}, {1, Number}},
+        {false, {0, Name}, {0, Name}},
+        {false, {0, On}, {0, On}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
