@@ -201,17 +201,26 @@ bool saveOptionsPages(TFSoftOptions* options, AppState& state, const QString& ou
     return ok;
 }
 
-// Every page of the IO-Link window; the process data of a channel that has conditions when one
+// The IO-Link window opened on the first channel whose process data has conditions, when one
 // has.
-bool saveIoLinkPages(TFIO_Link_Set_Access* window, const QString& output)
+bool openIoLinkOnConditions(TFIO_Link_Set_Access* window)
 {
     if (!window->FormShow())
         return false;
     auto* channels = window->findChild<QAbstractItemView*>(QStringLiteral("ACG_IODD"));
-    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     auto* conditions = window->findChild<QWidget*>(QStringLiteral("P_PD_Condition"));
     for (int row = 0; row < 4 && conditions->isHidden(); ++row)
         channels->setCurrentIndex(channels->model()->index(row, 0));
+    return true;
+}
+
+// Every page of the IO-Link window; the process data of a channel that has conditions when one
+// has.
+bool saveIoLinkPages(TFIO_Link_Set_Access* window, const QString& output)
+{
+    if (!openIoLinkOnConditions(window))
+        return false;
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     const char* names[] = {"process-data", "variables", "io-options", "events",
                            "identity",     "transport", "data-map"};
     bool ok = true;
@@ -287,6 +296,36 @@ bool saveFilteredCatalog(TFIOLink_IODD_Catalog* catalog, const QString& folder)
     catalog->hide();
     return ok && saved;
 }
+
+// The main windows in the shipped translations at the display scale the program runs with
+// (QT_SCALE_FACTOR), as <window>-<language>-<scale in %>: where a longer language or a larger
+// scale cuts a text or hides a tab, it shows here.
+bool saveLanguageTable(TFFabricoreFirmWare& mainWindow, AppState& state, const QString& output)
+{
+    installLanguages(state);
+    const QString scale = QString::number(qRound(qApp->devicePixelRatio() * 100));
+    auto* parameters = mainWindow.findChild<TFParGen*>();
+    auto* ioLink = mainWindow.findChild<TFIO_Link_Set_Access*>();
+    auto* topics = mainWindow.findChild<TFMQTT_Set_Topic*>();
+    bool ok = true;
+    for (const QString& language : {QStringLiteral("Italiano"), QStringLiteral("Deutsch")}) {
+        state.Language_Name = language;
+        state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
+        mainWindow.Change_Language();
+        const auto name = [&](const QString& window) {
+            return window + u'-' + language + u'-' + scale;
+        };
+        ok = save(&mainWindow, output, name(QStringLiteral("main-window"))) && ok;
+        ok = parameters->FormShow() && ok;
+        ok = openIoLinkOnConditions(ioLink) && ok;
+        ok = topics->FormShow() && ok;
+        for (QDialog* dialog : std::initializer_list<QDialog*>{
+                 parameters, ioLink, mainWindow.findChild<TFIOLink_IODD_Catalog*>(), topics,
+                 mainWindow.findChild<TFSoftOptions*>(), mainWindow.findChild<TFBoot*>()})
+            ok = save(dialog, output, name(dialog->objectName().mid(1))) && ok;
+    }
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -298,17 +337,18 @@ int main(int argc, char** argv)
     useCNumericLocale();
     const QStringList arguments = QApplication::arguments();
     const QString output = arguments.size() > 1 ? arguments[1] : QStringLiteral("screenshots");
+    // Only the windows in the translations, for a second run at another display scale.
+    const bool languagesOnly = arguments.contains(QStringLiteral("--languages"));
     QDir().mkpath(output);
 
     QTemporaryDir appFolder;
     AppState state;
     TFFabricoreFirmWare mainWindow(state, appFolder.path());
-    bool ok = save(&mainWindow, output, QStringLiteral("main-window"));
+    bool ok = languagesOnly || save(&mainWindow, output, QStringLiteral("main-window"));
 
     Configurations::createConfiguration(state, QStringLiteral("Line 4 - Packaging"));
     Configurations::createConfiguration(state, QStringLiteral("Line 7 - Palletizer"));
     mainWindow.Set_Lang();
-    ok = save(&mainWindow, output, QStringLiteral("main-window-open")) && ok;
 
     // Windows that show data: a few topics, a template of the publish list.
     TopicList publish(TopicListKind::Publish);
@@ -340,6 +380,11 @@ int main(int argc, char** argv)
     auto* topicTemplate = mainWindow.findChild<TFTopicTemplate*>();
     topicTemplate->TopicTemplate = true;
     topicTemplate->setTemplateText(publish.cell(0, TopicColumns::PublishTemplate));
+    if (languagesOnly) {
+        placeRealDevices(state);
+        return saveLanguageTable(mainWindow, state, output) ? 0 : 1;
+    }
+    ok = save(&mainWindow, output, QStringLiteral("main-window-open")) && ok;
 
     for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
         if (!qobject_cast<TFParGen*>(dialog) && !qobject_cast<TFIO_Link_Set_Access*>(dialog) &&
@@ -375,12 +420,6 @@ int main(int argc, char** argv)
     }
     ok = saveDataMap(output, state.Texts) && ok;
 
-    // The main window in the shipped translations.
-    for (QString language : {QStringLiteral("Italiano"), QStringLiteral("Deutsch")}) {
-        state.Language_Name = language;
-        state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
-        mainWindow.Change_Language();
-        ok = save(&mainWindow, output, QStringLiteral("main-window-") + language) && ok;
-    }
+    ok = saveLanguageTable(mainWindow, state, output) && ok;
     return ok ? 0 : 1;
 }

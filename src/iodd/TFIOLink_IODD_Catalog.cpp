@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,17 @@ QString summaryText(const CatalogReport& report, const TextTable& texts)
     if (report.Items.size() > SummaryLines)
         lines.append(
             TextFormat::format(texts.text(1364), {qint64(report.Items.size() - SummaryLines)}));
+    return lines.join(u'\n');
+}
+
+// Every file's line when the summary counts some instead of listing them: the details scroll.
+QString summaryDetails(const CatalogReport& report, const TextTable& texts)
+{
+    if (!report.Refused.isEmpty() || report.Items.size() <= SummaryLines)
+        return {};
+    QStringList lines;
+    for (const CatalogReport::Item& item : report.Items)
+        lines.append(CatalogReport::line(item, texts));
     return lines.join(u'\n');
 }
 
@@ -120,6 +132,8 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(AppState& state, QWidget* parent)
                               {.editor = TextGrid::Editor::ReadOnly, .width = 100},
                               {.editor = TextGrid::Editor::ReadOnly, .width = 570}});
     ASG_IODD_Cat->setRowSelection(true);
+    // File names are the longest texts and the least read: their column takes what is left.
+    ASG_IODD_Cat->horizontalHeader()->setSectionResizeMode(FileNameColumn, QHeaderView::Stretch);
     A_Remove_IODD->setObjectName(QStringLiteral("A_Remove_IODD"));
     ASG_IODD_Cat->addAction(A_Remove_IODD);
     // Delete on the list removes; in the filter field it deletes a letter.
@@ -186,6 +200,7 @@ void TFIOLink_IODD_Catalog::refill(const QStringList& filesToChoose)
                                [&file](const auto& entry) { return entry.FileName == file; });
         });
     showRows(listed == filesToChoose.cend() ? QString() : *listed);
+    fitColumns();
     // Typing goes on narrowing the list, and Enter chooses its row.
     E_Filter->setFocus();
 }
@@ -253,10 +268,11 @@ void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
                              });
         const CatalogReport report = intake.add(picked);
         const QString summary = summaryText(report, m_state.Texts);
+        const QString details = summaryDetails(report, m_state.Texts);
         if (report.complete())
-            MessageBox::information(this, summary);
+            MessageBox::information(this, summary, details);
         else
-            MessageBox::warning(this, summary);
+            MessageBox::warning(this, summary, details);
         for (const CatalogReport::Item& item : report.Items) {
             if (item.What == CatalogReport::Outcome::Added ||
                 item.What == CatalogReport::Outcome::Present)
@@ -290,6 +306,13 @@ void TFIOLink_IODD_Catalog::Remove_IODDClick()
     // The filter stays: the user goes on working in the list as it was narrowed.
     Read_Catalog();
     showRows(next);
+    fitColumns();
+}
+
+void TFIOLink_IODD_Catalog::fitColumns()
+{
+    for (const int column : {0, DeviceNameColumn})
+        ASG_IODD_Cat->resizeColumnToContents(column);
 }
 
 bool TFIOLink_IODD_Catalog::eventFilter(QObject* watched, QEvent* event)
@@ -316,6 +339,12 @@ bool TFIOLink_IODD_Catalog::eventFilter(QObject* watched, QEvent* event)
 
 void TFIOLink_IODD_Catalog::Btn_OKClick()
 {
+    // A filter that hides every device leaves nothing to choose: the user types another.
+    if (!E_Filter->text().isEmpty() && chosenFileName().isEmpty()) {
+        E_Filter->setFocus();
+        E_Filter->selectAll();
+        return;
+    }
     if (ASG_IODD_Cat->currentRow() >= 0)
         accept();
 }

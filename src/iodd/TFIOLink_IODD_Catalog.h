@@ -46,6 +46,8 @@ private:
     // Takes the selected row's file out of the catalog after asking, with the pictures no other
     // device description names, and chooses the row that followed it.
     void Remove_IODDClick();
+    // Vendor and device name as wide as their texts, after each listing, not at each keystroke.
+    void fitColumns();
 
     AppState& m_state;
     IoddCatalog m_catalog;

@@ -45,6 +45,14 @@ const QList<QColor> VariableOther{QColor(0xBB, 0xFF, 0xBB), QColor(0xFF, 0xFF, 0
 
 constexpr int ChannelListHeight = 188;
 
+// QTabBar::setTabVisible drops a pending layout when the visibility stays as it was: tab texts
+// changed while the bar was hidden (a language change) then keep the old texts' sizes, cut.
+void showTab(QTabWidget* tabs, int index, bool shown)
+{
+    if (tabs->isTabVisible(index) != shown)
+        tabs->setTabVisible(index, shown);
+}
+
 TextGrid* makeGrid(const char* name, const QList<TextGrid::Column>& columns)
 {
     auto* grid = new TextGrid;
@@ -425,8 +433,8 @@ void TFIO_Link_Set_Access::showProcessData()
         std::make_shared<ProcessDataRows>(*m_configuration, m_channel, true));
     ACG_ProcessDataOut->setRowSource(
         std::make_shared<ProcessDataRows>(*m_configuration, m_channel, false));
-    PC_ProcessData->setTabVisible(0, shown.showIn);
-    PC_ProcessData->setTabVisible(1, shown.showOut);
+    showTab(PC_ProcessData, 0, shown.showIn);
+    showTab(PC_ProcessData, 1, shown.showOut);
 }
 
 void TFIO_Link_Set_Access::showIoOptions()

@@ -697,6 +697,9 @@ void TFParGen::showField(Key key)
     }
     CPG->showWidget(target);
     target->setFocus(Qt::OtherFocusReason);
+    // The refused value is replaced, not extended, by what the user types next.
+    if (auto* field = qobject_cast<QLineEdit*>(target))
+        field->selectAll();
 }
 
 // --- The full stop in address fields ---------------------------------------------------------

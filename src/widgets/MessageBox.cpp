@@ -8,6 +8,7 @@
 namespace {
 std::deque<MessageBox::Answer> answers;
 QStringList shown;
+QString shownDetails; // of the last box
 
 QMessageBox::StandardButton toButton(MessageBox::Answer answer)
 {
@@ -26,9 +27,10 @@ QMessageBox::StandardButton toButton(MessageBox::Answer answer)
 
 QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons,
-                                QMessageBox::StandardButton unanswered)
+                                QMessageBox::StandardButton unanswered, const QString& details = {})
 {
     shown.append(text);
+    shownDetails = details;
     if (!answers.empty()) {
         const MessageBox::Answer answer = answers.front();
         answers.pop_front();
@@ -37,6 +39,7 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
     if (QGuiApplication::platformName() == u"offscreen")
         return unanswered;
     QMessageBox box(icon, QStringLiteral("KT40512"), text, buttons, parent);
+    box.setDetailedText(details);
     return QMessageBox::StandardButton(box.exec());
 }
 } // namespace
@@ -46,14 +49,14 @@ void MessageBox::error(QWidget* parent, const QString& text)
     ask(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void MessageBox::warning(QWidget* parent, const QString& text)
+void MessageBox::warning(QWidget* parent, const QString& text, const QString& details)
 {
-    ask(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+    ask(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
-void MessageBox::information(QWidget* parent, const QString& text)
+void MessageBox::information(QWidget* parent, const QString& text, const QString& details)
 {
-    ask(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+    ask(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok, details);
 }
 
 bool MessageBox::question(QWidget* parent, const QString& text)
@@ -107,6 +110,11 @@ QString MessageBox::lastText()
     return shown.isEmpty() ? QString() : shown.constLast();
 }
 
+QString MessageBox::lastDetails()
+{
+    return shownDetails;
+}
+
 QStringList MessageBox::shownTexts()
 {
     return shown;
@@ -115,6 +123,7 @@ QStringList MessageBox::shownTexts()
 void MessageBox::clearShown()
 {
     shown.clear();
+    shownDetails.clear();
     answers.clear();
 }
 

@@ -17,8 +17,9 @@ public:
     enum class Answer { Ok, Yes, No, Cancel };
 
     static void error(QWidget* parent, const QString& text);
-    static void warning(QWidget* parent, const QString& text);
-    static void information(QWidget* parent, const QString& text);
+    // details: shown behind the box's "Show Details" button, for lists too long for the box.
+    static void warning(QWidget* parent, const QString& text, const QString& details = {});
+    static void information(QWidget* parent, const QString& text, const QString& details = {});
     static bool question(QWidget* parent, const QString& text); // true for Yes
     // The same with a Cancel button beside Yes and No; only Yes gives true.
     static bool questionWithCancel(QWidget* parent, const QString& text);
@@ -31,6 +32,8 @@ public:
     // For tests.
     static void setNextAnswer(Answer answer);
     static QString lastText();
+    // The details of the last box; empty when it had none.
+    static QString lastDetails();
     static QStringList shownTexts();
     static void clearShown();
     static int pendingAnswers();

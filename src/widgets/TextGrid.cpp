@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 const QColor GridLine{218, 216, 204};
 } // namespace
@@ -68,6 +70,9 @@ int TextGrid::columnCount() const
 void TextGrid::setHeaderText(int column, const QString& text)
 {
     m_model->setHeaderText(column, text);
+    // A translation longer than the designed width widens its column rather than being cut.
+    setColumnWidth(column,
+                   std::max(columns()[column].width, horizontalHeader()->sectionSizeHint(column)));
 }
 
 void TextGrid::setHeaderHint(int column, const QString& hint)

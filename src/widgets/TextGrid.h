@@ -36,6 +36,7 @@ public:
     void setColumns(const QList<Column>& columns);
     const QList<Column>& columns() const;
     int columnCount() const;
+    // The column is at least as wide as the text, else as designed.
     void setHeaderText(int column, const QString& text);
     void setHeaderHint(int column, const QString& hint);
     // Shadows QTableView's so that columns() stays true.

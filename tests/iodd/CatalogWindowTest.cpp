@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -296,8 +297,9 @@ TEST_F(CatalogWindow, NarrowedRowIsTheOneChosen)
     }
 }
 
-// A filter that leaves nothing shows the empty row of an empty catalog, and OK chooses nothing.
-TEST_F(CatalogWindow, FilterMatchingNothingLeavesTheEmptyRow)
+// A filter that leaves nothing shows the empty row of an empty catalog; OK and Enter choose
+// nothing and keep the window open, the filter's text selected for the next try.
+TEST_F(CatalogWindow, FilterMatchingNothingKeepsTheWindowOpen)
 {
     for (const bool empty : {true, false}) {
         if (!empty)
@@ -306,11 +308,27 @@ TEST_F(CatalogWindow, FilterMatchingNothingLeavesTheEmptyRow)
         ASSERT_NO_FATAL_FAILURE(type(u"xyz"_s));
         EXPECT_EQ(fileNames(), QStringList{QString()}) << empty;
         QTest::keyClick(filter(), Qt::Key_Return);
-        EXPECT_EQ(window->result(), QDialog::Accepted) << empty;
+        click("Btn_OK");
+        EXPECT_TRUE(window->isVisible()) << empty;
+        EXPECT_EQ(window->result(), QDialog::Rejected) << empty;
         EXPECT_EQ(window->chosenFileName(), QString()) << empty;
+        EXPECT_EQ(filter()->selectedText(), u"xyz"_s) << empty;
         window->hide();
-        window->setResult(QDialog::Rejected);
     }
+}
+
+// Vendor and device name are as wide as their longest texts; the file name fills the rest.
+TEST_F(CatalogWindow, ColumnsFitTheirTexts)
+{
+    const QString vendor = u"Corvid Signalling and Automation Equipment Works"_s;
+    const QString device = u"Signal Tower with Five Levels and a Buzzer"_s;
+    writeDevice(state.IODD_Catalog_Folder + u"/tower.xml"_s, vendor, device);
+    open();
+    const QFontMetrics metrics(grid()->font());
+    EXPECT_GT(grid()->columnWidth(0), metrics.horizontalAdvance(vendor));
+    EXPECT_GT(grid()->columnWidth(1), metrics.horizontalAdvance(device));
+    EXPECT_EQ(grid()->columnViewportPosition(2) + grid()->columnWidth(2),
+              grid()->viewport()->width());
 }
 
 // The filter lasts while the window is open: a new opening starts without it, and an added file
@@ -585,6 +603,13 @@ TEST_F(CatalogWindow, LongSummaryIsCut)
     // 40 ignored entries and the package's own line: it holds no device description.
     EXPECT_EQ(lines.size(), 2 + 15 + 1);
     EXPECT_EQ(lines.last(), u"and 26 more"_s);
+    // The details list every file, those counted too.
+    const QStringList details = MessageBox::lastDetails().split(u'\n');
+    EXPECT_EQ(details.size(), 41);
+    EXPECT_EQ(details.mid(0, 15), lines.mid(2, 15));
+    EXPECT_TRUE(details.contains(u"ignored: extra-39.txt: neither a device description nor a "
+                                 u"picture that one of them names"_s))
+        << MessageBox::lastDetails().toStdString();
 }
 
 } // namespace

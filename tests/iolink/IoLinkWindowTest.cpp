@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -750,6 +751,36 @@ TEST_F(IoLinkWindow, IdentityPageShowsTheDeviceSymbolAndVendorLogo)
         selectChannel(1);
         EXPECT_EQ(shown(), none) << "a channel without a device";
         window->hide();
+    }
+}
+
+// A language whose tab texts are longer than the English ones, picked while the window is closed:
+// at the next opening every tab bar shows all its tabs whole.
+TEST_F(IoLinkWindow, TabBarsShowWholeTabsAfterALanguageChange)
+{
+    prepare([](IoLinkConfiguration& configuration) {
+        insert(configuration, 1, "ThreeConditions.xml");
+        configuration.setPin4Mode(1, u"IO-Link"_s);
+    });
+    auto* pages = child<QTabWidget>("PageControl1");
+    for (int page = 0; page < pages->count(); ++page) {
+        open();
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        window->hide();
+    }
+    const QString language = dir.filePath(u"Long.lng"_s);
+    TestSupport::writeFile(language, "STR1248 = Prozessdaten und mehr\r\n"
+                                     "STR1249 = Prozessdaten Eingang des Geraets\r\n"
+                                     "STR1250 = Prozessdaten Ausgang des Geraets\r\n");
+    state.Texts.Read_Language_File(language);
+    window->Set_Lang();
+    open();
+    // Painted as laid out afresh: a bar whose layout stayed that of the old texts paints them cut.
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        const QImage shown = bar->grab().toImage();
+        bar->setIconSize(bar->iconSize());
+        EXPECT_TRUE(bar->grab().toImage() == shown) << bar->parent()->objectName().toStdString();
     }
 }
 

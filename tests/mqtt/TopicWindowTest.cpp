@@ -406,6 +406,23 @@ TEST_F(TopicWindow, RefusedCheckSelectsTheCellOfTheFault)
     }
 }
 
+// What the user types into the refused cell replaces its value.
+TEST_F(TopicWindow, TypingAfterARefusalReplacesTheRefusedValue)
+{
+    open();
+    QApplication::setActiveWindow(window.get());
+    TextGrid* pub = grid("ACG_Pub");
+    validPublishRow(0);
+    typeInto(pub, 0, Col::Position, u"2000"_s);
+    MessageBox::setNextAnswer(MessageBox::Answer::Ok);
+    click("Btn_OK");
+    ASSERT_TRUE(pub->hasFocus());
+    QTest::keyClick(pub, '5');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(pub->cell(0, Col::Position), u"5"_s);
+}
+
 TEST_F(TopicWindow, FaultyFileOpensWithTheRowsReadAndSaysWhere)
 {
     TestSupport::writeFile(

@@ -371,6 +371,20 @@ TEST_F(ParGenWindow, RefusedCheckPutsTheFocusOnTheField)
     }
 }
 
+// The refused value is selected: what the user types next replaces it.
+TEST_F(ParGenWindow, TypingAfterARefusalReplacesTheRefusedValue)
+{
+    open();
+    QApplication::setActiveWindow(window.get());
+    type(u"E_NTP_Poll_Time"_s, u"60"_s);
+    type(u"E_Ethernet_IP3"_s, u"300"_s);
+    MessageBox::setNextAnswer(MessageBox::Answer::Ok);
+    click(u"Btn_OK"_s);
+    ASSERT_EQ(QApplication::focusWidget(), control(u"E_Ethernet_IP3"_s));
+    QTest::keyClick(QApplication::focusWidget(), '5');
+    EXPECT_EQ(control<QLineEdit>(u"E_Ethernet_IP3"_s)->text(), u"5"_s);
+}
+
 TEST_F(ParGenWindow, CancelLeavesTheFileUntouched)
 {
     ParameterSet stored;

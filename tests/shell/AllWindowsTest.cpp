@@ -114,6 +114,29 @@ TEST_F(AllWindows, EveryWindowOpensCentredOnTheScreen)
     }
 }
 
+// Every opening centres the window in the same place: at the tenth as at the first, also where
+// the window fills itself at its opening.
+TEST_F(AllWindows, WindowsOpenInTheSamePlaceEveryTime)
+{
+    TFFabricoreFirmWare main(state, dir.path());
+    show(&main);
+    for (QDialog* window : main.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        QList<QRect> places;
+        for (int opening = 0; opening < 10; ++opening) {
+            // Closed from inside its modal loop, as soon as it stands.
+            QMetaObject::invokeMethod(
+                window,
+                [window, &places] {
+                    places.append(window->frameGeometry());
+                    window->reject();
+                },
+                Qt::QueuedConnection);
+            window->exec();
+        }
+        EXPECT_EQ(places, QList<QRect>(10, places.first())) << window->objectName().toStdString();
+    }
+}
+
 // Enter presses OK where the window is a choice (a new name, an entry of a list) and nowhere else:
 // in the editors it does what the field under the focus does.
 TEST_F(AllWindows, EnterPressesOkOnlyWhereTheWindowChoosesAnEntry)

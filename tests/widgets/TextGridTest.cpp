@@ -457,4 +457,16 @@ TEST(TextGridLargeTest, FillsAndScrollsToTheEndWithoutCellWidgets)
     EXPECT_EQ(widgets(), 0);
 }
 
+// A header text longer than its column's designed width (a translation) widens the column; a
+// shorter one gives the designed width back.
+TEST_F(TextGridTest, HeaderTextIsNeverCut)
+{
+    const QString longText = u"Zeitgesteuert veroeffentlichen"_s;
+    grid->setHeaderText(Note, longText);
+    EXPECT_GE(grid->columnWidth(Note),
+              grid->horizontalHeader()->fontMetrics().horizontalAdvance(longText));
+    grid->setHeaderText(Note, u"Note"_s);
+    EXPECT_EQ(grid->columnWidth(Note), 80);
+}
+
 } // namespace
