@@ -25,15 +25,6 @@ namespace {
 // The places the topic window admits in both areas.
 constexpr int TopicAreaBytes = 1440;
 
-AppState folderState(const QString& confFolder, const QString& appFolder)
-{
-    AppState state;
-    state.setExeFolder(appFolder);
-    state.Conf_Folder = confFolder;
-    state.Set_Files();
-    return state;
-}
-
 CheckResult refusedWith(Message error)
 {
     return {false, {std::move(error)}};
@@ -115,13 +106,13 @@ std::optional<Message> ConfigurationFolder::Check::refusal() const
 CompileSources ConfigurationFolder::sources() const
 {
     return FolderSources::read(m_confFolder,
-                               folderState(m_confFolder, m_appFolder).IOLink_StaDef_Folder);
+                               AppState::forFolder(m_confFolder, m_appFolder).IOLink_StaDef_Folder);
 }
 
 ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
                                                       QChar decimalSeparator) const
 {
-    const AppState state = folderState(m_confFolder, m_appFolder);
+    const AppState state = AppState::forFolder(m_confFolder, m_appFolder);
     Check check;
     check.parameters = Controllo_Dati(ParGenFile::read(state.File_ParGen), texts);
     const IoLinkFolder ioLink(m_confFolder, m_appFolder);
@@ -175,7 +166,7 @@ ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
 
 std::optional<DataMap> ConfigurationFolder::placements() const
 {
-    if (!QFileInfo::exists(folderState(m_confFolder, m_appFolder).File_IOLink_SetAccess))
+    if (!QFileInfo::exists(AppState::forFolder(m_confFolder, m_appFolder).File_IOLink_SetAccess))
         return std::nullopt;
     const IoLinkFolder folder(m_confFolder, m_appFolder);
     return DataMap(folder.configuration());

@@ -4,23 +4,9 @@
 #include "iolink/IoLinkCheck.h"
 #include "state/AppState.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-namespace {
-AppState folderState(const QString& confFolder, const QString& appFolder)
-{
-    AppState state;
-    state.setExeFolder(appFolder);
-    state.Conf_Folder = QDir::cleanPath(confFolder);
-    state.Set_Files();
-    return state;
-}
-} // namespace
-
 IoLinkFolder::IoLinkFolder(const QString& confFolder, const QString& appFolder)
 {
-    const AppState state = folderState(confFolder, appFolder);
+    const AppState state = AppState::forFolder(confFolder, appFolder);
     m_setAccessFile = state.File_IOLink_SetAccess;
     m_configuration = std::make_unique<IoLinkConfiguration>(
         PortLayout::fromParGen(state.File_ParGen),

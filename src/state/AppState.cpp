@@ -27,6 +27,15 @@ void AppState::openConfiguration(const QString& name)
     Set_Files();
 }
 
+AppState AppState::forFolder(const QString& confFolder, const QString& appFolder)
+{
+    AppState state;
+    state.setExeFolder(appFolder);
+    state.Conf_Folder = QDir::cleanPath(confFolder);
+    state.Set_Files();
+    return state;
+}
+
 void AppState::Set_Files()
 {
     File_ParGen = Conf_Folder + QStringLiteral("/ParGen.xml");

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // The one process-wide record of the tool: folders, the open configuration, the settings, the
-// text table and the row clipboard (the product identity is common/ProductIdentity.h). Made by main and handed by reference;
-// tests make their own over a temporary folder.
+// text table and the row clipboard (the product identity is common/ProductIdentity.h). Made by main
+// and handed by reference; tests make their own over a temporary folder.
 struct AppState final {
     static inline const QString Default_IP_Address = QStringLiteral("192.168.2.205");
     static inline const QString Default_Language = QStringLiteral("English");
@@ -58,6 +58,10 @@ struct AppState final {
     void openConfiguration(const QString& name);
     // Derives the paths of the configuration's files from Conf_Folder.
     void Set_Files();
+    // The folders and file paths of a configuration folder anywhere, with the application
+    // folder whose catalog and standard definitions it uses: the state a headless operation on
+    // the folder works with.
+    static AppState forFolder(const QString& confFolder, const QString& appFolder);
 
     // The entry's current text: the shorthand every window and message uses.
     const QString& text(int entry) const { return Texts.text(entry); }
