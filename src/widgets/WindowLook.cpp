@@ -1,9 +1,11 @@
 #include "widgets/WindowLook.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace WindowLook {
@@ -62,14 +64,87 @@ QLabel* makeDescLabel(QWidget* parent)
     return label;
 }
 
+namespace {
+QMargins frameMargins(const QWidget* window)
+{
+    const QRect client = window->geometry();
+    const QRect frame = window->frameGeometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// A window manager draws the frame only once it has taken the window, so at a first opening the
+// window's own frame is not known yet: that of a window already standing takes its place. Without
+// it, the frame would be centred at the first opening without its title bar and the window would
+// stand lower from the second opening on.
+QMargins expectedFrameMargins(const QWidget* window)
+{
+    const QMargins own = frameMargins(window);
+    if (!own.isNull())
+        return own;
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (parent && parent->isVisible() && !frameMargins(parent).isNull())
+        return frameMargins(parent);
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && !frameMargins(other).isNull())
+            return frameMargins(other);
+    }
+    return own;
+}
+
+// Where the window's own frame was not known yet, the window is centred again once the window
+// manager has framed it, if the frame differs from the one assumed (another window's frame, a
+// little different for a resizable window; none for the first window). Only for a moment after
+// the opening: later moves are the user's.
+class CentreWhenFramed final : public QObject {
+public:
+    CentreWhenFramed(QWidget* window, QMargins assumed)
+        : QObject(window)
+        , m_window(window)
+        , m_assumed(assumed)
+    {
+        setObjectName(QStringLiteral("CentreWhenFramed"));
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, &QObject::deleteLater);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The frame is known at the latest when the window is first painted.
+        if (event->type() != QEvent::Move && event->type() != QEvent::Resize &&
+            event->type() != QEvent::Paint)
+            return false;
+        const QMargins actual = frameMargins(m_window);
+        if (actual.isNull())
+            return false;
+        m_window->removeEventFilter(this);
+        deleteLater();
+        if (actual != m_assumed)
+            centreOnScreen(m_window);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QMargins m_assumed;
+};
+} // namespace
+
 void centreOnScreen(QWidget* window)
 {
     const QRect screen = window->screen()->availableGeometry();
-    QRect frame = window->frameGeometry();
+    const QMargins margins = expectedFrameMargins(window);
+    const bool assumed = frameMargins(window).isNull();
+    QRect frame(QPoint(), window->size().grownBy(margins));
     frame.moveCenter(screen.center());
     frame.moveTop(qMax(frame.top(), screen.top()));
     frame.moveLeft(qMax(frame.left(), screen.left()));
-    window->move(frame.topLeft());
+    // Placed by its client area, which means the same before and after the frame is known.
+    window->setGeometry(
+        QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), window->size()));
+    if (assumed && !window->findChild<QObject*>(QStringLiteral("CentreWhenFramed"),
+                                                Qt::FindDirectChildrenOnly))
+        new CentreWhenFramed(window, margins);
 }
 
 void setText(QLabel* label, const QString& text)

@@ -7,13 +7,13 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
-#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
+#include "state/AppState.h"
 #include "support/WindowTestFixture.h"
 #include "update/EchoClient.h"
 #include "update/TFBoot.h"
@@ -67,6 +67,20 @@ protected:
         window->show();
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        settle(window);
+    }
+
+    // On a desktop with a window manager, the frame comes a moment after the window is shown and
+    // the window may take its place only then: wait until it stands still.
+    static void settle(const QWidget* window)
+    {
+        if (QGuiApplication::platformName() != u"xcb"_s)
+            return;
+        QRect last;
+        for (int step = 0; step < 40 && window->frameGeometry() != last; ++step) {
+            last = window->frameGeometry();
+            QTest::qWait(50);
+        }
     }
 
     // The window's frame stands in the middle of the screen's free area; one wider or taller
@@ -127,6 +141,9 @@ TEST_F(AllWindows, WindowsOpenInTheSamePlaceEveryTime)
             QMetaObject::invokeMethod(
                 window,
                 [window, &places] {
+                    settle(window);
+                    if (places.isEmpty())
+                        expectCentred(window, window->objectName().toUtf8().constData());
                     places.append(window->frameGeometry());
                     window->reject();
                 },
