@@ -7,12 +7,16 @@
 #include <QScopeGuard>
 #include <QSet>
 
-#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
 
 using Cause = IoddPackage::Cause;
+
+// The file type bits of a Unix mode as the zip format stores them in the upper half of an
+// entry's external attributes: fixed by the format, whatever system reads the package.
+constexpr zip_uint32_t Unix_File_Type = 0170000;
+constexpr zip_uint32_t Unix_Symbolic_Link = 0120000;
 
 bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
 {
@@ -20,7 +24,7 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return false;
-    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & Unix_File_Type) == Unix_Symbolic_Link;
 }
 
 // Reads the entry whole, one byte past its declared size at most: libzip checks the checksum

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <sys/stat.h>
 #include <zip.h>
 
 namespace ZipTest {
@@ -33,8 +32,9 @@ QByteArray zip(const QList<Entry>& entries)
             zip_set_file_compression(archive, at, ZIP_CM_STORE, 0);
             break;
         case Entry::Kind::SymbolicLink:
+            // A Unix link's mode (type 0120000) as the zip format stores it, on every system.
             zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(S_IFLNK | 0777) << 16);
+                                             zip_uint32_t(0120777) << 16);
             break;
         case Entry::Kind::Encrypted:
             EXPECT_EQ(zip_file_set_encryption(archive, at, ZIP_EM_AES_256, "secret"), 0);
