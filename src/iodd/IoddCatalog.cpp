@@ -6,17 +6,9 @@
 #include "iodd/IoddReader.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 
-#include <cctype>
-#include <string_view>
 #include <utility>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 bool IoddCatalog::isCatalogFile(const QString& name)
 {
@@ -42,7 +34,7 @@ IoddCatalog::Listing IoddCatalog::Read_Catalog(const QString& catalogFolder,
         QStringList needed;
         for (const QFileInfo& info : files) {
             const QString name = info.fileName();
-            const Stamp stamp = stampOf(info.filePath());
+            const FileStamp stamp = FileStamp::of(info.filePath());
             const auto cached = sameFolder ? m_cache.constFind(name) : m_cache.cend();
             Cached result;
             if (cached != m_cache.cend() && cached->stamp == stamp) {
@@ -82,67 +74,25 @@ IoddCatalog::Listing IoddCatalog::Read_Catalog(const QString& catalogFolder,
     return listing;
 }
 
-namespace {
-// The listing's name filter "*.xml", letter case ignored.
-bool isXmlName(std::string_view name)
-{
-    constexpr std::string_view suffix = ".xml";
-    if (name.size() < suffix.size())
-        return false;
-    const std::string_view end = name.substr(name.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (char(std::tolower(static_cast<unsigned char>(end[i]))) != suffix[i])
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-// Straight from the file system: QFileInfo gives the time converted to local time, which costs
-// more than looking at the file, and the listing looks at every file each time it is shown.
-IoddCatalog::Stamp IoddCatalog::stampOf(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    return stampOf(status);
-}
-
-IoddCatalog::Stamp IoddCatalog::stampOf(const struct stat& status)
-{
-    return {qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec)};
-}
-
 bool IoddCatalog::unchangedSinceLastListing(const QString& folder) const
 {
     if (m_cache.isEmpty() || folder != m_folder)
         return false;
-    // One walk over the folder, each file looked at relative to it: this runs every time the
-    // window is shown. An entry the listing would not have taken (a folder named *.xml) is not
-    // among the remembered names, and one it would have taken and this walk passes over leaves
-    // the count short: either way the folder is listed afresh, never wrongly kept.
-    DIR* const directory = ::opendir(QFile::encodeName(folder).constData());
-    if (!directory)
-        return false;
-    const auto closeDirectory = qScopeGuard([directory] { ::closedir(directory); });
+    // One walk over the folder: this runs every time the window is shown. An entry the listing
+    // would not have taken (a folder named *.xml) is not among the remembered names, and one it
+    // would have taken and this walk passes over leaves the count short: either way the folder
+    // is listed afresh, never wrongly kept.
     qsizetype count = 0;
-    while (const dirent* entry = ::readdir(directory)) {
-        if (!isXmlName(entry->d_name))
-            continue;
-        struct stat status {};
-        Stamp stamp;
-        if (::fstatat(::dirfd(directory), entry->d_name, &status, 0) == 0) {
-            if (S_ISDIR(status.st_mode))
-                continue;
-            stamp = stampOf(status);
-        }
-        const auto cached = m_cache.constFind(QFile::decodeName(entry->d_name));
-        if (cached == m_cache.cend() || cached->stamp != stamp)
-            return false;
-        ++count;
-    }
-    return count == m_cache.size();
+    const bool same =
+        FileStamp::forEachIn(folder, QLatin1StringView(".xml"),
+                             [this, &count](const QString& name, const FileStamp& stamp) {
+                                 const auto cached = m_cache.constFind(name);
+                                 if (cached == m_cache.cend() || cached->stamp != stamp)
+                                     return false;
+                                 ++count;
+                                 return true;
+                             });
+    return same && count == m_cache.size();
 }
 
 IoddCatalog::Cached IoddCatalog::readFile(const QFileInfo& info)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/FileStamp.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-struct stat;
 
 // The core of the IODD catalog's listing (CatalogIntake adds to the folder, CatalogRemoval takes
 // from it).
@@ -48,17 +48,8 @@ public:
     Listing Read_Catalog(const QString& catalogFolder, const QString& standardDefFolder);
 
 private:
-    // A file's size and modification time as the file system states them.
-    struct Stamp {
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp stampOf(const QString& path);
-    static Stamp stampOf(const struct stat& status);
-
     struct Cached {
-        Stamp stamp;
+        FileStamp stamp;
         bool readable = false;
         Entry entry;
         QString reason;
