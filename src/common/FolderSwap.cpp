@@ -1,24 +1,21 @@
 #include "common/FolderSwap.h"
 
 #include "common/KtError.h"
+#include "common/NativeFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QLatin1StringView>
 #include <QRandomGenerator>
-
-#include <cerrno>
-#include <cstdio> // renameat2, RENAME_EXCHANGE
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <ftw.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 #include <vector>
+
+using NativeFiles::Kind;
+using NativeFiles::Path;
+using NativeFiles::reason;
+using NativeFiles::status;
+using NativeFiles::Status;
 
 namespace {
 
@@ -30,175 +27,80 @@ constexpr char Aside_Kind[] = ".old-";
 constexpr int Suffix_Length = 6;
 constexpr char Suffix_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-QByteArray native(const QString& path)
+[[noreturn]] void fail(const char* what, const Path& path, const QString& why)
 {
-    return QFile::encodeName(path);
-}
-
-QString shown(const QByteArray& path)
-{
-    return QDir::toNativeSeparators(QFile::decodeName(path));
-}
-
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-[[noreturn]] void fail(const char* what, const QByteArray& path, const QString& why)
-{
-    throw KtError(QString::fromUtf8(what).arg(shown(path), why));
+    throw KtError(QString::fromUtf8(what).arg(NativeFiles::shown(path), why));
 }
 
 struct Place {
-    QByteArray parent;
-    QByteArray name;
+    Path parent;
+    Path name;
 
     explicit Place(const QString& folder)
-        : parent(native(QFileInfo(folder).absolutePath()))
-        , name(native(QFileInfo(folder).fileName()))
+        : parent(NativeFiles::fromQString(QFileInfo(folder).absolutePath()))
+        , name(NativeFiles::fromQString(QFileInfo(folder).fileName()))
     {}
 
-    QByteArray path() const { return parent + '/' + name; }
-    QByteArray prefix(const char* kind) const { return '.' + name + kind; }
+    Path path() const { return NativeFiles::child(parent, name); }
+    Path prefix(const char* kind) const
+    {
+        return NativeFiles::text(".") + name + NativeFiles::text(kind);
+    }
 
     // A name this class gives a sibling: the fixed prefix and six letters or digits.
-    bool isSibling(const QByteArray& entry, const char* kind) const
+    bool isSibling(const Path& entry, const char* kind) const
     {
-        const QByteArray start = prefix(kind);
+        const Path start = prefix(kind);
         if (!entry.startsWith(start) || entry.size() != start.size() + Suffix_Length)
             return false;
-        for (const char c : entry.mid(start.size())) {
-            if (!QByteArrayView(Suffix_Letters).contains(c))
+        for (const QChar c : NativeFiles::toQString(entry.mid(start.size()))) {
+            if (!QLatin1StringView(Suffix_Letters).contains(c))
                 return false;
         }
         return true;
     }
 
-    QByteArray randomSibling(const char* kind) const
+    Path randomSibling(const char* kind) const
     {
-        QByteArray entry = prefix(kind);
+        char suffix[Suffix_Length + 1] = {};
         for (int i = 0; i < Suffix_Length; ++i) {
-            entry +=
+            suffix[i] =
                 Suffix_Letters[QRandomGenerator::global()->bounded(int(sizeof Suffix_Letters) - 1)];
         }
-        return parent + '/' + entry;
+        return NativeFiles::child(parent, prefix(kind) + NativeFiles::text(suffix));
     }
 };
 
-std::optional<struct stat> status(const QByteArray& path, int& error)
-{
-    struct stat info {};
-    if (::lstat(path.constData(), &info) == 0)
-        return info;
-    error = errno;
-    return std::nullopt;
-}
-
-// The names in a folder, without "." and "..", in the order the folder gives them.
-std::vector<QByteArray> entriesOf(const QByteArray& folder, int& error)
-{
-    std::vector<QByteArray> names;
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) {
-        error = errno;
-        return names;
-    }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-        errno = 0;
-    }
-    error = errno;
-    ::closedir(dir);
-    return names;
-}
-
-int syncPath(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
-int removeEntry(const char* path, const struct stat*, int, FTW*)
-{
-    return ::remove(path) == 0 ? 0 : errno;
-}
-
-// Removes a folder with everything in it; links are removed, never followed.
-int removeTree(const QByteArray& path)
-{
-    const int result = ::nftw(path.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-    const int error = result == -1 ? errno : result;
-    return error == ENOENT ? 0 : error;
-}
-
-int copyFile(const QByteArray& from, const QByteArray& to, mode_t mode)
-{
-    const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        return errno;
-    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    int error = target < 0 ? errno : 0;
-    char buffer[65536];
-    while (error == 0) {
-        const ssize_t got = ::read(source, buffer, sizeof buffer);
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            break;
-        }
-        for (ssize_t done = 0; error == 0 && done < got;) {
-            const ssize_t put = ::write(target, buffer + done, std::size_t(got - done));
-            error = put < 0 ? errno : put == 0 ? ENOSPC : 0;
-            done += put > 0 ? put : 0;
-        }
-    }
-    if (error == 0 && ::fsync(target) != 0)
-        error = errno;
-    if (target >= 0)
-        ::close(target);
-    ::close(source);
-    return error;
-}
-
 // Puts an entry of the old folder into the new one: a file as a second link to the same data
 // (a copy where the file system has no links), a folder entry by entry, a link as a link.
-void carryOver(const QByteArray& from, const QByteArray& to, const struct stat& info)
+void carryOver(const Path& from, const Path& to, const Status& info)
 {
     int error = 0;
-    if (S_ISREG(info.st_mode)) {
-        if (::link(from.constData(), to.constData()) != 0)
-            error = copyFile(from, to, info.st_mode & 07777);
-    } else if (S_ISLNK(info.st_mode)) {
-        QByteArray target(info.st_size + 1, '\0');
-        const ssize_t size =
-            ::readlink(from.constData(), target.data(), std::size_t(target.size()));
-        if (size < 0 || size >= target.size())
-            error = size < 0 ? errno : EAGAIN; // EAGAIN: the link changed while it was read
-        else if (::symlink(target.left(size).constData(), to.constData()) != 0)
-            error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        if (::mkdir(to.constData(), info.st_mode & 07777) != 0)
-            error = errno;
-        std::vector<QByteArray> names;
+    switch (info.kind) {
+    case Kind::File:
+        error = NativeFiles::linkOrCopy(from, to, info);
+        break;
+    case Kind::Link:
+        error = NativeFiles::copyLink(from, to);
+        break;
+    case Kind::Folder: {
+        error = NativeFiles::makeFolder(to, info.rights);
+        std::vector<Path> names;
         if (error == 0)
-            names = entriesOf(from, error);
-        for (const QByteArray& name : names) {
-            const std::optional<struct stat> inner = status(from + '/' + name, error);
-            if (!inner)
-                fail("The file \"%1\" could not be carried over into the new folder: %2",
-                     from + '/' + name, reason(error));
-            carryOver(from + '/' + name, to + '/' + name, *inner);
+            names = NativeFiles::entriesOf(from, error);
+        for (const Path& name : names) {
+            const Path inner = NativeFiles::child(from, name);
+            const std::optional<Status> innerInfo = status(inner, error);
+            if (!innerInfo)
+                fail("The file \"%1\" could not be carried over into the new folder: %2", inner,
+                     reason(error));
+            carryOver(inner, NativeFiles::child(to, name), *innerInfo);
         }
         if (error == 0)
-            error = syncPath(to);
-    } else {
+            error = NativeFiles::syncFolder(to);
+        break;
+    }
+    case Kind::Other:
         fail("The file \"%1\" could not be carried over into the new folder: %2", from,
              QStringLiteral("it is neither a file, a folder nor a link"));
     }
@@ -213,144 +115,137 @@ FolderSwap::FolderSwap(const QString& folder)
     : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
 {
     const Place place(m_folder);
-    m_lock = ::open(place.parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_lock < 0)
-        fail("The folder \"%1\" could not be created: %2", place.path(), reason(errno));
     // Waits while another program swaps the same folder. Where the file system has no locks,
     // swaps go unguarded, as a single user runs one at a time.
-    while (::flock(m_lock, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    try {
-        prepare();
-    } catch (...) {
-        ::close(m_lock);
-        throw;
-    }
+    m_lock = std::make_unique<NativeFiles::Lock>(place.parent, place.name);
+    if (m_lock->error())
+        fail("The folder \"%1\" could not be created: %2", place.path(), reason(m_lock->error()));
+    prepare();
 }
 
 void FolderSwap::prepare()
 {
     const Place place(m_folder);
     int error = 0;
-    std::optional<struct stat> current = status(place.path(), error);
-    if (!current && error != ENOENT)
+    std::optional<Status> current = status(place.path(), error);
+    if (!current && !NativeFiles::isAbsent(error))
         fail("The folder \"%1\" could not be replaced: %2", place.path(), reason(error));
-    if (current && S_ISLNK(current->st_mode)) {
+    if (current && current->kind == Kind::Link) {
         fail("The folder \"%1\" could not be replaced: %2", place.path(),
              QStringLiteral("it is a symbolic link, and nothing is written through a link"));
     }
-    if (current && !S_ISDIR(current->st_mode)) {
+    if (current && current->kind != Kind::Folder) {
         fail("The folder \"%1\" could not be replaced: %2", place.path(),
              QStringLiteral("it is not a folder"));
     }
 
-    const std::vector<QByteArray> siblings = entriesOf(place.parent, error);
+    const std::vector<Path> siblings = NativeFiles::entriesOf(place.parent, error);
     if (error)
         fail("The folder \"%1\" could not be created: %2", place.path(), reason(error));
     // Without the folder, an aside set is the whole old contents that an interrupted fallback
     // swap moved away: it goes back first. Only one can exist, as the aside move happens only
     // while the folder is there, and every swap starts here.
     if (!current) {
-        for (const QByteArray& entry : siblings) {
+        for (const Path& entry : siblings) {
             if (!place.isSibling(entry, Aside_Kind))
                 continue;
-            const QByteArray aside = place.parent + '/' + entry;
-            const std::optional<struct stat> info = status(aside, error);
-            if (!info || !S_ISDIR(info->st_mode))
+            const Path aside = NativeFiles::child(place.parent, entry);
+            const std::optional<Status> info = status(aside, error);
+            if (!info || info->kind != Kind::Folder)
                 continue;
-            if (::rename(aside.constData(), place.path().constData()) != 0)
-                fail("The folder \"%1\" could not be restored: %2", place.path(), reason(errno));
-            syncPath(place.parent);
+            if ((error = NativeFiles::rename(aside, place.path())) != 0)
+                fail("The folder \"%1\" could not be restored: %2", place.path(), reason(error));
+            NativeFiles::syncFolder(place.parent);
             current = status(place.path(), error);
             break;
         }
     }
-    for (const QByteArray& entry : siblings) {
+    for (const Path& entry : siblings) {
         if (!place.isSibling(entry, New_Kind) && !place.isSibling(entry, Aside_Kind))
             continue;
-        const QByteArray path = place.parent + '/' + entry;
-        if ((error = removeTree(path)) != 0) {
+        const Path path = NativeFiles::child(place.parent, entry);
+        if ((error = NativeFiles::removeTree(path)) != 0) {
             fail("The folder \"%1\" left by an interrupted save could not be removed: %2", path,
                  reason(error));
         }
     }
 
     for (int attempt = 0; m_newFolder.isEmpty(); ++attempt) {
-        const QByteArray path = place.randomSibling(New_Kind);
-        if (::mkdir(path.constData(), 0777) == 0)
-            m_newFolder = QFile::decodeName(path);
-        else if (errno != EEXIST || attempt == 100)
-            fail("The folder \"%1\" could not be created: %2", path, reason(errno));
+        const Path path = place.randomSibling(New_Kind);
+        error = NativeFiles::makeFolder(path, 0777);
+        if (error == 0)
+            m_newFolder = NativeFiles::toQString(path);
+        else if (!NativeFiles::isTaken(error) || attempt == 100)
+            fail("The folder \"%1\" could not be created: %2", path, reason(error));
     }
     // The new contents get the old folder's rights; a first folder those of any new folder.
     if (current)
-        ::chmod(native(m_newFolder).constData(), current->st_mode & 07777);
+        NativeFiles::setRights(NativeFiles::fromQString(m_newFolder), current->rights);
 }
 
 FolderSwap::~FolderSwap()
 {
     if (!m_committed)
-        removeTree(native(m_newFolder));
-    ::close(m_lock); // releases the lock
+        NativeFiles::removeTree(NativeFiles::fromQString(m_newFolder));
 }
 
 void FolderSwap::commit()
 {
     const Place place(m_folder);
-    const QByteArray folder = place.path();
-    const QByteArray newFolder = native(m_newFolder);
+    const Path folder = place.path();
+    const Path newFolder = NativeFiles::fromQString(m_newFolder);
     int error = 0;
-    const std::optional<struct stat> current = status(folder, error);
-    if (!current && error != ENOENT)
+    const std::optional<Status> current = status(folder, error);
+    if (!current && !NativeFiles::isAbsent(error))
         fail("The folder \"%1\" could not be replaced: %2", folder, reason(error));
 
     if (current) {
-        const std::vector<QByteArray> names = entriesOf(folder, error);
+        const std::vector<Path> names = NativeFiles::entriesOf(folder, error);
         if (error)
             fail("The folder \"%1\" could not be replaced: %2", folder, reason(error));
-        for (const QByteArray& name : names) {
-            const std::optional<struct stat> old = status(folder + '/' + name, error);
+        for (const Path& name : names) {
+            const Path oldEntry = NativeFiles::child(folder, name);
+            const Path newEntry = NativeFiles::child(newFolder, name);
+            const std::optional<Status> old = status(oldEntry, error);
             if (!old) {
-                fail("The file \"%1\" could not be carried over into the new folder: %2",
-                     folder + '/' + name, reason(error));
+                fail("The file \"%1\" could not be carried over into the new folder: %2", oldEntry,
+                     reason(error));
             }
             int absent = 0;
-            if (!status(newFolder + '/' + name, absent))
-                carryOver(folder + '/' + name, newFolder + '/' + name, *old);
-            else if (S_ISDIR(old->st_mode))
-                fail("The file \"%1\" could not be saved: %2", folder + '/' + name,
+            if (!status(newEntry, absent))
+                carryOver(oldEntry, newEntry, *old);
+            else if (old->kind == Kind::Folder)
+                fail("The file \"%1\" could not be saved: %2", oldEntry,
                      QStringLiteral("a folder of that name is in the way"));
         }
     }
-    if ((error = syncPath(newFolder)) != 0)
+    if ((error = NativeFiles::syncFolder(newFolder)) != 0)
         fail("The folder \"%1\" could not be replaced: %2", folder, reason(error));
 
     if (!current) {
-        if (::rename(newFolder.constData(), folder.constData()) != 0)
-            fail("The folder \"%1\" could not be created: %2", folder, reason(errno));
-    } else if (::renameat2(AT_FDCWD, newFolder.constData(), AT_FDCWD, folder.constData(),
-                           RENAME_EXCHANGE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS)
-            fail("The folder \"%1\" could not be replaced: %2", folder, reason(errno));
+        if ((error = NativeFiles::rename(newFolder, folder)) != 0)
+            fail("The folder \"%1\" could not be created: %2", folder, reason(error));
+    } else if ((error = NativeFiles::exchange(newFolder, folder)) != 0) {
+        if (!NativeFiles::cannotExchange(error))
+            fail("The folder \"%1\" could not be replaced: %2", folder, reason(error));
         // The file system cannot exchange two folders. The old contents move aside whole and the
         // new take their place: in between there is no folder at all, never a mix, and a swap
         // started after an interruption there puts the aside contents back.
-        const QByteArray aside = place.randomSibling(Aside_Kind);
-        if (::rename(folder.constData(), aside.constData()) != 0)
-            fail("The folder \"%1\" could not be replaced: %2", folder, reason(errno));
-        syncPath(place.parent);
-        if (::rename(newFolder.constData(), folder.constData()) != 0) {
-            error = errno;
-            ::rename(aside.constData(), folder.constData());
+        const Path aside = place.randomSibling(Aside_Kind);
+        if ((error = NativeFiles::rename(folder, aside)) != 0)
+            fail("The folder \"%1\" could not be replaced: %2", folder, reason(error));
+        NativeFiles::syncFolder(place.parent);
+        if ((error = NativeFiles::rename(newFolder, folder)) != 0) {
+            NativeFiles::rename(aside, folder);
             fail("The folder \"%1\" could not be replaced: %2", folder, reason(error));
         }
-        m_newFolder = QFile::decodeName(aside);
+        m_newFolder = NativeFiles::toQString(aside);
     }
     m_committed = true;
-    error = syncPath(place.parent);
+    error = NativeFiles::syncFolder(place.parent);
     // The old contents now lie under the sibling's name; should this fail, the next swap
     // removes them.
-    removeTree(native(m_newFolder));
+    NativeFiles::removeTree(NativeFiles::fromQString(m_newFolder));
     if (error) {
         fail("The folder \"%1\" was replaced but could not be written to the disk: %2", folder,
              reason(error));

@@ -2,14 +2,26 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace NativeFiles {
+class Lock;
+}
+
 // Replaces the contents of a folder whole or not at all. The new contents are written into a
 // hidden sibling folder (".NAME.new-XXXXXX"), which then takes the folder's place in one
 // rename, so whatever moment the program is stopped at, the folder holds all of its old
-// contents or all of its new ones. What an interrupted replacement left beside the folder is
-// cleaned up by the next one; nothing else beside the folder is ever touched.
+// contents or all of its new ones. Where the system cannot exchange two folders in one step
+// (Windows, some file systems) the old contents first move aside whole (".NAME.old-XXXXXX"):
+// stopped between the two renames, there is no folder, never a mix, and the next swap puts the
+// old contents back. What an interrupted replacement left beside the folder is cleaned up by
+// the next one; nothing else beside the folder is ever touched.
 //
 // Two swaps of one folder, from two programs, take turns: a swap holds a lock on the folder's
-// parent from its start to its end, so neither removes what the other is writing.
+// parent (on Windows, a hidden ".NAME.lock" beside the folder, gone with the swap) from its start
+// to its end, so neither removes what the other is writing. On Windows a rename or removal that
+// another program's open file holds up (a virus scanner, an editor) is tried again for about a
+// second before it is reported.
 //
 // Entries of the old folder that the new contents do not replace are carried over, so a file
 // someone keeps there is not lost. Errors are raised as KtError naming the file or folder.
@@ -37,5 +49,5 @@ private:
     QString m_folder;
     QString m_newFolder;
     bool m_committed = false;
-    int m_lock = -1;
+    std::unique_ptr<NativeFiles::Lock> m_lock; // released after the uncommitted folder is gone
 };

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace TestSupport {
 
 QString dataPath(const QString& relativePath)
@@ -30,6 +34,22 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+bool makeSymbolicLink(const QString& target, const QString& path)
+{
+#ifdef Q_OS_WIN
+    const bool folder = QFileInfo(QFileInfo(path).dir(), target).isDir();
+    ::CreateSymbolicLinkW(QDir::toNativeSeparators(path).toStdWString().c_str(),
+                          QDir::toNativeSeparators(target).toStdWString().c_str(),
+                          (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    return QFileInfo(path).isSymbolicLink();
+#else
+    const bool made = QFile::link(target, path);
+    EXPECT_TRUE(made) << "cannot link " << path.toStdString();
+    return made;
+#endif
 }
 
 } // namespace TestSupport

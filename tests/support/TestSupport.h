@@ -19,6 +19,11 @@ QString sharedPath(const QString& relativePath);
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// A symbolic link at path to target (relative to the link's folder unless absolute). False
+// where this program may make none, and the test then skips: Windows lets administrators and
+// developer mode make links, and Wine only pretends to. Elsewhere a link not made is a failure.
+bool makeSymbolicLink(const QString& target, const QString& path);
+
 // Makes files larger than `bytes` impossible for this process, the way a full disk does: a write
 // that crosses the limit comes back short, without an error.
 class FileSizeLimit final {
