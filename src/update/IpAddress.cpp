@@ -47,4 +47,27 @@ std::optional<QString> dottedQuad(const QString& text)
     return numbers.join(u'.');
 }
 
+std::optional<std::array<quint8, 4>> strictDottedQuad(const QString& host)
+{
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::array<quint8, 4> bytes{};
+    for (int i = 0; i < 4; ++i) {
+        const QString& part = parts[i];
+        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part[0] == u'0'))
+            return std::nullopt;
+        int value = 0;
+        for (const QChar c : part) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (value > 255)
+            return std::nullopt;
+        bytes[std::size_t(i)] = quint8(value);
+    }
+    return bytes;
+}
+
 } // namespace IpAddress

@@ -65,4 +65,43 @@ TEST(DottedQuad, WritesEachPartAsTheNumberItIs)
         EXPECT_EQ(IpAddress::dottedQuad(QString::fromUtf8(c.text)), c.address) << c.text;
 }
 
+// The only host text an echo request goes to, on every system: what the system's strict
+// parser (inet_pton) takes, and its bytes in the order they are sent.
+TEST(StrictDottedQuad, TakesFourPlainDecimalBytesOnly)
+{
+    using Bytes = std::array<quint8, 4>;
+    const struct {
+        const char* host;
+        std::optional<Bytes> bytes;
+    } cases[] = {
+        {"127.0.0.1", Bytes{127, 0, 0, 1}},
+        {"192.168.2.205", Bytes{192, 168, 2, 205}},
+        {"0.0.0.0", Bytes{0, 0, 0, 0}},
+        {"255.255.255.255", Bytes{255, 255, 255, 255}},
+        {"10.20.30.40", Bytes{10, 20, 30, 40}},
+        {"127.0.0.01", std::nullopt}, // a leading zero: octal to some parsers
+        {"00.0.0.0", std::nullopt},
+        {"127.0.0.256", std::nullopt},
+        {"127.0.0.1000", std::nullopt},
+        {"127.1", std::nullopt},
+        {"127.0.0", std::nullopt},
+        {"127.0.0.1.", std::nullopt},
+        {".127.0.0.1", std::nullopt},
+        {"127..0.1", std::nullopt},
+        {"0x7f.0.0.1", std::nullopt},
+        {" 127.0.0.1", std::nullopt},
+        {"127.0.0.1 ", std::nullopt},
+        {"127.0.0.+1", std::nullopt},
+        {"127.0.0.-1", std::nullopt},
+        {"localhost", std::nullopt},
+        {"", std::nullopt},
+        {"::1", std::nullopt},
+        {"\xd9\xa1.0.0.1", std::nullopt}, // an Arabic-Indic digit one
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IpAddress::strictDottedQuad(QString::fromUtf8(c.host)), c.bytes) << c.host;
+    // A text that goes on after a zero character is no address either.
+    EXPECT_EQ(IpAddress::strictDottedQuad(u"127.0.0.1"_s + QChar(0)), std::nullopt);
+}
+
 } // namespace

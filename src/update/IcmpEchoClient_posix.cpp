@@ -3,6 +3,7 @@
 #include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "texts/TextTable.h"
+#include "update/IpAddress.h"
 
 #include <QElapsedTimer>
 
@@ -48,18 +49,6 @@ private:
 QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The host as an address, when it is a strict dotted quad: inet_pton never resolves a name and
-// refuses the short and octal forms ("127.1", "0x7f.0.0.1") that inet_aton would take.
-std::optional<in_addr> numericAddress(const QString& host)
-{
-    if (host.contains(QChar(0)))
-        return std::nullopt;
-    in_addr address{};
-    if (inet_pton(AF_INET, host.toLatin1().constData(), &address) != 1)
-        return std::nullopt;
-    return address;
 }
 
 quint16 checksum(const QByteArray& bytes)
@@ -118,7 +107,7 @@ IcmpEchoClient::IcmpEchoClient(const TextTable& texts)
 int IcmpEchoClient::ping(const QString& host, const QByteArray& data, int timeoutMs,
                          const std::function<void()>& idle)
 {
-    const std::optional<in_addr> address = numericAddress(host);
+    const std::optional<std::array<quint8, 4>> address = IpAddress::strictDottedQuad(host);
     if (!address)
         throw KtError(m_texts.text(1437));
 
@@ -140,7 +129,7 @@ int IcmpEchoClient::ping(const QString& host, const QByteArray& data, int timeou
     const QByteArray packet = echoRequest(identifier, data);
     sockaddr_in target{};
     target.sin_family = AF_INET;
-    target.sin_addr = *address;
+    std::memcpy(&target.sin_addr, address->data(), address->size()); // in network order
     QElapsedTimer clock;
     clock.start();
     // A request that cannot leave (no route, for instance) is a request without a reply.
