@@ -9,15 +9,17 @@ namespace LanguageList {
 
 QStringList Create_Lang_List(const QString& languageFolder)
 {
-    // Case-sensitive, so that every name listed is a file that loading the language finds.
+    // "*.lng" in any letter case, as the Windows wildcard takes it on every system; loading a
+    // language finds its file the same way.
     const QFileInfoList files =
         QDir(languageFolder)
-            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System |
-                                                          QDir::NoSymLinks | QDir::CaseSensitive);
+            .entryInfoList({QStringLiteral("*.lng")},
+                           QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     constexpr QFileDevice::Permissions anyWrite =
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     QStringList names;
     for (const QFileInfo& file : files) {
+        // On Windows Qt states the write bits from the read-only attribute alone.
         if (file.permissions() & anyWrite)
             names.append(file.fileName());
     }

@@ -8,9 +8,10 @@ namespace LanguageList {
 
 inline constexpr int PerPage = 6;
 
-// The file names (with ".lng") of the plain language files in the folder whose permission bits
-// allow writing, sorted by name regardless of letter case. Read-only files are left out by their
-// mode bits, not by asking the system, which says yes to every file for root.
+// The file names (ending in ".lng" in any letter case) of the plain language files in the folder
+// whose permission bits allow writing, sorted by name regardless of letter case. Read-only files
+// are left out by their mode bits, not by asking the system, which says yes to every file for
+// root; on Windows a file is read-only by its attribute.
 QStringList Create_Lang_List(const QString& languageFolder);
 
 // Pages needed for n languages; none for none.

@@ -3,6 +3,7 @@
 #include "texts/DefaultTexts.h"
 #include "texts/LanguageFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,6 +18,24 @@ const QList<QString>& defaultTexts()
         return list;
     }();
     return texts;
+}
+
+// A language's file is its name and ".lng" in any letter case, as the language list takes it
+// and as Windows finds it anyway. Empty when there is none.
+QString languageFile(const QString& languageFolder, const QString& languageName)
+{
+    const QString fileName = languageName + QStringLiteral(".lng");
+    const QString path = languageFolder + u'/' + fileName;
+    if (QFileInfo(path).isFile())
+        return path;
+    const QStringList others =
+        QDir(languageFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& other : others) {
+        if (other.size() == fileName.size() && other.startsWith(languageName) &&
+            other.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive))
+            return languageFolder + u'/' + other;
+    }
+    return {};
 }
 } // namespace
 
@@ -44,14 +63,12 @@ void TextTable::Read_Language_File(const QString& path)
 void TextTable::Load_Language(const QString& languageFolder, QString& languageName)
 {
     Fill_Default_Texts();
-    const QString path = languageFolder + u'/' + languageName + QStringLiteral(".lng");
-    if (QFileInfo(path).isFile()) {
+    if (const QString path = languageFile(languageFolder, languageName); !path.isEmpty()) {
         Read_Language_File(path);
         return;
     }
     languageName = QStringLiteral("English");
-    const QString english = languageFolder + QStringLiteral("/English.lng");
-    if (QFileInfo(english).isFile())
+    if (const QString english = languageFile(languageFolder, languageName); !english.isEmpty())
         Read_Language_File(english);
 }
 

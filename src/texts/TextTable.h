@@ -18,8 +18,8 @@ public:
     // the entries as they are.
     void Read_Language_File(const QString& path);
 
-    // Default texts, then languageFolder/languageName.lng; when that file is missing,
-    // languageName becomes "English" and English.lng is read if present.
+    // Default texts, then languageFolder/languageName.lng (".lng" in any letter case); when that
+    // file is missing, languageName becomes "English" and English.lng is read if present.
     void Load_Language(const QString& languageFolder, QString& languageName);
 
     // The current text of an entry; number must lie in 0..Text_Count - 1.

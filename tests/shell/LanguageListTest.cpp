@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -58,11 +62,12 @@ TEST_F(LanguageList_, ListsWritablePlainLanguageFilesSortedRegardlessOfCase)
          {{"Deutsch.lng", readOnly | QFileDevice::WriteGroup}},
          {u"Deutsch.lng"_s}},
         {"other extensions left out",
-         {{"English.lng", readWrite},
-          {"English.bmp", readWrite},
-          {"Notes.lng.txt", readWrite},
-          {"Upper.LNG", readWrite}},
+         {{"English.lng", readWrite}, {"English.bmp", readWrite}, {"Notes.lng.txt", readWrite}},
          {u"English.lng"_s}},
+        // As the Windows wildcard takes "*.lng", on every system.
+        {"extension in any letter case",
+         {{"Upper.LNG", readWrite}, {"Mixed.LnG", readWrite}, {"lower.lng", readWrite}},
+         {u"lower.lng"_s, u"Mixed.LnG"_s, u"Upper.LNG"_s}},
         {"hidden file listed", {{".Hidden.lng", readWrite}}, {u".Hidden.lng"_s}},
     };
     for (const auto& c : cases) {
@@ -76,11 +81,35 @@ TEST_F(LanguageList_, ListsWritablePlainLanguageFilesSortedRegardlessOfCase)
     }
 }
 
+#ifdef Q_OS_WIN
+// The read-only attribute decides, and no other: a hidden or system file is as writable.
+TEST_F(LanguageList_, ReadOnlyAttributeLeavesAFileOut)
+{
+    const struct {
+        const char* name;
+        DWORD attributes;
+    } files[] = {{"Deutsch.lng", FILE_ATTRIBUTE_READONLY},
+                 {"English.lng", FILE_ATTRIBUTE_NORMAL},
+                 {"Italiano.lng", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                 {"Dansk.lng", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}};
+    for (const auto& file : files) {
+        writeFile(file.name);
+        const QString path = QDir::toNativeSeparators(dir.filePath(QString::fromUtf8(file.name)));
+        ASSERT_TRUE(
+            ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16()), file.attributes))
+            << file.name;
+    }
+    EXPECT_EQ(LanguageList::Create_Lang_List(dir.path()),
+              (QStringList{u"English.lng"_s, u"Italiano.lng"_s}));
+}
+#endif
+
 TEST_F(LanguageList_, FoldersAndLinksAreNotLanguageFiles)
 {
     writeFile("English.lng");
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"Folder.lng"_s));
-    ASSERT_TRUE(QFile::link(dir.filePath(u"English.lng"_s), dir.filePath(u"Link.lng"_s)));
+    if (!TestSupport::makeSymbolicLink(dir.filePath(u"English.lng"_s), dir.filePath(u"Link.lng"_s)))
+        GTEST_SKIP() << "this system does not let the test make a symbolic link";
     EXPECT_EQ(LanguageList::Create_Lang_List(dir.path()), QStringList{u"English.lng"_s});
 }
 

@@ -88,7 +88,7 @@ TEST_F(LanguageFolderTest, LoadLanguageFallsBackToEnglish)
 {
     struct Case {
         const char* what;
-        std::map<QString, QByteArray> files;
+        std::map<QString, QByteArray> files; // by file name
         QString requested;
         QString expectedName;
         Entries expectedChanges; // against the defaults
@@ -98,17 +98,28 @@ TEST_F(LanguageFolderTest, LoadLanguageFallsBackToEnglish)
                                "en\r\n";
     const Case cases[] = {
         {"language present",
-         {{u"Deutsch"_s, deutsch}},
+         {{u"Deutsch.lng"_s, deutsch}},
          u"Deutsch"_s,
          u"Deutsch"_s,
          {{15, u"Schließen"_s}}},
         {"English.lng is not read under another language",
-         {{u"Deutsch"_s, deutsch}, {u"English"_s, english}},
+         {{u"Deutsch.lng"_s, deutsch}, {u"English.lng"_s, english}},
          u"Deutsch"_s,
          u"Deutsch"_s,
          {{15, u"Schließen"_s}}},
         {"language missing, English.lng present",
-         {{u"English"_s, english}},
+         {{u"English.lng"_s, english}},
+         u"Français"_s,
+         u"English"_s,
+         {{15, u"Close it"_s}, {16, u"Open it"_s}}},
+        // The language list takes "*.lng" in any letter case; loading finds what it lists.
+        {"extension in capitals",
+         {{u"Deutsch.LNG"_s, deutsch}},
+         u"Deutsch"_s,
+         u"Deutsch"_s,
+         {{15, u"Schließen"_s}}},
+        {"English.lng in mixed case",
+         {{u"English.Lng"_s, english}},
          u"Français"_s,
          u"English"_s,
          {{15, u"Close it"_s}, {16, u"Open it"_s}}},
@@ -120,7 +131,7 @@ TEST_F(LanguageFolderTest, LoadLanguageFallsBackToEnglish)
         QTemporaryDir languages;
         ASSERT_TRUE(languages.isValid());
         for (const auto& [name, content] : c.files)
-            TestSupport::writeFile(languages.filePath(name + u".lng"_s), content);
+            TestSupport::writeFile(languages.filePath(name), content);
 
         TextTable table;
         QString name = c.requested;
