@@ -44,10 +44,15 @@ bool includesConfiguration(int option)
 std::vector<Operation> operations(int option)
 {
     std::vector<Operation> list;
+    // One at a time: GCC 12 at -O3 (the Windows build) warns falsely about a range insert here.
+    const auto append = [&list](const auto& operations) {
+        for (const Operation& operation : operations)
+            list.push_back(operation);
+    };
     if (includesFirmware(option))
-        list.insert(list.end(), std::begin(Firmware), std::end(Firmware));
+        append(Firmware);
     if (includesConfiguration(option))
-        list.insert(list.end(), std::begin(Configuration), std::end(Configuration));
+        append(Configuration);
     return list;
 }
 
