@@ -417,11 +417,14 @@ CatalogReport::Item CatalogIntake::place(const QString& folder, const QString& n
     } catch (const KtError& error) {
         return {reportName, Outcome::Refused, error.text()};
     }
-    // The new spelling replaces the old; where the disk ignores letter case both are one file.
+    // The new spelling replaces the old. Where the disk ignores letter case both are one file,
+    // which kept the old spelling: it takes the new one by a rename.
     if (!existing.isEmpty() && existing != name) {
         const QStringList entries = target.entryList(QDir::AllEntries | QDir::System);
         if (entries.contains(existing) && entries.contains(name))
             QFile::remove(target.filePath(existing));
+        else if (entries.contains(existing))
+            QFile::rename(target.filePath(existing), target.filePath(name));
     }
     return {reportName, Outcome::Added, {}};
 }

@@ -105,7 +105,7 @@ public:
     {
         setObjectName(QStringLiteral("CentreWhenFramed"));
         window->installEventFilter(this);
-        QTimer::singleShot(1000, this, &QObject::deleteLater);
+        QTimer::singleShot(3000, this, &QObject::deleteLater);
     }
 
     bool eventFilter(QObject*, QEvent* event) override

@@ -45,7 +45,8 @@ TEST(SafeFile, ALinkIsRefusedAndItsTargetKept)
                           Case{"dangling", dir.filePath(QStringLiteral("created.txt"))}}) {
         const QString link = dir.filePath(QStringLiteral("conf/IOLink_SetAccess.xml"));
         QFile::remove(link);
-        ASSERT_TRUE(QFile::link(c.target, link)) << c.name;
+        if (!TestSupport::makeSymbolicLink(c.target, link))
+            GTEST_SKIP() << "this system does not let the test make a symbolic link";
         const QString error = saveError(link, "new");
         EXPECT_TRUE(
             error.contains(QStringLiteral("IOLink_SetAccess.xml\" could not be saved: it is "
@@ -74,6 +75,7 @@ TEST(SafeFile, ReplacesTheFileWhole)
 
 TEST(SafeFile, ShortWriteOnAFullDiskKeepsTheOldFileAndIsReported)
 {
+    KT_REQUIRE_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Fabricor.xml"));
     writeFile(path, "old contents");
@@ -92,6 +94,7 @@ TEST(SafeFile, ShortWriteOnAFullDiskKeepsTheOldFileAndIsReported)
 
 TEST(SafeFile, ShortWriteAmongManyWritesCancelsTheWholeFile)
 {
+    KT_REQUIRE_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bank1.bin"));
     writeFile(path, "old");
@@ -113,9 +116,19 @@ TEST(SafeFile, ShortWriteAmongManyWritesCancelsTheWholeFile)
 
 TEST(SafeFile, FolderThatCannotBeWrittenIsReported)
 {
-    // /proc refuses new files even to root, so this holds however the tests are run.
-    const QString error = saveError(QStringLiteral("/proc/Fabricor.xml"), "data");
-    EXPECT_TRUE(error.contains(QStringLiteral("/proc/Fabricor.xml"))) << error.toStdString();
+    // A folder no one may write to, however the tests are run: /proc refuses new files even to
+    // root; on Windows (where the tests run as an administrator under Wine) a file stands where
+    // the folder should be.
+#ifdef Q_OS_WIN
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("proc")), "a file, not a folder");
+    const QString path = dir.filePath(QStringLiteral("proc/Fabricor.xml"));
+#else
+    const QString path = QStringLiteral("/proc/Fabricor.xml");
+#endif
+    const QString error = saveError(path, "data");
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path)) || error.contains(path))
+        << error.toStdString();
 }
 
 TEST(SafeFile, TargetThatIsAFolderIsReportedAndKept)

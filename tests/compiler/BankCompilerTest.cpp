@@ -100,6 +100,7 @@ TEST(BankCompiler, ABankFileThatCannotBeWrittenLeavesAllThreeAsTheyWere)
 
 TEST(BankCompiler, AFullDiskLeavesTheOldBanksAndNamesTheBankFile)
 {
+    KT_REQUIRE_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString conf = copySmallConfiguration(dir);
     compileAndSave(conf, QString());

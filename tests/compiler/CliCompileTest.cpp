@@ -23,8 +23,9 @@ CliRun cli(const QStringList& arguments)
     QProcess process;
     process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
     process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(),
+            QString::fromUtf8(TestSupport::printedText(process.readAllStandardOutput())),
+            QString::fromUtf8(TestSupport::printedText(process.readAllStandardError()))};
 }
 
 TEST(CliCompile, CompileWritesThreeBanksThatDumpBankVerifies)
@@ -34,9 +35,10 @@ TEST(CliCompile, CompileWritesThreeBanksThatDumpBankVerifies)
     const CliRun compile =
         cli({QStringLiteral("--app-dir"), dir.path(), QStringLiteral("compile"), conf});
     ASSERT_EQ(compile.status, 0) << compile.err.toStdString();
-    EXPECT_EQ(compile.out, QStringLiteral("%1/bin/bank1.bin 2048\n%1/bin/bank2.bin 172\n"
-                                          "%1/bin/bank3.bin 377\n")
-                               .arg(conf));
+    EXPECT_EQ(compile.out, QDir::toNativeSeparators(QStringLiteral("%1/bin/bank1.bin 2048\n"
+                                                                   "%1/bin/bank2.bin 172\n"
+                                                                   "%1/bin/bank3.bin 377\n")
+                                                        .arg(conf)));
     for (int bank = 1; bank <= 3; ++bank) {
         const QString file = conf + QStringLiteral("/bin/bank%1.bin").arg(bank);
         const CliRun text = cli({QStringLiteral("dump-bank"), file});

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "texts/TextTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -70,7 +71,8 @@ TEST(UpdateGate, SaysThatTheFolderNoLongerExists)
     texts.Fill_Default_Texts();
     const QString gone = dir.filePath(u"Gone"_s);
     EXPECT_EQ(UpdateGate::refusal(gone, dir.path(), texts),
-              Message::error(u"The configuration folder \"%1\" no longer exists."_s.arg(gone)));
+              Message::error(u"The configuration folder \"%1\" no longer exists."_s.arg(
+                  QDir::toNativeSeparators(gone))));
     EXPECT_FALSE(QFile::exists(gone));
 }
 

@@ -419,8 +419,9 @@ TEST_F(CatalogIntakeTest, PicturesBesideAFileAreNeverReadThroughALink)
     TestSupport::writeFile(secret, "a secret");
     put(in(u"a.xml"_s), ZipTest::device(u"a"_s));
     put(in(u"a-pic.png"_s), png);
-    ASSERT_TRUE(QFile::link(secret, in(u"logo.png"_s)));
-    ASSERT_TRUE(QFile::link(outside.filePath(u"gone.png"_s), in(u"a-icon.png"_s)));
+    if (!TestSupport::makeSymbolicLink(secret, in(u"logo.png"_s)) ||
+        !TestSupport::makeSymbolicLink(outside.filePath(u"gone.png"_s), in(u"a-icon.png"_s)))
+        GTEST_SKIP() << "this system does not let the test make a symbolic link";
     const CatalogReport report = add(in(u"a.xml"_s));
     EXPECT_EQ(lines(report), (QList<Line>{{u"logo.png"_s, Outcome::Refused, 1325},
                                           {u"a-icon.png"_s, Outcome::Refused, 1325},
@@ -436,7 +437,8 @@ TEST_F(CatalogIntakeTest, ALinkInTheCatalogIsNeverWrittenThrough)
     QTemporaryDir outside;
     QDir().mkpath(catalog());
     const QString planted = outside.filePath(u"planted.png"_s);
-    ASSERT_TRUE(QFile::link(planted, catalogFile(u"logo.png"_s)));
+    if (!TestSupport::makeSymbolicLink(planted, catalogFile(u"logo.png"_s)))
+        GTEST_SKIP() << "this system does not let the test make a symbolic link";
     const CatalogReport report = addZip(goodDevice(), [](const QString&) { return Answer::Yes; });
     ASSERT_EQ(lines(report).at(1).file, u"logo.png"_s);
     EXPECT_EQ(report.Items.at(1).What, Outcome::Refused);
@@ -495,6 +497,9 @@ TEST_F(CatalogIntakeTest, NamesThatDifferOnlyInLetterCaseAreOneName)
 
     EXPECT_EQ(lines(add(in(u"io-link-16.XML"_s), answer(Answer::Yes))).first(),
               (Line{u"io-link-16.XML"_s, Outcome::Added}));
+    if (TestSupport::underWine())
+        GTEST_SKIP() << "Wine keeps a file's old spelling through a rename that changes only "
+                        "its letter case";
     const QStringList files = QDir(catalog()).entryList({u"*.xml"_s, u"*.XML"_s}, QDir::Files);
     EXPECT_EQ(files, QStringList{u"io-link-16.XML"_s}) << "the new spelling replaces the old";
     EXPECT_EQ(TestSupport::readFile(catalogFile(u"io-link-16.XML"_s)), second);

@@ -31,8 +31,8 @@ CliRun runCli(const QStringList& arguments)
         return run;
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    run.out = TestSupport::printedText(process.readAllStandardOutput());
+    run.err = TestSupport::printedText(process.readAllStandardError());
     return run;
 }
 

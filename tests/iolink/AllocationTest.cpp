@@ -185,6 +185,9 @@ TEST_F(Allocation, ConditionChangeRebuildsProcessDataAtZero)
 // Windows holds one file for names that differ only in letter case, and none for some names.
 TEST_F(Allocation, CopiesWhoseNamesWindowsCannotTellApartAreRefused)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a Windows catalog cannot hold such names in the first place";
+#endif
     QTemporaryDir catalog;
     const QByteArray device =
         TestSupport::readFile(TestSupport::dataPath(u"iolink/Word16InThreeEvents.xml"_s));
@@ -331,6 +334,8 @@ TEST_F(Allocation, TheCopyIsReplacedWholeOnlyBySaving)
                   IoLinkConfiguration::InsertResult::Inserted);
         EXPECT_EQ(TestSupport::readFile(copy), original);
     }
+    // The last case needs a stand-in for a full disk.
+    KT_REQUIRE_FILE_SIZE_LIMIT();
     {
         SCOPED_TRACE("a copy that cannot be written");
         const auto configuration = withDeviceInChannelOne();
@@ -339,7 +344,7 @@ TEST_F(Allocation, TheCopyIsReplacedWholeOnlyBySaving)
         ASSERT_EQ(configuration->Insert_IODD_File(2, u"Device.xml"_s),
                   IoLinkConfiguration::InsertResult::Inserted);
         try {
-            const TestSupport::FileSizeLimit fullDisk(rlim_t(other.size() / 2));
+            const TestSupport::FileSizeLimit fullDisk(other.size() / 2);
             configuration->Save_Configuration(setAccessFile());
             ADD_FAILURE() << "the save was reported as done";
         } catch (const KtError& error) {

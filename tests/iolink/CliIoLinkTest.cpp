@@ -278,7 +278,9 @@ TEST_F(CliIoLink, AnEditNeverWritesThroughALink)
     const QString precious = outside.filePath(u"precious.txt"_s);
     TestSupport::writeFile(precious, "precious");
     QDir(dir()).mkpath(u"IODD"_s);
-    ASSERT_TRUE(QFile::link(precious, m_configuration.filePath(u"IODD/Word16InThreeEvents.xml"_s)));
+    if (!TestSupport::makeSymbolicLink(precious,
+                                       m_configuration.filePath(u"IODD/Word16InThreeEvents.xml"_s)))
+        GTEST_SKIP() << "this system does not let the test make a symbolic link";
     const CliRun result = run({u"insert"_s, dir(), u"1"_s, u"Word16InThreeEvents.xml"_s});
     EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(

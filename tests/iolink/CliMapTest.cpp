@@ -27,8 +27,14 @@ protected:
         KT_REQUIRE_SHARED("iodd/iodd");
         KT_REQUIRE_SHARED("iodd/std");
         ASSERT_TRUE(m_app.isValid() && m_configuration.isValid());
-        ASSERT_TRUE(QFile::link(TestSupport::sharedPath(u"iodd/std"_s),
-                                m_app.filePath(u"IOLink_StaDef"_s)));
+        // Copied where this system lets the test make no link (Windows).
+        const QString standard = TestSupport::sharedPath(u"iodd/std"_s);
+        const QString staDef = m_app.filePath(u"IOLink_StaDef"_s);
+        if (!TestSupport::makeSymbolicLink(standard, staDef)) {
+            ASSERT_TRUE(QDir().mkpath(staDef));
+            for (const QString& name : QDir(standard).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(standard + u'/' + name, staDef + u'/' + name));
+        }
         QFileInfoList devices;
         for (const QFileInfo& info : QDir(TestSupport::sharedPath(u"iodd/iodd"_s))
                                          .entryInfoList({u"*.xml"_s}, QDir::Files, QDir::Size)) {

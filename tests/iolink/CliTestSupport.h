@@ -3,6 +3,8 @@
 // Runs kt40512-cli as a user runs it: a process of its own, whose exit status and output the
 // tests read. Only for test programs that define KT_CLI_PROGRAM.
 
+#include "support/TestSupport.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -46,8 +48,8 @@ inline CliRun runCli(QStringList arguments, const QString& appFolder,
         return result;
     }
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
+    result.out = TestSupport::printedText(process.readAllStandardOutput());
+    result.err = TestSupport::printedText(process.readAllStandardError());
     return result;
 }
 

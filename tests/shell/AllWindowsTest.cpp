@@ -76,10 +76,13 @@ protected:
     {
         if (QGuiApplication::platformName() != u"xcb"_s)
             return;
+        const bool framed = QTest::qWaitFor(
+            [window] { return window->frameGeometry() != window->geometry(); }, 10000);
+        EXPECT_TRUE(framed) << "the window manager framed no window in 10 s";
         QRect last;
         for (int step = 0; step < 40 && window->frameGeometry() != last; ++step) {
             last = window->frameGeometry();
-            QTest::qWait(50);
+            QTest::qWait(100);
         }
     }
 

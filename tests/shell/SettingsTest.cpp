@@ -156,11 +156,18 @@ TEST(Settings, FailedSaveKeepsTheOldFileAndRaisesAnErrorNamingIt)
     Settings::Save_Setting(state);
     const QByteArray before = TestSupport::readFile(state.settingsFile());
 
+    // A folder no one may write to: /proc even for root; on Windows (an administrator under
+    // Wine) a file where the folder should be.
+#ifdef Q_OS_WIN
+    TestSupport::writeFile(dir.filePath(QStringLiteral("proc")), "a file, not a folder");
+    state.setExeFolder(dir.filePath(QStringLiteral("proc")));
+#else
     state.setExeFolder(QStringLiteral("/proc"));
+#endif
     state.Conf_Name = QStringLiteral("Second");
     try {
         Settings::Save_Setting(state);
-        FAIL() << "a settings file in /proc cannot be written";
+        FAIL() << "a settings file in a folder that cannot be written was saved";
     } catch (const KtError& error) {
         EXPECT_TRUE(error.text().contains(QStringLiteral("Fabricor.xml")));
     }

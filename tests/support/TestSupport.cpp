@@ -21,6 +21,22 @@ QString sharedPath(const QString& relativePath)
     return QFileInfo::exists(path) ? QDir::cleanPath(path) : QString();
 }
 
+bool underWine()
+{
+#ifdef Q_OS_WIN
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
+
+QByteArray printedText(const QByteArray& bytes)
+{
+    QByteArray text = bytes;
+    return text.replace("\r\n", "\n");
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);

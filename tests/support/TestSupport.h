@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace TestSupport {
 
@@ -17,6 +19,13 @@ QString dataPath(const QString& relativePath);
 QString sharedPath(const QString& relativePath);
 
 QByteArray readFile(const QString& path);
+
+// True in a program that Wine runs, which differs from Windows in a few file-system details.
+bool underWine();
+
+// What a program printed, its lines ending in LF: on Windows a console program's text output
+// ends them in CRLF.
+QByteArray printedText(const QByteArray& bytes);
 void writeFile(const QString& path, const QByteArray& bytes);
 
 // A symbolic link at path to target (relative to the link's folder unless absolute). False
@@ -24,8 +33,10 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // developer mode make links, and Wine only pretends to. Elsewhere a link not made is a failure.
 bool makeSymbolicLink(const QString& target, const QString& path);
 
+#ifndef Q_OS_WIN
 // Makes files larger than `bytes` impossible for this process, the way a full disk does: a write
-// that crosses the limit comes back short, without an error.
+// that crosses the limit comes back short, without an error. Tests that use it begin with
+// KT_REQUIRE_FILE_SIZE_LIMIT().
 class FileSizeLimit final {
 public:
     explicit FileSizeLimit(rlim_t bytes)
@@ -43,8 +54,26 @@ public:
 private:
     rlimit m_old{};
 };
+#define KT_REQUIRE_FILE_SIZE_LIMIT() static_cast<void>(0)
+#else
+// Windows has no limit of a process's file sizes: the tests of a full disk skip there.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(qint64) { ADD_FAILURE() << "no file size limit on Windows"; }
+};
+#define KT_REQUIRE_FILE_SIZE_LIMIT()                                                               \
+    GTEST_SKIP() << "Windows has no per-process file size limit to stand in for a full disk"
+#endif
 
 } // namespace TestSupport
+
+// The stand-in updaters of the update tests are shell scripts, which Windows cannot start.
+#ifdef Q_OS_WIN
+#define KT_REQUIRE_SCRIPT_UPDATER()                                                                \
+    GTEST_SKIP() << "the stand-in updater of this test is a shell script"
+#else
+#define KT_REQUIRE_SCRIPT_UPDATER() static_cast<void>(0)
+#endif
 
 // Skips the current test with a clear message when a file of ../shared is not there;
 // relativePath is a UTF-8 string literal.

@@ -10,6 +10,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef KT_TEST_FONT_DIR
+    // Qt's offscreen platform on Windows reads fonts only from a folder (Wine passes no QT_*
+    // variable on): the build machine's fonts, so that texts have their real widths.
+    qputenv("QT_QPA_FONTDIR", KT_TEST_FONT_DIR);
+#endif
     QApplication app(argc, argv);
     useCNumericLocale();
     testing::InitGoogleTest(&argc, argv);

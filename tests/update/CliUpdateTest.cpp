@@ -54,6 +54,7 @@ protected:
 
 TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
 {
+    KT_REQUIRE_SCRIPT_UPDATER();
     const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s});
     if (result.err.contains("ICMP echo requests are not allowed"))
         GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
@@ -82,6 +83,7 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
 
 TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
 {
+    KT_REQUIRE_SCRIPT_UPDATER();
     const IoLinkTest::CliRun result =
         update({u"--ip"_s, u" 127.000.000.001 "_s, u"--option"_s, u"2"_s});
     if (result.err.contains("ICMP echo requests are not allowed"))
@@ -95,6 +97,7 @@ TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
 
 TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
 {
+    KT_REQUIRE_SCRIPT_UPDATER();
     writeUpdater(3);
     const IoLinkTest::CliRun result =
         update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s, u"--no-read-back"_s});
@@ -148,7 +151,8 @@ TEST_F(CliUpdate, ARefusedCommandWritesNothing)
              .toStdString()},
         {"firmware",
          {u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"1"_s},
-         u"The firmware file \"%1\" is missing: the update was not started.\n"_s.arg(missing)
+         u"The firmware file \"%1\" is missing: the update was not started.\n"_s
+             .arg(QDir::toNativeSeparators(missing))
              .toStdString()},
     };
     QFile::remove(missing);

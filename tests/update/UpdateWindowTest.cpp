@@ -1,8 +1,8 @@
 // The update window: its view, the address keys, what it remembers, and every outcome of a
 // start, with a fake echo client (nothing is ever sent) and fake updaters that it starts.
 #include "common/KtError.h"
-#include "state/AppState.h"
 #include "shell/Configurations.h"
+#include "state/AppState.h"
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
@@ -21,7 +21,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <csignal>
+#endif
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,7 +166,9 @@ protected:
     {
         const int pid = TestSupport::readFile(pidPath()).trimmed().toInt();
         ASSERT_GT(pid, 1);
+#ifndef Q_OS_WIN
         ::kill(pid, SIGKILL);
+#endif
     }
 
     void writeFirmware()
@@ -353,6 +358,7 @@ TEST_F(UpdateWindow, FailedTestOrCancelKeepsTheEarlierChoices)
 // the plain numbers of its fields, which keep what was typed.
 TEST_F(UpdateWindow, FieldsWithLeadingZerosAreTestedWrittenAndRememberedPlain)
 {
+    KT_REQUIRE_SCRIPT_UPDATER();
     writeFirmware();
     writeUpdater("exit 0");
     open();
@@ -371,6 +377,7 @@ TEST_F(UpdateWindow, FieldsWithLeadingZerosAreTestedWrittenAndRememberedPlain)
 // started, and the message names it.
 TEST_F(UpdateWindow, MissingFirmwareIsRefusedBeforeAnythingStarts)
 {
+    KT_REQUIRE_SCRIPT_UPDATER();
     writeUpdater("exit 0");
     open();
     for (int option : {0, 1}) {
@@ -388,6 +395,7 @@ TEST_F(UpdateWindow, MissingFirmwareIsRefusedBeforeAnythingStarts)
 // Every end of the updater, seen through the busy box while it runs.
 TEST_F(UpdateWindow, UpdaterOutcomes)
 {
+    KT_REQUIRE_SCRIPT_UPDATER();
     writeFirmware();
     const struct {
         const char* name;

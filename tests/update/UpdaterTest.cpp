@@ -8,12 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/types.h>
+#endif
 
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+
+TEST(Updater, IsTheProgramBesideTheExecutable)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(Updater::updaterPath(u"C:/kt40512"_s), u"C:/kt40512/Ethernet_Update.exe"_s);
+#else
+    EXPECT_EQ(Updater::updaterPath(u"/opt/kt40512"_s), u"/opt/kt40512/Ethernet_Update"_s);
+#endif
+}
+
+#ifdef Q_OS_WIN
+TEST(Updater, Outcomes)
+{
+    GTEST_SKIP() << "the stand-in updaters of these tests are shell scripts";
+}
+#else
 
 // A stand-in for the updater: a shell script (started directly, through its #! line).
 QString writeUpdater(const QTemporaryDir& dir, const QByteArray& body)
@@ -37,11 +55,6 @@ bool isRunning(pid_t pid)
     const QByteArray stat = TestSupport::readFile(u"/proc/%1/stat"_s.arg(pid));
     const qsizetype close = stat.lastIndexOf(')');
     return close > 0 && stat.size() > close + 2 && stat[close + 2] != 'Z';
-}
-
-TEST(Updater, IsTheProgramBesideTheExecutable)
-{
-    EXPECT_EQ(Updater::updaterPath(u"/opt/kt40512"_s), u"/opt/kt40512/Ethernet_Update"_s);
 }
 
 TEST(Updater, WaitsUntilTheUpdaterEnds)
@@ -130,4 +143,5 @@ TEST(Updater, ThatIsMissingIsNotStartedAndNamed)
               u"The updater \"%1\" could not be started: %2"_s.arg(program, outcome.error));
 }
 
+#endif
 } // namespace
