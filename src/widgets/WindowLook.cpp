@@ -30,6 +30,10 @@ void apply(QWidget* window)
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->setFont(windowFont());
+    // Also the application's font: it drops the fonts a platform gives classes of widgets (on
+    // Windows the item views' and the buttons'), which no font of a window reaches.
+    if (QApplication::font() != windowFont())
+        QApplication::setFont(windowFont());
 }
 
 QLabel* makeLabel(QWidget* parent, const char* objectName, bool bold)
