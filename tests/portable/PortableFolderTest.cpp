@@ -1,8 +1,12 @@
 // Run from a copy of the Windows portable folder, with nothing but that folder's DLLs and Qt
 // plugins: what the configurator loads at run time (the TLS backends that read certificates, the
-// image formats, the Windows platform's style) must be in the folder.
+// image formats, the Windows platform's style) must be in the folder; its two programs carry the
+// application's icon and version.
+#include "common/ProductIdentity.h"
+
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -11,8 +15,14 @@
 #include <QPixmap>
 #include <QSslCertificate>
 #include <QStyleFactory>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +75,89 @@ TEST(PortableFolder, HasTheWindowsStyle)
     EXPECT_TRUE(QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive))
         << QStyleFactory::keys().join(u' ').toStdString();
 }
+
+struct Program {
+    const char* file;
+    const char* description;
+    quint16 subsystem; // IMAGE_SUBSYSTEM_WINDOWS_GUI or _CUI
+};
+
+class PortablePrograms : public testing::TestWithParam<Program> {
+protected:
+    std::wstring path() const
+    {
+        const QString file =
+            QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(GetParam().file);
+        return QDir::toNativeSeparators(file).toStdWString();
+    }
+};
+
+TEST_P(PortablePrograms, CarryTheVersion)
+{
+    const std::wstring file = path();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource in " << GetParam().file;
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(file.c_str(), 0, size, info.data()));
+    const auto text = [&info](const wchar_t* key) {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+        void* value = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueW(info.data(), query.c_str(), &value, &length) || length == 0)
+            return QString();
+        return QString::fromWCharArray(static_cast<const wchar_t*>(value));
+    };
+    EXPECT_EQ(text(L"ProductVersion"), ProductIdentity::SW_Version);
+    EXPECT_EQ(text(L"FileVersion"), ProductIdentity::SW_Version);
+    EXPECT_EQ(text(L"FileDescription"), QString::fromUtf8(GetParam().description));
+    EXPECT_EQ(text(L"OriginalFilename"), QString::fromUtf8(GetParam().file));
+    EXPECT_EQ(text(L"ProductName"), QStringLiteral("Configurator KT40512"));
+
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &value, &length));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    const QStringList parts = ProductIdentity::SW_Version.split(u'.');
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), parts.at(0).toUInt());
+    EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), parts.at(1).toUInt()) << "1.004 is 1.4 to Windows";
+}
+
+TEST_P(PortablePrograms, CarryTheIconInEverySize)
+{
+    HMODULE module = LoadLibraryExW(path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr) << "no icon in " << GetParam().file;
+    // The group's header: reserved, type 1 (icon), then the number of pictures.
+    const auto* header = static_cast<const quint16*>(LockResource(LoadResource(module, group)));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header[1], 1);
+    EXPECT_EQ(header[2], 8) << "16 to 256 pixels, each drawn from the vector picture";
+    FreeLibrary(module);
+}
+
+TEST_P(PortablePrograms, AreWindowOrConsolePrograms)
+{
+    QFile program(QString::fromStdWString(path()));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    const QByteArray head = program.read(4096);
+    const quint32 peHeader = qFromLittleEndian<quint32>(head.constData() + 0x3C);
+    ASSERT_LT(peHeader + 0x60, quint32(head.size()));
+    ASSERT_EQ(head.mid(peHeader, 4), QByteArray("PE\0\0", 4));
+    // The optional header follows the 4-byte signature and the 20-byte file header.
+    EXPECT_EQ(qFromLittleEndian<quint16>(head.constData() + peHeader + 24 + 68),
+              GetParam().subsystem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, PortablePrograms,
+    testing::Values(Program{"kt40512.exe", "Configurator KT40512", IMAGE_SUBSYSTEM_WINDOWS_GUI},
+                    Program{"kt40512-cli.exe", "Configurator KT40512 command line",
+                            IMAGE_SUBSYSTEM_WINDOWS_CUI}),
+    [](const auto& info) {
+        return info.index == 0 ? std::string("Window") : std::string("Console");
+    });
 
 } // namespace
 
