@@ -43,6 +43,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 
 !define MUI_ICON "${ICON_FILE}"
 !define MUI_UNICON "${ICON_FILE}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 
@@ -50,6 +51,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_DIRECTORYPAGE_TEXT_TOP "The configurator keeps its settings, configurations and IODD catalog in the folder it is installed in, so choose a folder you can write to. The folder proposed is yours alone."
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckFolder
+!define MUI_DIRECTORYPAGE_VERIFYONLEAVE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -60,7 +62,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_PAGE_HEADER_TEXT "What to remove"
 !define MUI_PAGE_HEADER_SUBTEXT "The program is removed; your work stays unless you tick the box."
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Your configurations, IODD catalog, settings, updater and language files stay in $INSTDIR unless you tick the second box."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Your configurations (PROJECTS), IODD catalog, settings, updater and language files stay in the folder. The second box DELETES them as well; this cannot be undone."
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -216,10 +218,19 @@ FunctionEnd
 ; ---------------------------------------------------------------------------------------------
 ; Installer
 
-; A folder the user cannot write to would give a tool that cannot save: it is refused.
+; A folder the user cannot write to would give a tool that cannot save: it is refused. The folder
+; page lets every folder through (VERIFYONLEAVE), so that this says what is wrong with it
+; instead of a Next button that merely stays grey.
 Function CheckFolder
   Push $0
   Push $1
+  GetInstDirError $0
+  ${If} $0 = 1
+    MessageBox MB_OK|MB_ICONSTOP "This is not a folder that can be installed to:$\r$\n$INSTDIR$\r$\n$\r$\nGive a full path, such as $LOCALAPPDATA\Programs\KT40512; none of its parts may be a file." /SD IDOK
+    Pop $1
+    Pop $0
+    Abort
+  ${EndIf}
   StrCpy $0 0
   ${IfNot} ${FileExists} "$INSTDIR\*.*"
     StrCpy $0 1
@@ -238,6 +249,13 @@ Function CheckFolder
   ${EndIf}
   FileClose $1
   Delete "$INSTDIR\kt40512-setup.tmp"
+  GetInstDirError $0
+  ${If} $0 = 2
+    MessageBox MB_OK|MB_ICONSTOP "There is not enough free space for ${PRODUCT_NAME} in$\r$\n$INSTDIR" /SD IDOK
+    Pop $1
+    Pop $0
+    Abort
+  ${EndIf}
   Pop $1
   Pop $0
   Call WaitUntilClosed
@@ -399,7 +417,7 @@ FunctionEnd
   Delete "$R8"
 !macroend
 
-Section "un.The program, its shortcuts and its entry in the list of apps" SecRemoveProgram
+Section "un.Program, shortcuts, entry in Apps" SecRemoveProgram
   SectionIn RO
   SetShellVarContext current
   Call un.WaitUntilClosed
@@ -414,7 +432,7 @@ Section "un.The program, its shortcuts and its entry in the list of apps" SecRem
   Delete "$INSTDIR\uninstall.exe"
 SectionEnd
 
-Section /o "un.Also DELETE my configurations, IODD catalog, settings, updater and language files" SecDeleteWork
+Section /o "un.DELETE my work too (see above)" SecDeleteWork
   RMDir /r "$INSTDIR\PROJECTS"
   RMDir /r "$INSTDIR\IODD_Catalog"
   RMDir /r "$INSTDIR\IOLink_StaDef"
