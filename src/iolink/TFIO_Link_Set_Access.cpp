@@ -168,6 +168,8 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
     connect(Btn_InsIODD, &QPushButton::clicked, this,
             [this] { Insert_IODD_File(ACG_IODD->currentRow()); });
     connect(Btn_DelIODD, &QPushButton::clicked, this, &TFIO_Link_Set_Access::Btn_DelIODDClick);
+    setPageControl(PageControl1);
+    okSavesFile();
 
     setClientSize(ClientWidth, ClientHeight, Sizing::Fixed);
     Set_Lang();
@@ -399,7 +401,13 @@ bool TFIO_Link_Set_Access::FormShow()
             TextFormat::printf(m_state.text(1761), ChannelElements::numbersText(extra))));
     notices.append(IoLinkCheck::extraRowNotices(*m_configuration, m_state.Texts));
     MessageBox::show(parentWidget(), notices);
+    m_shownBytes = m_configuration->fileBytes();
     return true;
+}
+
+QString TFIO_Link_Set_Access::unsavedEditsQuestion() const
+{
+    return m_configuration->fileBytes() == m_shownBytes ? QString() : m_state.text(3550);
 }
 
 int TFIO_Link_Set_Access::exec()

@@ -43,6 +43,7 @@ public:
     int selectedChannel() const { return m_channel; }
 
 protected:
+    QString unsavedEditsQuestion() const override;
     void Btn_OKClick() override;
 
 private:
@@ -78,6 +79,8 @@ private:
 
     AppState& m_state;
     std::unique_ptr<IoLinkConfiguration> m_configuration;
+    // What OK would have saved right after the opening, to tell whether the user changed anything.
+    QByteArray m_shownBytes;
     int m_channel = 1;
     TFIOLink_IODD_Catalog* m_catalogWindow = nullptr;
 

@@ -12,6 +12,7 @@
 #include "mqtt/TopicFile.h"
 #include "mqtt/TopicPick.h"
 #include "state/AppState.h"
+#include "widgets/KeyHint.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
@@ -28,6 +29,9 @@ namespace {
 using Editor = TopicColumn::Editor;
 
 const QColor rowNumberGrey{236, 235, 228};
+// Open the template window from the Template cell, as a drop-down opens.
+const QList<QKeySequence> TemplateWindowKeys{QKeySequence(Qt::ALT | Qt::Key_Down),
+                                             QKeySequence(Qt::Key_F4)};
 
 TextGrid::Editor gridEditor(Editor editor)
 {
@@ -110,6 +114,12 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
     connect(Btn_PickIOLink, &QPushButton::clicked, this, &TFMQTT_Set_Topic::Btn_PickIOLinkClick);
+    for (TextGrid* grid : {ACG_Pub, ACG_Sub}) {
+        connect(grid, &TextGrid::copyRowsRequested, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
+        connect(grid, &TextGrid::pasteRowsRequested, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
+    }
+    setPageControl(PageControl1);
+    okSavesFile();
 
     setClientSize(1100, 337, Sizing::Resizable);
     Set_Lang();
@@ -136,6 +146,8 @@ TextGrid* TFMQTT_Set_Topic::makeGrid(TopicListKind kind, const char* name)
     grid->setRowCount(TopicList::RowCount);
     connect(grid, &TextGrid::doubleClickedCell, this,
             [this, grid](int row, int column) { ACG_MQTT_DblClickCell(grid, row, column); });
+    connect(grid, &TextGrid::dropDownRequested, this,
+            [this, grid](int row, int column) { ACG_MQTT_DblClickCell(grid, row, column); });
     return grid;
 }
 
@@ -157,8 +169,11 @@ void TFMQTT_Set_Topic::Set_Lang()
         const QList<TopicColumn>& columns = TopicColumns::columns(kind);
         for (int c = 0; c < columns.size(); ++c) {
             grid->setHeaderText(c, m_state.text(columns[c].headerEntry));
-            grid->setHeaderHint(c, columns[c].hintEntry >= 0 ? m_state.text(columns[c].hintEntry)
-                                                             : QString());
+            QString hint =
+                columns[c].hintEntry >= 0 ? m_state.text(columns[c].hintEntry) : QString();
+            if (c == TopicColumns::templateColumn(kind))
+                hint = KeyHint::withKeys(hint, TemplateWindowKeys);
+            grid->setHeaderHint(c, hint);
         }
     }
     PageControl1->setTabText(0, m_state.text(3333));
@@ -249,7 +264,14 @@ bool TFMQTT_Set_Topic::FormShow()
         MessageBox::error(parentWidget(), content.error);
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
+    m_shownRows = {ACG_Pub->rows(), ACG_Sub->rows()};
     return true;
+}
+
+QString TFMQTT_Set_Topic::unsavedEditsQuestion() const
+{
+    const std::pair<TextRows, TextRows> rows{ACG_Pub->rows(), ACG_Sub->rows()};
+    return rows == m_shownRows ? QString() : m_state.text(3550);
 }
 
 void TFMQTT_Set_Topic::showEvent(QShowEvent* event)

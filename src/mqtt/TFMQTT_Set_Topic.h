@@ -5,6 +5,8 @@
 #include "mqtt/TopicColumns.h"
 #include "widgets/WindowFrame.h"
 
+#include <utility>
+
 struct AppState;
 class QLabel;
 class QTabWidget;
@@ -37,6 +39,7 @@ public:
 
 protected:
     void Btn_OKClick() override;
+    QString unsavedEditsQuestion() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -87,6 +90,8 @@ private:
     PictureButton* Btn_PickIOLink;
     TFTopicPick* m_pickWindow;
     TFTopicTemplate* m_templateWindow = nullptr;
+    // Both lists as the opening showed them, to tell whether the user changed anything.
+    std::pair<TextRows, TextRows> m_shownRows;
     bool Do_Copy_Pub = false;
     bool Do_Copy_Sub = false;
     Bank3Room m_bank3Room;

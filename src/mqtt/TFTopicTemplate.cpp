@@ -85,6 +85,12 @@ void TFTopicTemplate::FormShow()
     WindowLook::setText(L_SW_Desc, m_state.text(TopicTemplate ? 3403 : 3402));
     Laod_Keywords();
     RE_TopicTemplate->setFocus();
+    m_shownText = templateText();
+}
+
+QString TFTopicTemplate::unsavedEditsQuestion() const
+{
+    return templateText() == m_shownText ? QString() : m_state.text(3550);
 }
 
 void TFTopicTemplate::Laod_Keywords()

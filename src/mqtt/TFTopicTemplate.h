@@ -26,6 +26,7 @@ public:
 
 protected:
     void opening() override;
+    QString unsavedEditsQuestion() const override;
 
 private:
     void FormShow();
@@ -33,6 +34,8 @@ private:
 
     AppState& m_state;
     StoredTextEdit* RE_TopicTemplate;
+    // The template as the opening showed it.
+    QString m_shownText;
     QLabel* L_List_Keywords;
     TextGrid* ASG_Keywords;
 };

@@ -80,6 +80,7 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
     IOLink_Set_Device_List();
     Order_TAB_Panels();
     Move_GroupBoxs();
+    okSavesFile();
     Set_Lang();
 }
 
@@ -648,7 +649,13 @@ bool TFParGen::FormShow()
     parameters.setValue(Key::Ethernet_UDP_Port, udp->text());
     showParameters(parameters);
     Move_GroupBoxs();
+    m_shownParameters = collectParameters();
     return true;
+}
+
+QString TFParGen::unsavedEditsQuestion() const
+{
+    return collectParameters() == m_shownParameters ? QString() : m_state.text(3550);
 }
 
 int TFParGen::exec()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/ParameterKey.h"
+#include "parameters/ParameterSet.h"
 #include "widgets/WindowFrame.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 struct AppState;
 class CategoryPanel;
 class CategoryPanelGroup;
-class ParameterSet;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -38,6 +38,7 @@ public:
 
 protected:
     void Btn_OKClick() override;
+    QString unsavedEditsQuestion() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -121,4 +122,6 @@ private:
     Panel* m_tls = nullptr;
     Panel* m_ntp = nullptr;
     Panel* m_webServer = nullptr;
+    // The values as the opening showed them, to tell whether the user changed anything.
+    ParameterSet m_shownParameters;
 };

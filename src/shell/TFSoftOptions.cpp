@@ -1,10 +1,10 @@
 #include "shell/TFSoftOptions.h"
 
 #include "common/ProductIdentity.h"
-#include "state/AppState.h"
 #include "shell/LanguageList.h"
 #include "shell/MakerSite.h"
 #include "shell/VersionCheck.h"
+#include "state/AppState.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -65,6 +65,7 @@ TFSoftOptions::TFSoftOptions(AppState& state, QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PC_Options);
 
+    setPageControl(PC_Options);
     setClientSize(490, 390, Sizing::Fixed);
     Set_Lang();
 }

@@ -3,6 +3,8 @@
 #include "widgets/TextGridDelegate.h"
 #include "widgets/TextGridModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -24,6 +26,9 @@ TextGrid::TextGrid(QWidget* parent)
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Tab goes on to the window's next control, as from every other control: a grid of 1024 rows
+    // would otherwise keep the focus from the buttons and OK.
+    setTabKeyNavigation(false);
     // The grids hold their row numbers in column 0 where they want them.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -183,6 +188,30 @@ void TextGrid::setCurrentCell(int row, int column)
 
 void TextGrid::keyPressEvent(QKeyEvent* event)
 {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && state() != QAbstractItemView::EditingState) {
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ShiftModifier) {
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+            return event->accept();
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            currentRowSelected() ? Q_EMIT copyRowsRequested() : copyCell();
+            return event->accept();
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            currentRowSelected() ? Q_EMIT pasteRowsRequested() : pasteIntoCell();
+            return event->accept();
+        }
+        const bool dropDown =
+            (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier) ||
+            (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier);
+        if (dropDown) {
+            Q_EMIT dropDownRequested(current.row(), current.column());
+            return event->accept();
+        }
+    }
+
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || state() == QAbstractItemView::EditingState) {
         QTableView::keyPressEvent(event);
@@ -191,8 +220,7 @@ void TextGrid::keyPressEvent(QKeyEvent* event)
     if (m_enterMoves && currentColumn() > 0) {
         moveToNextField();
         event->accept();
-    } else if (currentIndex().isValid() &&
-               edit(currentIndex(), QAbstractItemView::EditKeyPressed, event)) {
+    } else if (current.isValid() && edit(current, QAbstractItemView::EditKeyPressed, event)) {
         event->accept();
     } else {
         // A cell without an editor leaves Enter to the window: in a list to choose from, Enter
@@ -203,10 +231,39 @@ void TextGrid::keyPressEvent(QKeyEvent* event)
 
 void TextGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    QTableView::closeEditor(editor, hint);
+    // Tab in an editor keeps the text and leaves the grid, as Tab on a cell does.
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem ||
+                     hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    if (tab)
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
     // The delegate ends an edit with this hint exactly when Enter was pressed in the editor.
     if (hint == QAbstractItemDelegate::SubmitModelCache && m_enterMoves && currentColumn() > 0)
         moveToNextField();
+}
+
+// Read-only lists select whole rows anyway: there Ctrl+C copies the cell.
+bool TextGrid::currentRowSelected() const
+{
+    return !rowSelection() && selectionModel()->isRowSelected(currentRow(), QModelIndex());
+}
+
+void TextGrid::copyCell() const
+{
+    QGuiApplication::clipboard()->setText(cell(currentRow(), currentColumn()));
+}
+
+// As if the user had typed the text into the cell's editor: a list takes one of its items only.
+void TextGrid::pasteIntoCell()
+{
+    const QModelIndex index = currentIndex();
+    if (!(index.flags() & Qt::ItemIsEditable))
+        return;
+    const QString text = QGuiApplication::clipboard()->text().section(u'\n', 0, 0).remove(u'\r');
+    const Column& column = columns()[index.column()];
+    if (column.editor == Editor::List && !column.items.contains(text))
+        return;
+    m_model->setData(index, text);
 }
 
 void TextGrid::moveToNextField()

@@ -20,6 +20,12 @@ class TextGridModel;
 // cellEdited() reports the user's changes only; the program's writes (setCell, setRowTexts,
 // setRows) stay silent, so a window can write the user's edit back into its own model on that
 // signal.
+//
+// Keys: Tab and Shift+Tab leave the grid for the window's next or previous control (also from an
+// open editor, whose text is kept); the arrows, Home/End and PageUp/PageDown move between cells.
+// Shift+Space selects the current row. Ctrl+C and Ctrl+V copy and paste the current cell's text,
+// or, with the current row selected, ask the window to copy or paste rows. Alt+Down and F4 ask
+// the window for what it offers on the cell.
 class TextGrid final : public QTableView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextGrid)
@@ -86,6 +92,11 @@ public:
 Q_SIGNALS:
     void cellEdited(int row, int column);
     void doubleClickedCell(int row, int column);
+    // Ctrl+C and Ctrl+V with the current row selected: the window's Copy Row and Paste Row.
+    void copyRowsRequested();
+    void pasteRowsRequested();
+    // Alt+Down or F4 on a cell, as on a drop-down.
+    void dropDownRequested(int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,6 +106,9 @@ protected Q_SLOTS:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    bool currentRowSelected() const;
+    void copyCell() const;
+    void pasteIntoCell();
     void moveToNextField();
     void fitColumn(int column);
     void applyRowHeight();

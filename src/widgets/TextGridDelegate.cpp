@@ -3,6 +3,7 @@
 #include "widgets/TextGridColumn.h"
 #include "widgets/TextGridModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,6 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 using Editor = TextGridColumn::Editor;
+
+const QColor FocusedFrame{0, 0, 0};
+const QColor UnfocusedFrame{128, 128, 128};
 
 Editor editorOf(const QModelIndex& index)
 {
@@ -100,10 +104,19 @@ void TextGridDelegate::commitChoice()
 void TextGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const
 {
-    if (editorOf(index) != Editor::CheckBox) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
+    // The current cell gets a frame of its own below, whatever the style draws for focus.
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_HasFocus;
+    if (editorOf(index) == Editor::CheckBox)
+        paintCheckBox(painter, plain, index);
+    else
+        QStyledItemDelegate::paint(painter, plain, index);
+    paintCurrentFrame(painter, option, index);
+}
+
+void TextGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     QStyle* style = styleOf(cell);
@@ -120,6 +133,28 @@ void TextGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         box.palette.setCurrentColorGroup(QPalette::Disabled);
     }
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, cell.widget);
+}
+
+// The keyboard's place in the grid: a strong frame while the grid has the focus (the view marks
+// the current cell State_HasFocus then), a thin dotted one while the focus is elsewhere.
+void TextGridDelegate::paintCurrentFrame(QPainter* painter, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view || view->currentIndex() != index)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (option.state & QStyle::State_HasFocus) {
+        const QRect frame = option.rect.adjusted(0, 0, -1, -1);
+        painter->setPen(QPen(FocusedFrame, 1));
+        painter->drawRect(frame);
+        painter->drawRect(frame.adjusted(1, 1, -1, -1));
+    } else {
+        painter->setPen(QPen(UnfocusedFrame, 1, Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    }
+    painter->restore();
 }
 
 QSize TextGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

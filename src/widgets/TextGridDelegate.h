@@ -24,6 +24,12 @@ protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
+private:
+    void paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const;
+    static void paintCurrentFrame(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index);
+
 private Q_SLOTS:
     // A choice from the drop-down is stored at once, as the user expects of a list.
     void commitChoice();

@@ -1,12 +1,16 @@
 #include "widgets/WindowFrame.h"
 
+#include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowLook.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QShortcut>
 #include <QShowEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +54,70 @@ WindowFrame::WindowFrame(QWidget* parent, const QString& swCode)
 
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &WindowFrame::pressOk);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), &WindowFrame::pressOk);
+}
+
+void WindowFrame::addShortcut(const QKeySequence& keys, void (WindowFrame::*action)())
+{
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+}
+
+void WindowFrame::okSavesFile()
+{
+    addShortcut(QKeySequence::Save, &WindowFrame::pressOk);
+}
+
+void WindowFrame::setPageControl(QTabWidget* pages)
+{
+    Q_ASSERT(!m_pages);
+    m_pages = pages;
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        addShortcut(keys, &WindowFrame::showNextPage);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        addShortcut(keys, &WindowFrame::showPreviousPage);
+}
+
+// The edit under way in a field or cell is committed as a click on OK would: by taking the focus.
+void WindowFrame::pressOk()
+{
+    if (!Btn_OK->isVisible() || !Btn_OK->isEnabled())
+        return;
+    Btn_OK->setFocus(Qt::ShortcutFocusReason);
+    Btn_OK->click();
+}
+
+void WindowFrame::showNextPage()
+{
+    const int count = m_pages->count();
+    for (int step = 1; step < count; ++step) {
+        const int page = (m_pages->currentIndex() + step) % count;
+        if (m_pages->isTabVisible(page) && m_pages->isTabEnabled(page))
+            return m_pages->setCurrentIndex(page);
+    }
+}
+
+void WindowFrame::showPreviousPage()
+{
+    const int count = m_pages->count();
+    for (int step = 1; step < count; ++step) {
+        const int page = (m_pages->currentIndex() - step + count) % count;
+        if (m_pages->isTabVisible(page) && m_pages->isTabEnabled(page))
+            return m_pages->setCurrentIndex(page);
+    }
+}
+
+void WindowFrame::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        const QString question = unsavedEditsQuestion();
+        if (!question.isEmpty() && !MessageBox::question(this, question))
+            return event->accept();
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void WindowFrame::setClientSize(int width, int height, Sizing sizing)

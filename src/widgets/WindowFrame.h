@@ -4,11 +4,15 @@
 
 class PictureButton;
 class QLabel;
+class QTabWidget;
 
 // The frame of every modal window: the 69-pixel header band P_Title with L_SW_Code and L_SW_Desc,
 // the content between, and the 40-pixel button band P_Button with Btn_OK and Btn_Cancel. Btn_OK
 // runs Btn_OKClick (by default: close with OK), Btn_Cancel closes with Cancel. Every opening
 // centres the window on the screen.
+//
+// Keys of every window: Ctrl+Return presses OK from anywhere in it; Escape closes it as Cancel
+// does, but asks first while the window holds edits that OK would keep (unsavedEditsQuestion).
 class WindowFrame : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +34,14 @@ protected:
     // For windows that choose an entry (a new name, a row of a list): Enter in a field presses
     // Btn_OK. Elsewhere Enter does only what the field under the focus does with it.
     void enterPressesOk();
+    // For windows whose OK saves a file: Ctrl+S presses OK as well.
+    void okSavesFile();
+    // The window's pages: Ctrl+Tab and Ctrl+PageDown show the next one, Ctrl+Shift+Tab and
+    // Ctrl+PageUp the previous one, from anywhere in the window (round at the ends).
+    void setPageControl(QTabWidget* pages);
+    // The question Escape asks while the window holds edits that OK would keep; empty (the
+    // default) when it holds none, and Escape closes at once. Cancel never asks: the user chose it.
+    virtual QString unsavedEditsQuestion() const { return {}; }
 
     // At every opening and closing of the window, not when the platform hides it for a
     // minimising and shows it again: what the user typed meanwhile stays.
@@ -38,6 +50,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     // A further button of the band, after those already there.
     PictureButton* addButton(const char* objectName, const QString& iconName);
@@ -50,5 +63,11 @@ protected:
     PictureButton* Btn_Cancel;
 
 private:
+    void addShortcut(const QKeySequence& keys, void (WindowFrame::*action)());
+    void pressOk();
+    void showNextPage();
+    void showPreviousPage();
+
     QWidget* m_content;
+    QTabWidget* m_pages = nullptr;
 };

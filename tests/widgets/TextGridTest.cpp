@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -273,13 +275,11 @@ TEST_F(TextGridTest, EnterMovesToTheNextShownFieldWhenOn)
         Cell expected;
     };
     const Case cases[] = {
-        {true, {0, Name}, {0, On}}, // past the hidden column
-        {true, {0, Unit}, {0, Note}},
-        {true, {0, Note}, {1, Name}}, // to the next row, past column 0
+        {true, {0, Name}, {0, On}},                                     // past the hidden column
+        {true, {0, Unit}, {0, Note}},     {true, {0, Note}, {1, Name}}, // to the next row, past
+                                                                        // column 0
         {true, {2, Note}, {0, Name}}, // from the last row back to the first
-        {true, {1, Number}, {1, Number}},
-        {false, {0, Name}, {0, Name}},
-        {false, {0, On}, {0, On}},
+        {true, {1, Number}, {1, Number}}, {false, {0, Name}, {0, Name}}, {false, {0, On}, {0, On}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -467,6 +467,146 @@ TEST_F(TextGridTest, HeaderTextIsNeverCut)
               grid->horizontalHeader()->fontMetrics().horizontalAdvance(longText));
     grid->setHeaderText(Note, u"Note"_s);
     EXPECT_EQ(grid->columnWidth(Note), 80);
+}
+
+} // namespace
+
+namespace {
+
+// Tab and Shift+Tab leave the grid for the neighbouring controls, from a cell and from an open
+// editor, whose text is kept; the arrows still move between cells.
+TEST_F(TextGridTest, TabLeavesTheGridAndArrowsMoveBetweenCells)
+{
+    auto* before = new QLineEdit(&window);
+    auto* after = new QLineEdit(&window);
+    window.layout()->addWidget(before);
+    window.layout()->addWidget(after);
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, after);
+    before->show();
+    after->show();
+    grid->setCurrentCell(0, Name);
+    grid->setFocus();
+
+    key(Qt::Key_Right);
+    EXPECT_EQ(current(), Cell(0, On)) << "past the hidden column";
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), Cell(1, On));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    grid->setCurrentCell(2, Note);
+    grid->setFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(editing());
+    type(u"kept"_s);
+    key(Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(grid->cell(2, Note), u"kept"_s);
+}
+
+// Ctrl+C and Ctrl+V copy and paste a cell's text without an editor: a list takes only one of its
+// items, a read-only cell nothing, a text its first line. With the current row selected
+// (Shift+Space) they ask the window to copy or paste rows instead; Alt+Down and F4 ask for the
+// cell's drop-down.
+TEST_F(TextGridTest, KeyboardCopiesAndPastesCellsAndRows)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QSignalSpy edited(grid, &TextGrid::cellEdited);
+    QSignalSpy copyRows(grid, &TextGrid::copyRowsRequested);
+    QSignalSpy pasteRows(grid, &TextGrid::pasteRowsRequested);
+    QSignalSpy dropDown(grid, &TextGrid::dropDownRequested);
+    const auto keyAt = [this](int row, int column, const QKeySequence& keys) {
+        grid->setCurrentCell(row, column);
+        QTest::keySequence(grid, keys);
+    };
+
+    grid->setCell(0, Name, u"Tank"_s);
+    keyAt(0, Name, QKeySequence::Copy);
+    EXPECT_EQ(clipboard->text(), u"Tank"_s);
+    keyAt(1, Name, QKeySequence::Paste);
+    EXPECT_EQ(grid->cell(1, Name), u"Tank"_s);
+    EXPECT_EQ(edited.count(), 1) << "a paste is the user's edit";
+    EXPECT_FALSE(editing());
+
+    const struct {
+        const char* clipboard;
+        int column;
+        const char* expected;
+    } pastes[] = {
+        {"Int", Type, "Int"},  // one of the list's items
+        {"Tank", Type, "Int"}, // not among them: the cell keeps its text
+        {"s", Unit, "s"},      // an editable list takes any text
+        {"9", Number, "1"},    // read-only
+        {"first\r\nsecond", Note, "first"},
+    };
+    for (const auto& p : pastes) {
+        clipboard->setText(QString::fromUtf8(p.clipboard));
+        keyAt(0, p.column, QKeySequence::Paste);
+        EXPECT_EQ(grid->cell(0, p.column), QString::fromUtf8(p.expected)) << p.clipboard;
+    }
+
+    clipboard->setText(u"unchanged"_s);
+    grid->setCurrentCell(2, Note);
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(2, {}));
+    EXPECT_FALSE(editing()) << "Shift+Space types no blank into the cell";
+    QTest::keySequence(grid, QKeySequence::Copy);
+    QTest::keySequence(grid, QKeySequence::Paste);
+    EXPECT_EQ(copyRows.count(), 1);
+    EXPECT_EQ(pasteRows.count(), 1);
+    EXPECT_EQ(clipboard->text(), u"unchanged"_s);
+    EXPECT_EQ(grid->cell(2, Note), QString());
+    key(Qt::Key_Left);
+    QTest::keySequence(grid, QKeySequence::Copy);
+    EXPECT_EQ(copyRows.count(), 1) << "a cell again once the cursor moves";
+
+    keyAt(1, Unit, QKeySequence(Qt::Key_F4));
+    keyAt(2, Type, QKeySequence(Qt::ALT | Qt::Key_Down));
+    ASSERT_EQ(dropDown.count(), 2);
+    EXPECT_EQ(dropDown[0], (QVariantList{1, int(Unit)}));
+    EXPECT_EQ(dropDown[1], (QVariantList{2, int(Type)}));
+}
+
+// The current cell shows where the keyboard is: a strong frame while the grid has the focus, a
+// thin dotted one while the focus is elsewhere.
+TEST_F(TextGridTest, CurrentCellShowsWhetherTheGridHasTheFocus)
+{
+    auto* elsewhere = new QLineEdit(&window);
+    window.layout()->addWidget(elsewhere);
+    elsewhere->show();
+    grid->setCurrentCell(1, Note);
+    const QRect cell = grid->visualRect(grid->gridModel()->index(1, Note));
+    const auto frameColumns = [&] {
+        const QImage picture = grid->viewport()->grab().toImage();
+        const qreal scale = picture.devicePixelRatio();
+        QList<QRgb> columns;
+        for (int x : {cell.left(), cell.left() + 1})
+            columns.append(picture.pixel(int(x * scale), int(cell.center().y() * scale)) &
+                           0xFFFFFF);
+        return columns;
+    };
+
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(frameColumns(), (QList<QRgb>{0x000000, 0x000000}));
+
+    elsewhere->setFocus();
+    ASSERT_FALSE(grid->hasFocus());
+    const QList<QRgb> unfocused = frameColumns();
+    EXPECT_NE(unfocused[0], 0x000000u);
+    // The dotted frame: somewhere down the cell's left edge, inside it, a grey dot.
+    const QImage picture = grid->viewport()->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    bool dotted = false;
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+        dotted |=
+            (picture.pixel(int((cell.left() + 1) * scale), int(y * scale)) & 0xFFFFFF) == 0x808080u;
+    EXPECT_TRUE(dotted);
 }
 
 } // namespace
