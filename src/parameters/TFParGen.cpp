@@ -130,7 +130,6 @@ QWidget* TFParGen::textBox(Panel& panel, Key key, const char* name, int span)
 {
     auto* box = new StoredTextEdit(panel.panel->body());
     box->setObjectName(QString::fromLatin1(name));
-    box->setTabChangesFocus(true);
     box->resize(FieldWidth, span * RowHeight - (RowHeight - FieldHeight));
     m_controls[size_t(key)] = box;
     return box;

@@ -4,7 +4,11 @@
 
 StoredTextEdit::StoredTextEdit(QWidget* parent)
     : QPlainTextEdit(parent)
-{}
+{
+    // Tab goes on to the next control: no stored text of the tool wants a tab character, and a
+    // box that keeps Tab traps the keyboard.
+    setTabChangesFocus(true);
+}
 
 void StoredTextEdit::setStoredText(const QString& text)
 {

@@ -5,8 +5,8 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
-#include "state/AppState.h"
 #include "shell/Configurations.h"
+#include "state/AppState.h"
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
@@ -271,6 +271,56 @@ TEST_F(TopicWindow, RowButtons)
     click("Btn_InsRow");
     EXPECT_EQ(pub->cell(0, Col::Topic), QString());
     EXPECT_EQ(pub->cell(1, Col::Topic), u"t1"_s);
+}
+
+// The keyboard's way to the row buttons and the template window: Shift+Space selects the row,
+// Ctrl+C and Ctrl+V copy and paste it as Copy Row and Paste Row do (with the same question before
+// a row in use is overwritten); a cell's text goes alone when no row is selected. Alt+Down and F4
+// on the Template cell open the template window, and its column's hint says so.
+TEST_F(TopicWindow, RowsAndTemplatesByKeyboard)
+{
+    open();
+    TextGrid* pub = grid("ACG_Pub");
+    validPublishRow(0);
+    validPublishRow(1);
+    pub->setFocus();
+    const auto selectRow = [pub](int row) {
+        pub->setCurrentCell(row, Col::Topic);
+        QTest::keyClick(pub, Qt::Key_Space, Qt::ShiftModifier);
+    };
+
+    selectRow(0);
+    QTest::keySequence(pub, QKeySequence::Copy);
+    selectRow(5);
+    QTest::keySequence(pub, QKeySequence::Paste);
+    EXPECT_EQ(pub->rowTexts(5).mid(1), pub->rowTexts(0).mid(1));
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    selectRow(1);
+    QTest::keySequence(pub, QKeySequence::Paste);
+    EXPECT_EQ(MessageBox::lastText(), u"Row Already used. Do you want to overwrite the values?"_s);
+    EXPECT_EQ(pub->cell(1, Col::Topic), u"t1"_s);
+
+    pub->setCurrentCell(1, Col::Topic);
+    QTest::keySequence(pub, QKeySequence::Copy);
+    pub->setCurrentCell(7, Col::Topic);
+    QTest::keySequence(pub, QKeySequence::Paste);
+    EXPECT_EQ(pub->cell(7, Col::Topic), u"t1"_s);
+    EXPECT_EQ(pub->cell(7, Col::QoS), QString()) << "the cell alone";
+
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_F4), QKeySequence(Qt::ALT | Qt::Key_Down)}) {
+        bool opened = false;
+        whenModalOpens<TFTopicTemplate>([&opened](TFTopicTemplate* t) {
+            opened = true;
+            t->reject();
+        });
+        pub->setCurrentCell(2, Col::PublishTemplate);
+        QTest::keySequence(pub, keys);
+        EXPECT_TRUE(opened) << keys.toString().toStdString();
+    }
+    const QString hint =
+        pub->model()->headerData(Col::PublishTemplate, Qt::Horizontal, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(hint.endsWith(u"(Alt+Down, F4)"_s)) << hint.toStdString();
 }
 
 // A list ends at its first row without a Topic; OK says so before rows typed after it are lost.
