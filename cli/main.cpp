@@ -5,6 +5,7 @@
 #include "CliDispatcher.h"
 #include "CompileCommand.h"
 #include "ConditionCommand.h"
+#include "DiffCommand.h"
 #include "DumpBankCommand.h"
 #include "InsertCommand.h"
 #include "IoddCommand.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<DumpBankCommand>());
     dispatcher.add(std::make_unique<MapCommand>());
     dispatcher.add(std::make_unique<PackCommand>());
+    dispatcher.add(std::make_unique<DiffCommand>());
     dispatcher.add(std::make_unique<UpdateCommand>());
 
     QTextStream out(stdout);

@@ -116,6 +116,20 @@ const Info& info(ParameterKey key)
     return table[size_t(key)];
 }
 
+bool holdsSecret(ParameterKey key)
+{
+    switch (key) {
+    case ParameterKey::MQTT_Password:
+    case ParameterKey::WiFi_PWD:
+    case ParameterKey::TLS_Client_Auth_Key:
+    case ParameterKey::TLS_Client_Auth_Key_Password:
+    case ParameterKey::WebServer_Password:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const QStringList& variantCodes()
 {
     static const QStringList codes = [] {

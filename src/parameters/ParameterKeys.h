@@ -28,6 +28,10 @@ struct Info {
 
 const Info& info(ParameterKey key);
 
+// The keys whose values are secrets (passwords, the TLS client's private key): reports name
+// them, never their values.
+bool holdsSecret(ParameterKey key);
+
 // The converter variants, in the order the IO-Link window decodes them: the order is part of
 // the file format.
 const QStringList& variantCodes();

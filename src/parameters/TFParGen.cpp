@@ -5,6 +5,7 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
 #include "parameters/ParameterKeys.h"
+#include "parameters/ParameterLabels.h"
 #include "parameters/ParameterSet.h"
 #include "state/AppState.h"
 #include "widgets/CategoryPanel.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -42,14 +44,6 @@ constexpr int OctetPitch = 46; // an octet and the full stop after it
 constexpr int wifiAccessPoint = 0;
 constexpr int wifiClientMode = 1;
 constexpr int secureUnsecured = 0;
-
-QStringList numbers(int first, int last)
-{
-    QStringList list;
-    for (int n = first; n <= last; ++n)
-        list.append(QString::number(n));
-    return list;
-}
 } // namespace
 
 TFParGen::TFParGen(AppState& state, QWidget* parent)
@@ -135,34 +129,35 @@ QWidget* TFParGen::textBox(Panel& panel, Key key, const char* name, int span)
     return box;
 }
 
-TFParGen::Row& TFParGen::addFieldRow(Panel& panel, const char* labelName, int captionEntry,
-                                     QWidget* field, int hintEntry)
+TFParGen::Row& TFParGen::addFieldRow(Panel& panel, const char* labelName, QWidget* field,
+                                     int hintEntry)
 {
     Row& row = panel.rows.emplace_back();
     row.lead = label(panel, labelName);
-    row.captionEntry = captionEntry;
+    const auto control = std::find(m_controls.cbegin(), m_controls.cend(), field);
+    Q_ASSERT(control != m_controls.cend());
+    row.captionEntry = ParameterLabels::of(Key(control - m_controls.cbegin())).captionEntry;
     row.fields = {field};
     row.hintEntries = {hintEntry};
     row.span = (field->height() + RowHeight - FieldHeight) / RowHeight;
     return row;
 }
 
-TFParGen::Row& TFParGen::addBoxRow(Panel& panel, Key key, const char* name, int captionEntry,
-                                   int hintEntry)
+TFParGen::Row& TFParGen::addBoxRow(Panel& panel, Key key, const char* name, int hintEntry)
 {
     Row& row = panel.rows.emplace_back();
     row.lead = checkBox(panel, key, name);
-    row.captionEntry = captionEntry;
+    row.captionEntry = ParameterLabels::of(key).captionEntry;
     row.leadHintEntry = hintEntry;
     return row;
 }
 
-TFParGen::Row& TFParGen::addAddressRow(Panel& panel, QWidget* lead, int captionEntry, Key first,
+TFParGen::Row& TFParGen::addAddressRow(Panel& panel, QWidget* lead, Key first,
                                        const char* fieldBase, int firstHintEntry, DotChain chain)
 {
     Row& row = panel.rows.emplace_back();
     row.lead = lead;
-    row.captionEntry = captionEntry;
+    row.captionEntry = ParameterLabels::of(first).captionEntry;
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = QByteArray(fieldBase) + QByteArray::number(i + 1);
         QLineEdit* octet = lineEdit(panel, first + i, name.constData(), OctetWidth);
@@ -187,13 +182,13 @@ void TFParGen::buildEthernetConnection()
     m_ethernetConnection = &p;
     QLineEdit* name =
         lineEdit(p, Key::Eth_Conn_Device_Name, "E_EthConn_Device_Name", FieldWidth, 31);
-    addFieldRow(p, "L_EthConn_Device_Name", 1086, name, 1087);
-    addBoxRow(p, Key::Eth_Conn_DHCP_Cable, "CB_EthConn_En_DHCP_Cable", 1088, 1089);
-    addBoxRow(p, Key::Eth_Conn_DHCP_WiFi, "CB_EthConn_En_DHCP_WiFi", 1090, 1091);
-    addBoxRow(p, Key::Eth_Conn_Enable_DNS, "CB_EthConn_Enable_DNS", 1092, 1093);
-    addAddressRow(p, label(p, "L_EthConn_Primary_DNS"), 1094, Key::Eth_Conn_Primary_DNS1,
+    addFieldRow(p, "L_EthConn_Device_Name", name, 1087);
+    addBoxRow(p, Key::Eth_Conn_DHCP_Cable, "CB_EthConn_En_DHCP_Cable", 1089);
+    addBoxRow(p, Key::Eth_Conn_DHCP_WiFi, "CB_EthConn_En_DHCP_WiFi", 1091);
+    addBoxRow(p, Key::Eth_Conn_Enable_DNS, "CB_EthConn_Enable_DNS", 1093);
+    addAddressRow(p, label(p, "L_EthConn_Primary_DNS"), Key::Eth_Conn_Primary_DNS1,
                   "E_EthConn_Pri_DNS_IP", 1095, DotChain::EthernetConnectionDNS);
-    addAddressRow(p, label(p, "L_EthConn_Secondary_DNS"), 1099, Key::Eth_Conn_Secondary_DNS1,
+    addAddressRow(p, label(p, "L_EthConn_Secondary_DNS"), Key::Eth_Conn_Secondary_DNS1,
                   "E_EthConn_Sec_DNS_IP", 1100, DotChain::EthernetConnectionDNS);
 }
 
@@ -201,7 +196,7 @@ void TFParGen::buildIOLink()
 {
     Panel& p = addPanel("CP_IOLink");
     m_ioLink = &p;
-    addFieldRow(p, "L_IOLink_SelectDevice", 1041,
+    addFieldRow(p, "L_IOLink_SelectDevice",
                 comboBox(p, Key::IOLink_SelectDevice, "CB_IOLink_SelectDevice", FieldWidth), 1042);
 }
 
@@ -211,43 +206,42 @@ void TFParGen::buildMQTT()
     m_mqtt = &p;
     auto willOn = [this] { return isOn(Key::MQTT_WillFlag); };
     auto connectionOn = [this] { return isOn(Key::MQTT_PublishTopicConnection); };
-    addFieldRow(p, "L_MQTT_Server", 407,
-                lineEdit(p, Key::MQTT_Server_URL, "E_MQTT_Server", FieldWidth), 408);
-    addFieldRow(p, "L_MQTT_Server_Port", 409,
+    addFieldRow(p, "L_MQTT_Server", lineEdit(p, Key::MQTT_Server_URL, "E_MQTT_Server", FieldWidth),
+                408);
+    addFieldRow(p, "L_MQTT_Server_Port",
                 lineEdit(p, Key::MQTT_Server_Port, "E_MQTT_Server_Port", 80), 410);
-    addFieldRow(p, "L_MQTT_Client_ID", 411,
+    addFieldRow(p, "L_MQTT_Client_ID",
                 lineEdit(p, Key::MQTT_Client_ID, "E_MQTT_Client_ID", FieldWidth), 412);
-    addFieldRow(p, "L_MQTT_Keep_Alive", 413,
-                lineEdit(p, Key::MQTT_Keep_Alive, "E_MQTT_Keep_Alive", 80), 414);
-    addBoxRow(p, Key::MQTT_Clean_Session, "CB_MQTT_Clean_Session", 415, 416);
-    addBoxRow(p, Key::MQTT_WillFlag, "CB_MQTT_WillFlag", 417, 418);
-    addFieldRow(p, "L_MQTT_Will_TopicName", 419,
+    addFieldRow(p, "L_MQTT_Keep_Alive", lineEdit(p, Key::MQTT_Keep_Alive, "E_MQTT_Keep_Alive", 80),
+                414);
+    addBoxRow(p, Key::MQTT_Clean_Session, "CB_MQTT_Clean_Session", 416);
+    addBoxRow(p, Key::MQTT_WillFlag, "CB_MQTT_WillFlag", 418);
+    addFieldRow(p, "L_MQTT_Will_TopicName",
                 lineEdit(p, Key::MQTT_Will_Topic_Name, "E_MQTT_Will_TopicName", FieldWidth), 420)
         .shown = willOn;
-    addFieldRow(p, "L_MQTT_Will_Message", 421,
+    addFieldRow(p, "L_MQTT_Will_Message",
                 lineEdit(p, Key::MQTT_Will_Message, "E_MQTT_Will_Message", FieldWidth), 422)
         .shown = willOn;
-    addBoxRow(p, Key::MQTT_Will_Retained, "CB_MQTT_Will_Retained", 423, 424).shown = willOn;
+    addBoxRow(p, Key::MQTT_Will_Retained, "CB_MQTT_Will_Retained", 424).shown = willOn;
     QComboBox* qos = comboBox(p, Key::MQTT_Will_QoS, "CB_MQTT_Will_QoS", 80);
-    qos->addItems(numbers(0, 2));
-    addFieldRow(p, "L_MQTT_Will_QoS", 425, qos, 426).shown = willOn;
-    addBoxRow(p, Key::MQTT_PublishTopicConnection, "CB_MQTT_PublishTopicConnection", 1077, 1078);
+    qos->addItems(ParameterLabels::choices(Key::MQTT_Will_QoS, m_state.Texts));
+    addFieldRow(p, "L_MQTT_Will_QoS", qos, 426).shown = willOn;
+    addBoxRow(p, Key::MQTT_PublishTopicConnection, "CB_MQTT_PublishTopicConnection", 1078);
     addFieldRow(
-        p, "L_MQTT_Connection_TopicName", 1079,
+        p, "L_MQTT_Connection_TopicName",
         lineEdit(p, Key::MQTT_Connection_Topic_Name, "E_MQTT_Connection_TopicName", FieldWidth),
         1080)
         .shown = connectionOn;
-    addFieldRow(p, "L_MQTT_Connection_Message", 1081,
+    addFieldRow(p, "L_MQTT_Connection_Message",
                 lineEdit(p, Key::MQTT_Connection_Message, "E_MQTT_Connection_Message", FieldWidth),
                 1082)
         .shown = connectionOn;
-    addBoxRow(p, Key::MQTT_Connection_Retained, "CB_MQTT_Connection_Retained", 1083, 1084).shown =
+    addBoxRow(p, Key::MQTT_Connection_Retained, "CB_MQTT_Connection_Retained", 1084).shown =
         connectionOn;
-    addFieldRow(p, "L_MQTT_Username", 427,
+    addFieldRow(p, "L_MQTT_Username",
                 lineEdit(p, Key::MQTT_Username, "E_MQTT_Username", FieldWidth), 428);
-    addFieldRow(p, "L_MQTT_Password", 429, textBox(p, Key::MQTT_Password, "E_MQTT_Password", 2),
-                430);
-    addFieldRow(p, "L_MQTT_ASync_Send_Time", 431,
+    addFieldRow(p, "L_MQTT_Password", textBox(p, Key::MQTT_Password, "E_MQTT_Password", 2), 430);
+    addFieldRow(p, "L_MQTT_ASync_Send_Time",
                 lineEdit(p, Key::MQTT_ASync_Send_Time, "E_MQTT_ASync_Send_Time", 80), 432)
         .shown = [] { return false; };
 }
@@ -258,19 +252,19 @@ void TFParGen::buildEthernet()
     m_ethernet = &p;
     // DHCP for the cable greys these rows.
     QWidget* cableDhcp = m_controls[size_t(Key::Eth_Conn_DHCP_Cable)];
-    addAddressRow(p, label(p, "L_Ethernet_IP"), 434, Key::Ethernet_IP1, "E_Ethernet_IP", 435,
+    addAddressRow(p, label(p, "L_Ethernet_IP"), Key::Ethernet_IP1, "E_Ethernet_IP", 435,
                   DotChain::Cable)
         .enabler = cableDhcp;
-    addAddressRow(p, label(p, "L_Ethernet_SM"), 439, Key::Ethernet_SM1, "E_Ethernet_SM", 440,
+    addAddressRow(p, label(p, "L_Ethernet_SM"), Key::Ethernet_SM1, "E_Ethernet_SM", 440,
                   DotChain::Cable)
         .enabler = cableDhcp;
-    Row& gateway = addAddressRow(p, checkBox(p, Key::Ethernet_EN_GAT, "CB_Ethernet_En_GAT"), 444,
+    Row& gateway = addAddressRow(p, checkBox(p, Key::Ethernet_EN_GAT, "CB_Ethernet_En_GAT"),
                                  Key::Ethernet_GAT1, "E_Ethernet_GAT", 446, DotChain::Cable);
     gateway.leadHintEntry = 445;
     gateway.enabler = cableDhcp;
 
     // Not offered by this converter; the controls hold the values written to the file.
-    Row& dns = addAddressRow(p, checkBox(p, Key::Ethernet_EN_DNS, "CB_Ethernet_DNS"), 450,
+    Row& dns = addAddressRow(p, checkBox(p, Key::Ethernet_EN_DNS, "CB_Ethernet_DNS"),
                              Key::Ethernet_DNS1, "E_Ethernet_DNS", 452, DotChain::None);
     dns.leadHintEntry = 451;
     dns.shown = [] { return false; };
@@ -297,55 +291,54 @@ void TFParGen::buildWiFi()
 
     // The type decides which switches are there; the switches show the rows below them.
     QComboBox* type = comboBox(p, Key::WiFi_Type, "CB_WiFi_Type", 140);
-    addFieldRow(p, "L_WiFi_Type", 457, type, 458);
-    Row& automatic = addBoxRow(p, Key::WiFi_IP_Auto, "CB_WiFi_IP_Auto", 462, 463);
+    addFieldRow(p, "L_WiFi_Type", type, 458);
+    Row& automatic = addBoxRow(p, Key::WiFi_IP_Auto, "CB_WiFi_IP_Auto", 463);
     automatic.shown = client;
     automatic.enabler = type;
-    Row& address1 = addAddressRow(p, label(p, "L_WiFi_IP"), 464, Key::WiFi_IP1, "E_WiFi_IP", 465,
-                                  DotChain::WiFi);
-    Row& mask = addAddressRow(p, label(p, "L_WiFi_SM"), 469, Key::WiFi_SM1, "E_WiFi_SM", 470,
-                              DotChain::WiFi);
-    Row& gateway = addAddressRow(p, checkBox(p, Key::WiFi_EN_Gateway, "CB_WiFi_En_Gat"), 474,
+    Row& address1 =
+        addAddressRow(p, label(p, "L_WiFi_IP"), Key::WiFi_IP1, "E_WiFi_IP", 465, DotChain::WiFi);
+    Row& mask =
+        addAddressRow(p, label(p, "L_WiFi_SM"), Key::WiFi_SM1, "E_WiFi_SM", 470, DotChain::WiFi);
+    Row& gateway = addAddressRow(p, checkBox(p, Key::WiFi_EN_Gateway, "CB_WiFi_En_Gat"),
                                  Key::WiFi_GAT1, "E_WiFi_GAT", 476, DotChain::WiFi);
     gateway.leadHintEntry = 475;
-    Row& dns = addAddressRow(p, checkBox(p, Key::WiFi_EN_DNS, "CB_WiFi_En_DNS"), 480,
-                             Key::WiFi_DNS1, "E_WiFi_DNS", 482, DotChain::WiFi);
+    Row& dns = addAddressRow(p, checkBox(p, Key::WiFi_EN_DNS, "CB_WiFi_En_DNS"), Key::WiFi_DNS1,
+                             "E_WiFi_DNS", 482, DotChain::WiFi);
     dns.leadHintEntry = 481;
     for (Row* row : {&address1, &mask, &gateway, &dns}) {
         row->shown = address;
         row->enabler = automatic.lead;
     }
-    addFieldRow(p, "L_WiFi_Name", 514, lineEdit(p, Key::WiFi_Name, "E_WiFi_Name", FieldWidth), 515)
+    addFieldRow(p, "L_WiFi_Name", lineEdit(p, Key::WiFi_Name, "E_WiFi_Name", FieldWidth), 515)
         .shown = clientAuto;
-    addFieldRow(p, "L_WiFi_Port", 486, lineEdit(p, Key::WiFi_Port, "E_WiFi_Port", 80), 487);
-    addBoxRow(p, Key::WiFi_EN_WPS, "CB_WiFi_En_WPS", 488, 489).shown = [] { return false; };
-    addFieldRow(p, "L_WiFi_SSID", 490, lineEdit(p, Key::WiFi_SSID, "E_WiFi_SSID", FieldWidth), 491);
-    addFieldRow(p, "L_WiFi_Secure_Type", 494,
+    addFieldRow(p, "L_WiFi_Port", lineEdit(p, Key::WiFi_Port, "E_WiFi_Port", 80), 487);
+    addBoxRow(p, Key::WiFi_EN_WPS, "CB_WiFi_En_WPS", 489).shown = [] { return false; };
+    addFieldRow(p, "L_WiFi_SSID", lineEdit(p, Key::WiFi_SSID, "E_WiFi_SSID", FieldWidth), 491);
+    addFieldRow(p, "L_WiFi_Secure_Type",
                 comboBox(p, Key::WiFi_Secure_Type, "CB_WiFi_Secure_Type", 140), 495)
         .shown = accessPoint;
-    addFieldRow(p, "L_WiFi_Password", 492,
-                lineEdit(p, Key::WiFi_PWD, "E_WiFi_Password", FieldWidth), 493)
+    addFieldRow(p, "L_WiFi_Password", lineEdit(p, Key::WiFi_PWD, "E_WiFi_Password", FieldWidth),
+                493)
         .shown = [this, accessPoint, client] {
         return client() || (accessPoint() && choice(Key::WiFi_Secure_Type) != secureUnsecured);
     };
-    Row& dhcp = addBoxRow(p, Key::WiFi_EN_DHCP, "CB_WiFi_En_DHCP", 500, 501);
+    Row& dhcp = addBoxRow(p, Key::WiFi_EN_DHCP, "CB_WiFi_En_DHCP", 501);
     dhcp.shown = accessPoint;
     dhcp.enabler = type;
     for (Row* row :
-         {&addAddressRow(p, label(p, "L_WiFi_DHCP_First_IP"), 502, Key::WiFi_DHCP_First_IP1,
+         {&addAddressRow(p, label(p, "L_WiFi_DHCP_First_IP"), Key::WiFi_DHCP_First_IP1,
                          "E_WiFi_DHCP_First_IP", 503, DotChain::WiFiDHCP),
-          &addAddressRow(p, label(p, "L_WiFi_DHCP_SM"), 507, Key::WiFi_DHCP_SM1, "E_WiFi_DHCP_SM",
-                         508, DotChain::WiFiDHCP),
-          &addFieldRow(p, "L_WiFi_Lease_Time", 512,
+          &addAddressRow(p, label(p, "L_WiFi_DHCP_SM"), Key::WiFi_DHCP_SM1, "E_WiFi_DHCP_SM", 508,
+                         DotChain::WiFiDHCP),
+          &addFieldRow(p, "L_WiFi_Lease_Time",
                        lineEdit(p, Key::WiFi_Lease_Time, "E_WiFi_Lease_Time", 80), 513)}) {
         row->shown = dhcpRange;
         row->enabler = dhcp.lead;
     }
     QComboBox* clients = comboBox(p, Key::WiFi_Max_Client, "CB_WiFi_Max_Client", 80);
-    clients->addItems(numbers(1, 10));
-    addFieldRow(p, "L_WiFi_Max_Client", 516, clients, 517).shown = accessPoint;
-    addFieldRow(p, "L_WiFi_Channel", 518, comboBox(p, Key::WiFi_Channel, "CB_WiFi_Channel", 140),
-                519)
+    clients->addItems(ParameterLabels::choices(Key::WiFi_Max_Client, m_state.Texts));
+    addFieldRow(p, "L_WiFi_Max_Client", clients, 517).shown = accessPoint;
+    addFieldRow(p, "L_WiFi_Channel", comboBox(p, Key::WiFi_Channel, "CB_WiFi_Channel", 140), 519)
         .shown = accessPoint;
 }
 
@@ -356,20 +349,20 @@ void TFParGen::buildTLS()
     auto tlsOn = [this] { return isOn(Key::TLS_Enable); };
     auto serverAuth = [this, tlsOn] { return tlsOn() && isOn(Key::TLS_En_Server_Auth); };
     auto clientAuth = [this, tlsOn] { return tlsOn() && isOn(Key::TLS_En_Client_Auth); };
-    addBoxRow(p, Key::TLS_Enable, "CB_TLS_Enable", 533, 534);
-    addBoxRow(p, Key::TLS_En_Server_Auth, "CB_TLS_En_Server_Auth", 535, 536).shown = tlsOn;
-    addFieldRow(p, "L_TLS_Server_Cert", 537,
+    addBoxRow(p, Key::TLS_Enable, "CB_TLS_Enable", 534);
+    addBoxRow(p, Key::TLS_En_Server_Auth, "CB_TLS_En_Server_Auth", 536).shown = tlsOn;
+    addFieldRow(p, "L_TLS_Server_Cert",
                 textBox(p, Key::TLS_Server_Auth_Certificate, "E_TLS_Server_Cert", 4), 538)
         .shown = serverAuth;
-    addBoxRow(p, Key::TLS_En_Client_Auth, "CB_TLS_En_Client_Auth", 539, 540).shown = tlsOn;
-    addFieldRow(p, "L_TLS_Client_Cert", 541,
+    addBoxRow(p, Key::TLS_En_Client_Auth, "CB_TLS_En_Client_Auth", 540).shown = tlsOn;
+    addFieldRow(p, "L_TLS_Client_Cert",
                 textBox(p, Key::TLS_Client_Auth_Certificate, "E_TLS_Client_Cert", 4), 542)
         .shown = clientAuth;
-    addFieldRow(p, "L_TLS_Client_Cert_Key", 543,
+    addFieldRow(p, "L_TLS_Client_Cert_Key",
                 textBox(p, Key::TLS_Client_Auth_Key, "E_TLS_Client_Cert_Key", 4), 544)
         .shown = clientAuth;
     addFieldRow(
-        p, "L_TLS_Client_Cert_Key_Pass", 545,
+        p, "L_TLS_Client_Cert_Key_Pass",
         lineEdit(p, Key::TLS_Client_Auth_Key_Password, "E_TLS_Client_Cert_Key_Pass", FieldWidth),
         546)
         .shown = clientAuth;
@@ -379,10 +372,9 @@ void TFParGen::buildNTP()
 {
     Panel& p = addPanel("CP_NTP");
     m_ntp = &p;
-    addFieldRow(p, "L_NTP_Server_URL", 548,
+    addFieldRow(p, "L_NTP_Server_URL",
                 lineEdit(p, Key::NTP_Server_URL, "E_NTP_Server_URL", FieldWidth), 549);
-    addFieldRow(p, "L_NTP_Poll_Time", 550, lineEdit(p, Key::NTP_Poll_Time, "E_NTP_Poll_Time", 100),
-                551);
+    addFieldRow(p, "L_NTP_Poll_Time", lineEdit(p, Key::NTP_Poll_Time, "E_NTP_Poll_Time", 100), 551);
 }
 
 void TFParGen::buildWebServer()
@@ -391,8 +383,8 @@ void TFParGen::buildWebServer()
     m_webServer = &p;
     QLineEdit* user = lineEdit(p, Key::WebServer_Username, "E_WebServer_Username", 100, 7);
     QLineEdit* password = lineEdit(p, Key::WebServer_Password, "E_WebServer_Password", 100, 7);
-    addFieldRow(p, "L_WebServer_Username", 1071, user, 1072);
-    addFieldRow(p, "L_WebServer_Password", 1073, password, 1074);
+    addFieldRow(p, "L_WebServer_Username", user, 1072);
+    addFieldRow(p, "L_WebServer_Password", password, 1074);
 }
 
 void TFParGen::IOLink_Set_Device_List()
@@ -406,11 +398,12 @@ void TFParGen::IOLink_Set_Device_List()
 void TFParGen::Order_TAB_Panels()
 {
     // The captions keep the language of the tool's start: they are set here only.
-    const int captionEntries[] = {1085, 1040, 406, 433, 456, 532, 547, 1070};
     int number = 0;
     for (Panel& panel : m_panels) {
         panel.panel->setCaption(
-            QStringLiteral("%1. %2").arg(number + 1).arg(m_state.text(captionEntries[number])));
+            QStringLiteral("%1. %2")
+                .arg(number + 1)
+                .arg(m_state.text(ParameterLabels::panelEntries()[size_t(number)])));
         CPG->addPanel(panel.panel);
         ++number;
     }
@@ -558,16 +551,10 @@ void TFParGen::Set_Lang()
         }
     }
 
-    auto entries = [this](int first, int last) {
-        QStringList list;
-        for (int entry = first; entry <= last; ++entry)
-            list.append(m_state.text(entry));
-        return list;
-    };
-    fillChoices(static_cast<QComboBox*>(m_controls[size_t(Key::WiFi_Type)]), entries(459, 461));
-    fillChoices(static_cast<QComboBox*>(m_controls[size_t(Key::WiFi_Secure_Type)]),
-                entries(496, 499));
-    fillChoices(static_cast<QComboBox*>(m_controls[size_t(Key::WiFi_Channel)]), entries(520, 531));
+    for (Key key : {Key::WiFi_Type, Key::WiFi_Secure_Type, Key::WiFi_Channel}) {
+        fillChoices(static_cast<QComboBox*>(m_controls[size_t(key)]),
+                    ParameterLabels::choices(key, m_state.Texts));
+    }
     Move_GroupBoxs();
 }
 

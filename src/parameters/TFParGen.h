@@ -82,14 +82,14 @@ private:
     void buildNTP();
     void buildWebServer();
     Panel& addPanel(const char* name);
-    Row& addFieldRow(Panel& panel, const char* labelName, int captionEntry, QWidget* field,
-                     int hintEntry);
-    Row& addBoxRow(Panel& panel, ParameterKey key, const char* name, int captionEntry,
-                   int hintEntry);
+    // Each row takes the caption ParameterLabels gives its key (a field row: the key of its
+    // field, made by lineEdit, comboBox or textBox before).
+    Row& addFieldRow(Panel& panel, const char* labelName, QWidget* field, int hintEntry);
+    Row& addBoxRow(Panel& panel, ParameterKey key, const char* name, int hintEntry);
     // The chains along which the full stop moves between the bytes of addresses.
     enum class DotChain { EthernetConnectionDNS, Cable, WiFi, WiFiDHCP, None };
-    Row& addAddressRow(Panel& panel, QWidget* lead, int captionEntry, ParameterKey first,
-                       const char* fieldBase, int firstHintEntry, DotChain chain);
+    Row& addAddressRow(Panel& panel, QWidget* lead, ParameterKey first, const char* fieldBase,
+                       int firstHintEntry, DotChain chain);
     // limit > 0: a field whose limit stops typing only (LimitedLineEdit).
     QLineEdit* lineEdit(Panel& panel, ParameterKey key, const char* name, int width, int limit = 0);
     QCheckBox* checkBox(Panel& panel, ParameterKey key, const char* name);

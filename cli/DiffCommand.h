@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CliCommand.h"
+
+// kt40512-cli diff CONFIG_A CONFIG_B [--html FILE]: what differs between two configurations, in
+// the user's terms, and whether they compile to the same banks; with --html the same report as
+// one HTML page. Files that cannot be read are named on standard error and the rest is compared.
+// Exit status 0 when both hold the same settings and compile to the same banks, 1 when anything
+// differs or a part could not be compared, 2 on bad usage or when nothing could be compared.
+class DiffCommand final : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("diff"); }
+    QString usage() const override { return QStringLiteral("CONFIG_A CONFIG_B [--html FILE]"); }
+    int run(const QStringList& arguments, Context& context) const override;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "configuration/ConfigurationChange.h"
+
+#include <QList>
+#include <QString>
+
+class TextTable;
+
+// Collects the changes of one section as the comparisons find them, and gives the texts a
+// value is shown with.
+class ChangeList final {
+public:
+    using Kind = ConfigurationChange::Kind;
+
+    ChangeList(ConfigurationChange::Section section, const TextTable& texts);
+
+    const TextTable& texts() const { return m_texts; }
+    // A check box as the user sees it: the text table's "on" or "off".
+    QString flag(bool on) const;
+
+    // A Changed entry when the two shown values differ.
+    void compare(const QString& item, const QString& field, const QString& before,
+                 const QString& after);
+    // A Changed entry without its values when the two secrets differ.
+    void compareSecret(const QString& item, const QString& field, const QString& before,
+                       const QString& after);
+    void add(const QString& item, const QString& field, Kind kind, const QString& before,
+             const QString& after);
+    // A field of an item only one side holds: its value after when Inserted, else before.
+    void addOneSided(const QString& item, const QString& field, Kind kind, const QString& value);
+
+    const QList<ConfigurationChange>& changes() const { return m_changes; }
+
+private:
+    ConfigurationChange::Section m_section;
+    const TextTable& m_texts;
+    QList<ConfigurationChange> m_changes;
+};

@@ -1,0 +1,65 @@
+#include "configuration/DiffTexts.h"
+
+#include "common/TextFormat.h"
+#include "configuration/BankComparison.h"
+#include "texts/TextTable.h"
+
+namespace DiffTexts {
+
+QString sectionTitle(ConfigurationChange::Section section, const TextTable& texts)
+{
+    using Section = ConfigurationChange::Section;
+    switch (section) {
+    case Section::Parameters:
+        return texts.text(ParametersSection);
+    case Section::Channels:
+        return texts.text(ChannelsSection);
+    case Section::Publish:
+        return texts.text(PublishSection);
+    case Section::Subscribe:
+        break;
+    }
+    return texts.text(SubscribeSection);
+}
+
+QString kindText(ConfigurationChange::Kind kind, const TextTable& texts)
+{
+    using Kind = ConfigurationChange::Kind;
+    switch (kind) {
+    case Kind::Changed:
+        return texts.text(Changed);
+    case Kind::Inserted:
+        return texts.text(Inserted);
+    case Kind::Removed:
+        return texts.text(Removed);
+    case Kind::Replaced:
+        break;
+    }
+    return texts.text(Replaced);
+}
+
+QString bankVerdict(const BankComparison& banks, const TextTable& texts)
+{
+    using Outcome = BankComparison::Outcome;
+    switch (banks.outcome) {
+    case Outcome::Same:
+        return texts.text(BanksSame);
+    case Outcome::Differ:
+        return texts.text(BanksDiffer);
+    case Outcome::NotCompared:
+        break;
+    }
+    return texts.text(BanksNotCompared);
+}
+
+QStringList bankDetails(const BankComparison& banks, const TextTable& texts)
+{
+    QStringList lines;
+    for (const BankComparison::Sizes& sizes : banks.differing) {
+        lines.append(TextFormat::format(texts.text(BankSizes),
+                                        {qint64(sizes.bank), sizes.before, sizes.after}));
+    }
+    return lines + banks.refusals;
+}
+
+} // namespace DiffTexts

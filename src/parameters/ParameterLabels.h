@@ -1,0 +1,34 @@
+#pragma once
+
+#include "parameters/ParameterKey.h"
+
+#include <QStringList>
+
+#include <array>
+
+class TextTable;
+
+// What the parameter window calls each key: the panel and the row that show it, and the texts
+// of its lists. The window and every report that names a parameter read them here, so a key is
+// named the same wherever the user meets it.
+namespace ParameterLabels {
+
+inline constexpr int PanelCount = 8;
+
+// The captions of the panels, in the window's order.
+const std::array<int, PanelCount>& panelEntries();
+
+struct Label {
+    int panelEntry;   // the panel's caption
+    int captionEntry; // the row's caption; -1 for the hidden port fields, which have none
+    // The byte 0 to 3 of an address row's four fields; -1 for a key shown alone. A row's check
+    // box is a key of its own beside the address.
+    int octet = -1;
+};
+
+const Label& of(ParameterKey key);
+
+// The texts a list key offers, in the order of its stored positions; empty for other keys.
+QStringList choices(ParameterKey key, const TextTable& texts);
+
+} // namespace ParameterLabels
