@@ -12,6 +12,7 @@
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/VariableGridRows.h"
 #include "state/AppState.h"
+#include "widgets/ButtonKey.h"
 #include "widgets/DataMapPage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -170,6 +171,9 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
     connect(Btn_DelIODD, &QPushButton::clicked, this, &TFIO_Link_Set_Access::Btn_DelIODDClick);
     setPageControl(PageControl1);
     okSavesFile();
+    // Keys that click the buttons; the hints name them (Set_Lang).
+    setButtonKey(Btn_InsIODD, Qt::CTRL | Qt::Key_I);
+    setButtonKey(Btn_DelIODD, Qt::CTRL | Qt::Key_Delete);
 
     setClientSize(ClientWidth, ClientHeight, Sizing::Fixed);
     Set_Lang();
@@ -335,7 +339,7 @@ void TFIO_Link_Set_Access::Set_Lang()
     const QList<PictureButton*> buttons{Btn_OK, Btn_Cancel, Btn_InsIODD, Btn_DelIODD};
     for (int i = 0; i < buttons.size(); ++i) {
         buttons[i]->setText(m_state.text(1202 + i));
-        buttons[i]->setToolTip(m_state.text(1206 + i));
+        setHintWithKey(buttons[i], m_state.text(1206 + i));
     }
     L_IO_Channels_Title->setText(m_state.text(1210));
     const auto headers = [this](TextGrid* grid, std::initializer_list<int> entries) {

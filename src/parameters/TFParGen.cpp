@@ -688,7 +688,7 @@ void TFParGen::showField(Key key)
             }
         }
     }
-    CPG->showWidget(target);
+    // The group expands the panel and scrolls the field into view as it takes the focus.
     target->setFocus(Qt::OtherFocusReason);
     // The refused value is replaced, not extended, by what the user types next.
     if (auto* field = qobject_cast<QLineEdit*>(target))

@@ -9,7 +9,6 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
-#include "state/AppState.h"
 #include "shell/MakerSite.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
@@ -18,7 +17,9 @@
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
 #include "shell/VersionCheck.h"
+#include "state/AppState.h"
 #include "update/TFBoot.h"
+#include "widgets/ButtonKey.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/UrlOpener.h"
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 constexpr int nameFrameLeft = 80;
@@ -98,6 +101,22 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     Btn_CreateBin = addStepButton("Btn_CreateBin", QStringLiteral("update"), 80, 288);
     for (PictureButton* button : {Btn_Info, Btn_Opz, Btn_Close})
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    // A key clicks its button, so a greyed button stays as deaf to it as to the mouse; the hints
+    // name the keys (Set_Lang).
+    const std::pair<PictureButton*, QKeyCombination> keys[] = {
+        {Btn_New, Qt::CTRL | Qt::Key_N},
+        {Btn_Open, Qt::CTRL | Qt::Key_O},
+        // The number of each step as its label shows it.
+        {Btn_Prm_Gen, Qt::CTRL | Qt::Key_2},
+        {Btn_IOLink_Set_Access, Qt::CTRL | Qt::Key_3},
+        {Btn_MQTT_Set_Topic, Qt::CTRL | Qt::Key_4},
+        {Btn_CreateBin, Qt::CTRL | Qt::Key_5},
+        {Btn_Opz, Qt::CTRL | Qt::Key_Comma},
+        {Btn_Info, QKeyCombination(Qt::Key_F1)},
+        {Btn_Close, Qt::CTRL | Qt::Key_Q},
+    };
+    for (const auto& [button, key] : keys)
+        setButtonKey(button, key);
     // The keyboard walks the steps in their order before the corner buttons.
     const QList<QWidget*> tabOrder{
         Btn_New,  Btn_Open, Btn_Prm_Gen, Btn_IOLink_Set_Access, Btn_MQTT_Set_Topic, Btn_CreateBin,
@@ -177,21 +196,21 @@ void TFFabricoreFirmWare::Set_Lang()
     WindowLook::setText(L_Begin, m_state.text(0));
     for (int step = 0; step < m_stepLabels.size(); ++step)
         WindowLook::setText(m_stepLabels[step], m_state.text(1 + step));
-    Btn_Info->setToolTip(m_state.text(12));
-    Btn_Opz->setToolTip(m_state.text(13));
-    Btn_Close->setToolTip(m_state.text(14));
+    setHintWithKey(Btn_Info, m_state.text(12));
+    setHintWithKey(Btn_Opz, m_state.text(13));
+    setHintWithKey(Btn_Close, m_state.text(14));
     Btn_New->setText(m_state.text(15));
     Btn_Open->setText(m_state.text(16));
     Btn_Prm_Gen->setText(m_state.text(20));
     Btn_IOLink_Set_Access->setText(m_state.text(21));
     Btn_MQTT_Set_Topic->setText(m_state.text(53));
     Btn_CreateBin->setText(m_state.text(17));
-    Btn_New->setToolTip(m_state.text(22));
-    Btn_Open->setToolTip(m_state.text(23));
-    Btn_Prm_Gen->setToolTip(m_state.text(24));
-    Btn_IOLink_Set_Access->setToolTip(m_state.text(25));
-    Btn_MQTT_Set_Topic->setToolTip(m_state.text(54));
-    Btn_CreateBin->setToolTip(m_state.text(26));
+    setHintWithKey(Btn_New, m_state.text(22));
+    setHintWithKey(Btn_Open, m_state.text(23));
+    setHintWithKey(Btn_Prm_Gen, m_state.text(24));
+    setHintWithKey(Btn_IOLink_Set_Access, m_state.text(25));
+    setHintWithKey(Btn_MQTT_Set_Topic, m_state.text(54));
+    setHintWithKey(Btn_CreateBin, m_state.text(26));
     WindowLook::setText(LL_Update, QStringLiteral("<a href=\"%1\">%2</a>")
                                        .arg(MakerSite::downloadPage().toString(),
                                             m_state.text(19).toHtmlEscaped()));

@@ -126,16 +126,16 @@ void CategoryPanel::mousePressEvent(QMouseEvent* event)
 
 void CategoryPanel::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!event->isAutoRepeat())
-            toggle();
-        break;
-    default:
+    // A key a control of the body leaves unused comes up here too: Enter in a field is the
+    // window's, and folding the panel under the user's hands would hide the field.
+    const bool toggleKey = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                           event->key() == Qt::Key_Enter;
+    if (!toggleKey || !hasFocus()) {
         QWidget::keyPressEvent(event);
+        return;
     }
+    if (!event->isAutoRepeat())
+        toggle();
 }
 
 void CategoryPanel::focusInEvent(QFocusEvent* event)

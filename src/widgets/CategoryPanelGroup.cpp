@@ -8,11 +8,18 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+namespace {
+// The focused control keeps a little of what lies around it in view.
+constexpr int FocusMargin = 6;
+} // namespace
+
 CategoryPanelGroup::CategoryPanelGroup(QWidget* parent)
     : QScrollArea(parent)
     , m_column(new QWidget)
     , m_layout(new QVBoxLayout(m_column))
 {
+    // A bare container: a tab stop here would show the user nothing.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
@@ -27,6 +34,11 @@ CategoryPanelGroup::CategoryPanelGroup(QWidget* parent)
     // Keeps the panels at the top when they are shorter than the viewport.
     m_layout->addStretch(1);
     setWidget(m_column);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_column->isAncestorOf(now))
+            showFocus(now);
+    });
 }
 
 void CategoryPanelGroup::addPanel(CategoryPanel* panel)
@@ -53,9 +65,10 @@ QList<CategoryPanel*> CategoryPanelGroup::panels() const
     return panels;
 }
 
-void CategoryPanelGroup::showWidget(QWidget* widget)
+void CategoryPanelGroup::showFocus(QWidget* widget)
 {
-    for (QWidget* w = widget; w && w != m_column; w = w->parentWidget()) {
+    // The panels that hold the widget; a header that takes the focus leaves its panel as it is.
+    for (QWidget* w = widget->parentWidget(); w && w != m_column; w = w->parentWidget()) {
         if (auto* panel = qobject_cast<CategoryPanel*>(w))
             panel->setExpanded(true);
     }
@@ -63,7 +76,27 @@ void CategoryPanelGroup::showWidget(QWidget* widget)
     // requests, one level per round: let them run now, so that the widget's place is known.
     for (int level = 0; level < 3; ++level)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    ensureWidgetVisible(widget);
+
+    // Of a panel only its header: a panel taller than the view would push it out.
+    QRect area = widget->rect();
+    if (auto* panel = qobject_cast<CategoryPanel*>(widget))
+        area.setHeight(panel->headerHeight());
+    area.moveTopLeft(widget->mapTo(m_column, QPoint(0, 0)));
+    area.adjust(0, -FocusMargin, 0, FocusMargin);
+    // The top wins when the area is taller than the view.
+    QScrollBar* bar = verticalScrollBar();
+    const int view = viewport()->height();
+    if (area.bottom() >= bar->value() + view)
+        bar->setValue(area.bottom() + 1 - view);
+    if (area.top() < bar->value())
+        bar->setValue(area.top());
+}
+
+bool CategoryPanelGroup::focusNextPrevChild(bool next)
+{
+    // The new focus is in view already (showFocus). QScrollArea's own scrolling would show a
+    // header's whole panel instead, and lose the header when the panel is taller than the view.
+    return QWidget::focusNextPrevChild(next);
 }
 
 void CategoryPanelGroup::showEvent(QShowEvent* event)

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -671,6 +672,48 @@ TEST_F(IoLinkWindow, DoubleClickInsertsTheDeviceChosenInTheCatalog)
     click("Btn_DelIODD");
     EXPECT_EQ(channels->cell(3, Rows::FileName), QString());
     EXPECT_EQ(column(grid("ACG_Events"), Rows::EvEnable), QStringList{u"N"_s});
+}
+
+// Ctrl+I and Ctrl+Delete press Insert and Delete, and the hints name the keys; OK and Cancel
+// have no key of their own and their hints stay as they were.
+TEST_F(IoLinkWindow, KeysInsertAndDeleteTheDeviceAndTheHintsNameThem)
+{
+    prepare([](IoLinkConfiguration&) {});
+    open();
+    const struct {
+        const char* button;
+        int hint;
+        QString key;
+    } hints[] = {{"Btn_OK", 1206, {}},
+                 {"Btn_Cancel", 1207, {}},
+                 {"Btn_InsIODD", 1208, u" (Ctrl+I)"_s},
+                 {"Btn_DelIODD", 1209, u" (Ctrl+Del)"_s}};
+    for (const auto& h : hints)
+        EXPECT_EQ(child<QPushButton>(h.button)->toolTip(), state.text(h.hint) + h.key) << h.button;
+
+    const auto press = [this](const char* button, Qt::Key key) {
+        QSignalSpy clicked(child<QPushButton>(button), &QAbstractButton::clicked);
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        EXPECT_TRUE(clicked.wait()) << button;
+    };
+    TextGrid* channels = grid("ACG_IODD");
+    whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
+        auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (list->cell(row, 2) == u"Word16InThreeEvents.xml"_s)
+                list->setCurrentCell(row, 0);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
+    });
+    selectChannel(4);
+    press("Btn_InsIODD", Qt::Key_I);
+    EXPECT_EQ(channels->cell(3, Rows::FileName), u"Word16InThreeEvents.xml"_s);
+
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    press("Btn_DelIODD", Qt::Key_Delete);
+    EXPECT_EQ(MessageBox::lastText(), state.text(1243));
+    EXPECT_EQ(channels->cell(3, Rows::FileName), QString());
 }
 
 // The identity page shows the device's symbol and its maker's logo, bounded in size, from the

@@ -1,7 +1,7 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/TFParGen.h"
-#include "state/AppState.h"
 #include "shell/Configurations.h"
+#include "state/AppState.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
 #include "widgets/CategoryPanel.h"
@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +71,32 @@ protected:
         for (QWidget* lead : leads)
             names.append(lead->objectName());
         return names;
+    }
+
+    // For the keyboard: key events go to the focus widget of the active window.
+    void openActive()
+    {
+        open();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QScrollArea* group() const { return control<QScrollArea>(u"CPG"_s); }
+
+    // Whether the user sees the widget whole in the group's view; of a panel, its header.
+    bool inView(const QWidget* widget) const
+    {
+        QRect area = widget->rect();
+        if (auto* panel = qobject_cast<const CategoryPanel*>(widget))
+            area.setHeight(panel->headerHeight());
+        area.moveTopLeft(widget->mapTo(group()->viewport(), area.topLeft()));
+        return group()->viewport()->rect().contains(area);
+    }
+
+    static QWidget* pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return QApplication::focusWidget();
     }
 
     void click(const QString& name) { QTest::mouseClick(control(name), Qt::LeftButton); }
@@ -367,6 +395,140 @@ TEST_F(ParGenWindow, RefusedCheckPutsTheFocusOnTheField)
         EXPECT_TRUE(control<CategoryPanel>(c.panel)->isExpanded()) << c.name;
         const QRect shown(focus->mapTo(group->viewport(), QPoint(0, 0)), focus->size());
         EXPECT_TRUE(group->viewport()->rect().contains(shown)) << c.name << " is off-screen";
+        window->hide();
+    }
+}
+
+// Enter in a control is left to the window: it never folds the panel that holds the control.
+// Only the focused header folds and unfolds its panel.
+TEST_F(ParGenWindow, EnterFoldsAPanelOnlyFromItsHeader)
+{
+    openActive();
+    const struct {
+        QString field;
+        Qt::Key key;
+        QString panel;
+    } cases[] = {
+        {u"E_MQTT_Server"_s, Qt::Key_Return, u"CP_MQTT"_s},
+        {u"E_MQTT_Server"_s, Qt::Key_Enter, u"CP_MQTT"_s},
+        {u"E_Ethernet_IP2"_s, Qt::Key_Return, u"CP_Ethernet"_s},
+        {u"CB_MQTT_WillFlag"_s, Qt::Key_Return, u"CP_MQTT"_s},
+        {u"CB_IOLink_SelectDevice"_s, Qt::Key_Return, u"CP_IOLink"_s},
+        {u"E_NTP_Server_URL"_s, Qt::Key_Enter, u"CP_NTP"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        control(c.field)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(pressOnFocus(c.key), control(c.field));
+        EXPECT_TRUE(control<CategoryPanel>(c.panel)->isExpanded());
+        EXPECT_TRUE(control(c.field)->isVisible());
+        EXPECT_TRUE(window->isVisible()) << "Enter in a field is no OK here";
+    }
+
+    auto* panel = control<CategoryPanel>(u"CP_MQTT"_s);
+    panel->setFocus(Qt::TabFocusReason);
+    for (const bool expanded : {false, true}) {
+        pressOnFocus(Qt::Key_Return);
+        EXPECT_EQ(panel->isExpanded(), expanded);
+    }
+}
+
+// Tab from the last button of the window walks the panels' headers and controls and back to
+// the buttons: every stop is a control the user sees, in view, never a container.
+TEST_F(ParGenWindow, TabStopsAreVisibleControlsInView)
+{
+    openActive();
+    // Panels taller than the view, as on a small screen.
+    window->resize(window->width(), window->minimumHeight());
+    QApplication::processEvents();
+    ASSERT_LT(group()->viewport()->height(), control(u"CP_WiFi"_s)->height());
+
+    control(u"Btn_Cancel"_s)->setFocus(Qt::TabFocusReason);
+    QStringList walk;
+    for (QWidget* focus = pressOnFocus(Qt::Key_Tab);
+         focus && focus != control(u"Btn_Cancel"_s) && walk.size() < 200;
+         focus = pressOnFocus(Qt::Key_Tab)) {
+        const QString name = focus->objectName();
+        walk.append(name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(focus->isVisible());
+        const QStringList controlPrefixes{u"CP_"_s, u"E_"_s, u"CB_"_s, u"Btn_"_s};
+        EXPECT_TRUE(std::any_of(controlPrefixes.begin(), controlPrefixes.end(),
+                                [&](const QString& prefix) { return name.startsWith(prefix); }))
+            << "a stop that is no control";
+        if (group()->widget()->isAncestorOf(focus)) {
+            EXPECT_TRUE(inView(focus));
+        }
+    }
+    ASSERT_FALSE(walk.isEmpty());
+    EXPECT_EQ(walk.first(), u"CP_Ethernet_Connection"_s);
+    EXPECT_EQ(walk.filter(QRegularExpression(u"^CP_"_s)).size(), 8);
+    EXPECT_EQ(walk.last(), u"Btn_OK"_s);
+}
+
+// However a control of a panel gets the focus, the group shows it: scrolled into view, its
+// panel expanded. A header that gets the focus leaves its panel as it is.
+TEST_F(ParGenWindow, FocusedControlIsBroughtIntoView)
+{
+    const struct {
+        const char* how;
+        QString collapsed; // a panel folded first
+        bool scrolledToBottom;
+        std::function<void()> move;
+        QString focus;
+        bool expanded; // the panel of the focus afterwards
+    } cases[] = {
+        {"Shift+Tab from OK",
+         {},
+         false,
+         [this] {
+             control(u"Btn_OK"_s)->setFocus(Qt::TabFocusReason);
+             pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
+         },
+         u"E_WebServer_Password"_s,
+         true},
+        {"Tab from Cancel",
+         {},
+         true,
+         [this] {
+             control(u"Btn_Cancel"_s)->setFocus(Qt::TabFocusReason);
+             pressOnFocus(Qt::Key_Tab);
+         },
+         u"CP_Ethernet_Connection"_s,
+         true},
+        {"by the program",
+         {},
+         false,
+         [this] { control(u"E_NTP_Poll_Time"_s)->setFocus(); },
+         u"E_NTP_Poll_Time"_s,
+         true},
+        {"by the program into a folded panel", u"CP_TLS"_s, false,
+         [this] { control(u"CB_TLS_Enable"_s)->setFocus(); }, u"CB_TLS_Enable"_s, true},
+        {"Tab onto a folded header", u"CP_NTP"_s, false,
+         [this] {
+             control(u"CB_TLS_Enable"_s)->setFocus(Qt::TabFocusReason);
+             pressOnFocus(Qt::Key_Tab);
+         },
+         u"CP_NTP"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        openActive();
+        if (!c.collapsed.isEmpty())
+            control<CategoryPanel>(c.collapsed)->setExpanded(false);
+        QApplication::processEvents();
+        QScrollBar* scroll = group()->verticalScrollBar();
+        scroll->setValue(c.scrolledToBottom ? scroll->maximum() : 0);
+        c.move();
+        const QWidget* now = QApplication::focusWidget();
+        EXPECT_EQ(now ? now->objectName() : QString(), c.focus);
+        QWidget* focus = control(c.focus);
+        EXPECT_TRUE(focus->isVisible());
+        EXPECT_TRUE(inView(focus));
+        QWidget* panel = focus;
+        while (!qobject_cast<CategoryPanel*>(panel))
+            panel = panel->parentWidget();
+        EXPECT_EQ(static_cast<CategoryPanel*>(panel)->isExpanded(), c.expanded);
         window->hide();
     }
 }

@@ -4,7 +4,6 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
-#include "state/AppState.h"
 #include "shell/MakerSite.h"
 #include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"
@@ -12,6 +11,7 @@
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
 #include "shell/VersionCheck.h"
+#include "state/AppState.h"
 #include "support/ModalDialog.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -21,10 +21,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +34,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +45,21 @@ namespace {
 
 const char* const stepButtons[] = {"Btn_Prm_Gen", "Btn_IOLink_Set_Access", "Btn_MQTT_Set_Topic",
                                    "Btn_CreateBin"};
+
+// The buttons' keys, as their hints name them after the text of the given entry.
+struct KeyedButton {
+    const char* button;
+    const char* key;
+    int hint;
+    const char* opens; // the window a click opens while no configuration is open; "" for none
+};
+const KeyedButton keyedButtons[] = {
+    {"Btn_New", "Ctrl+N", 22, "FNew_Project"}, {"Btn_Open", "Ctrl+O", 23, "FOpenConf"},
+    {"Btn_Prm_Gen", "Ctrl+2", 24, ""},         {"Btn_IOLink_Set_Access", "Ctrl+3", 25, ""},
+    {"Btn_MQTT_Set_Topic", "Ctrl+4", 54, ""},  {"Btn_CreateBin", "Ctrl+5", 26, ""},
+    {"Btn_Opz", "Ctrl+,", 13, "FSoftOptions"}, {"Btn_Info", "F1", 12, "FAbout"},
+    {"Btn_Close", "Ctrl+Q", 14, ""}, // closes the main window: the last
+};
 
 class MainWindow : public testing::Test {
 protected:
@@ -70,6 +88,18 @@ protected:
     QString labelText(const char* name) const { return control<QLabel>(name)->text(); }
 
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+
+    // A key, written as a hint writes it, pressed on the main window made active.
+    void press(const char* key)
+    {
+        // Not qWaitForWindowActive: it counts the main window active while a dialog just closed
+        // still holds the activation.
+        window->activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }));
+        const QKeyCombination combination = QKeySequence(QString::fromLatin1(key))[0];
+        QTest::keyClick(window.get(), combination.key(), combination.keyboardModifiers());
+    }
 
     void writeSettings(const QByteArray& xml)
     {
@@ -283,27 +313,28 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
 
     struct Shown {
         const char* name;
-        int caption; // -1: none
-        int hint;    // -1: none
+        int caption;     // -1: none
+        int hint;        // -1: none
+        const char* key; // named after the hint
     };
     const Shown shown[] = {
-        {"L_Begin", 0, -1},
-        {"L_Step_1", 1, -1},
-        {"L_Step_2", 2, -1},
-        {"L_Step_3", 3, -1},
-        {"L_Step_4", 4, -1},
-        {"L_Step_5", 5, -1},
-        {"L_Name_Conf", 9, -1},
-        {"L_Name_Conf_L2", 10, -1},
-        {"Btn_Info", -1, 12},
-        {"Btn_Opz", -1, 13},
-        {"Btn_Close", -1, 14},
-        {"Btn_New", 15, 22},
-        {"Btn_Open", 16, 23},
-        {"Btn_Prm_Gen", 20, 24},
-        {"Btn_IOLink_Set_Access", 21, 25},
-        {"Btn_MQTT_Set_Topic", 53, 54},
-        {"Btn_CreateBin", 17, 26},
+        {"L_Begin", 0, -1, ""},
+        {"L_Step_1", 1, -1, ""},
+        {"L_Step_2", 2, -1, ""},
+        {"L_Step_3", 3, -1, ""},
+        {"L_Step_4", 4, -1, ""},
+        {"L_Step_5", 5, -1, ""},
+        {"L_Name_Conf", 9, -1, ""},
+        {"L_Name_Conf_L2", 10, -1, ""},
+        {"Btn_Info", -1, 12, " (F1)"},
+        {"Btn_Opz", -1, 13, " (Ctrl+,)"},
+        {"Btn_Close", -1, 14, " (Ctrl+Q)"},
+        {"Btn_New", 15, 22, " (Ctrl+N)"},
+        {"Btn_Open", 16, 23, " (Ctrl+O)"},
+        {"Btn_Prm_Gen", 20, 24, " (Ctrl+2)"},
+        {"Btn_IOLink_Set_Access", 21, 25, " (Ctrl+3)"},
+        {"Btn_MQTT_Set_Topic", 53, 54, " (Ctrl+4)"},
+        {"Btn_CreateBin", 17, 26, " (Ctrl+5)"},
     };
     for (const Shown& s : shown) {
         const QWidget* widget = control(s.name);
@@ -313,7 +344,8 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
             EXPECT_EQ(caption, QStringLiteral("T%1").arg(s.caption)) << s.name;
         }
         if (s.hint >= 0) {
-            EXPECT_EQ(widget->toolTip(), QStringLiteral("T%1").arg(s.hint)) << s.name;
+            EXPECT_EQ(widget->toolTip(), QStringLiteral("T%1").arg(s.hint) + QLatin1String(s.key))
+                << s.name;
         }
     }
     EXPECT_EQ(window->windowTitle(), ProductIdentity::SW_Title);
@@ -327,6 +359,43 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
 
     click("Btn_Prm_Gen");
     EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18")) << "messages follow the table";
+}
+
+// Each button's key clicks it, as the mouse does, and its hint names the key; a greyed button
+// stays deaf to its key as to the mouse. Whether a greyed button's key did nothing is known by
+// the key of another button pressed after it: a click the first key had started would come
+// first.
+TEST_F(MainWindow, KeysClickTheirButtonsAndTheHintsNameThem)
+{
+    start();
+    for (const KeyedButton& k : keyedButtons) {
+        SCOPED_TRACE(k.button);
+        auto* button = control<QAbstractButton>(k.button);
+        EXPECT_EQ(button->toolTip(),
+                  state.text(k.hint) + QStringLiteral(" (%1)").arg(QLatin1String(k.key)));
+
+        const ModalDialogCloser closer;
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        // Another button that opens nothing and leaves the window open.
+        const KeyedButton& other = *std::find_if(
+            std::begin(keyedButtons), std::end(keyedButtons), [&](const KeyedButton& b) {
+                return &b != &k && *b.opens == '\0' && qstrcmp(b.button, "Btn_Close") != 0;
+            });
+        QSignalSpy otherClicked(control<QAbstractButton>(other.button), &QAbstractButton::clicked);
+        button->setEnabled(false);
+        press(k.key);
+        press(other.key);
+        ASSERT_TRUE(otherClicked.wait());
+        EXPECT_TRUE(clicked.isEmpty());
+        EXPECT_TRUE(closer.closed().isEmpty());
+        EXPECT_TRUE(window->isVisible());
+
+        button->setEnabled(true);
+        press(k.key);
+        ASSERT_TRUE(clicked.wait());
+        EXPECT_EQ(closer.closed().join(u','), QLatin1String(k.opens));
+    }
+    EXPECT_FALSE(window->isVisible()) << "Ctrl+Q closes the main window";
 }
 
 TEST_F(MainWindow, NewConfigurationThroughStepOne)

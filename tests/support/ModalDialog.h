@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -23,3 +25,28 @@ template <typename Dialog> void whenModalOpens(std::function<void(Dialog*)> act,
         }
     });
 }
+
+// While it lives, cancels every modal dialog as soon as it opens and keeps the dialogs' object
+// names in the order they opened: for tests of what may open a dialog, or must not.
+class ModalDialogCloser final {
+public:
+    ModalDialogCloser()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                m_closed.append(dialog->objectName());
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    ModalDialogCloser(const ModalDialogCloser&) = delete;
+    ModalDialogCloser& operator=(const ModalDialogCloser&) = delete;
+
+    const QStringList& closed() const { return m_closed; }
+
+private:
+    QTimer m_timer;
+    QStringList m_closed;
+};
