@@ -7,15 +7,13 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
-#include "shell/Configurations.h"
+#include "shell/ConfiguredWindowsFixture.h"
 #include "shell/TFAbout.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
 #include "state/AppState.h"
-#include "support/WindowTestFixture.h"
-#include "update/EchoClient.h"
 #include "update/TFBoot.h"
 #include "widgets/TextGrid.h"
 
@@ -38,30 +36,8 @@ namespace {
 
 using Key = ParameterKey;
 
-// An echo client that must never be asked: Enter starts no update.
-class UnaskedEchoClient final : public EchoClient {
-public:
-    int ping(const QString& host, const QByteArray&, int, const std::function<void()>&) override
-    {
-        ADD_FAILURE() << "a device test was started for " << host.toStdString();
-        return 0;
-    }
-};
-
-class AllWindows : public WindowTestFixture {
+class AllWindows : public ConfiguredWindowsFixture {
 protected:
-    void SetUp() override
-    {
-        WindowTestFixture::SetUp();
-        // Loopback only, should the update window ever test its address here.
-        state.Last_IP_Address = u"127.0.0.1"_s;
-        ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
-        // A parameter set that passes its check, so that OK would close the window.
-        ParameterSet parameters;
-        parameters.setValue(Key::NTP_Poll_Time, u"60"_s);
-        ParGenFile::write(parameters, state.File_ParGen);
-    }
-
     static void show(QWidget* window)
     {
         window->show();

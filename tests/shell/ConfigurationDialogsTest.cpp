@@ -1,6 +1,6 @@
-#include "state/AppState.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
+#include "state/AppState.h"
 #include "support/WindowTestFixture.h"
 #include "widgets/MessageBox.h"
 

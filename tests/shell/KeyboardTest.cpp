@@ -8,16 +8,12 @@
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicColumns.h"
 #include "mqtt/TopicFile.h"
-#include "parameters/ParGenFile.h"
-#include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
-#include "shell/Configurations.h"
+#include "shell/ConfiguredWindowsFixture.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
 #include "state/AppState.h"
-#include "support/WindowTestFixture.h"
-#include "update/EchoClient.h"
 #include "update/TFBoot.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
@@ -41,32 +37,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Key = ParameterKey;
-
-// An echo client that must never be asked: no key here starts an update.
-class UnaskedEchoClient final : public EchoClient {
-public:
-    int ping(const QString& host, const QByteArray&, int, const std::function<void()>&) override
-    {
-        ADD_FAILURE() << "a device test was started for " << host.toStdString();
-        return 0;
-    }
-};
-
-class Keyboard : public WindowTestFixture {
+class Keyboard : public ConfiguredWindowsFixture {
 protected:
     using Opener = std::function<std::unique_ptr<QDialog>()>;
-
-    void SetUp() override
-    {
-        WindowTestFixture::SetUp();
-        state.Last_IP_Address = u"127.0.0.1"_s;
-        ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
-        // A parameter set that passes its check, so that OK closes the window.
-        ParameterSet parameters;
-        parameters.setValue(Key::NTP_Poll_Time, u"60"_s);
-        ParGenFile::write(parameters, state.File_ParGen);
-    }
 
     template <typename Window> Opener opener()
     {
