@@ -60,6 +60,16 @@ std::array<Version, 2> twoVersions(const QString& conf)
     return {first, second};
 }
 
+// Where the system cannot exchange two folders in one step (Windows), a compile stopped between
+// the two renames of the fallback leaves no bin and the whole old set aside, which the next
+// compile puts back first: the set aside, or none.
+std::optional<Entries> setAside(const QString& conf)
+{
+    const QStringList aside =
+        QDir(conf).entryList({QStringLiteral(".bin.old-*")}, QDir::Dirs | QDir::Hidden);
+    return aside.size() == 1 ? entries(conf + u'/' + aside.first()) : std::nullopt;
+}
+
 std::string described(const std::optional<Entries>& bin, const std::array<Entries, 2>& sets)
 {
     if (!bin)
@@ -75,7 +85,8 @@ std::string described(const std::optional<Entries>& bin, const std::array<Entrie
 }
 
 // A compile killed at any moment leaves bin with the set it held before or the set of the
-// compile, never a mix; the next compile leaves nothing of the killed ones behind.
+// compile, never a mix (or, on Windows, the old set whole beside a missing bin, until the next
+// compile); the next compile leaves nothing of the killed ones behind.
 TEST(CompileKill, BinHoldsTheOldOrTheNewSetWhereverTheCompileIsKilled)
 {
     QTemporaryDir dir;
@@ -117,9 +128,11 @@ TEST(CompileKill, BinHoldsTheOldOrTheNewSetWhereverTheCompileIsKilled)
         process.kill(); // SIGKILL to this child only
         process.waitForFinished(60000);
         const std::optional<Entries> after = entries(bin);
-        EXPECT_TRUE(after == before || after == sets[std::size_t(round % 2)])
+        const bool betweenRenames = !after && before && setAside(conf) == before;
+        EXPECT_TRUE(after == before || after == sets[std::size_t(round % 2)] || betweenRenames)
             << "round " << round << ": " << described(after, sets);
-        before = after;
+        if (!betweenRenames)
+            before = after;
     }
 
     versions[0].writeTo(conf);

@@ -6,6 +6,7 @@
 #include "mqtt/TopicColumns.h"
 #include "parameters/ParameterKey.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -192,8 +193,10 @@ TEST(CliDiff, AnUnreadableFileIsNamedAndTheRestIsCompared)
     const CliRun run = diff(folders);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith(
-        "kt40512-cli diff: " + folders.after().toUtf8() + ": The file \"" +
-        folders.afterFile(DiffTest::ParGenName).toUtf8() + "\" is not well-formed XML"))
+        "kt40512-cli diff: " + QDir::toNativeSeparators(folders.after()).toUtf8() +
+        ": The file \"" +
+        QDir::toNativeSeparators(folders.afterFile(DiffTest::ParGenName)).toUtf8() +
+        "\" is not well-formed XML"))
         << run.err.constData();
     EXPECT_TRUE(run.out.contains(R"(  Channel #01 | Pin 4 Mode | changed | "IO-Link" -> "DIn")"))
         << run.out.constData();
