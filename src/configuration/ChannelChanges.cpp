@@ -217,13 +217,6 @@ void compareLists(ChangeList& list, const QString& title, const std::vector<Item
     }
 }
 
-QString conditionText(const IoLinkConfiguration& configuration, int channel)
-{
-    const QStringList conditions = configuration.conditionTexts(channel);
-    const qint32 chosen = configuration.channel(channel).ProcDataCondition;
-    return chosen >= 0 && chosen < conditions.size() ? conditions[chosen] : QString::number(chosen);
-}
-
 // The settings of the items of a channel that kept its device, read on both sides.
 void compareItems(ChangeList& list, const QString& label, const IoLinkConfiguration& before,
                   const IoLinkConfiguration& after, int channel)
@@ -231,8 +224,8 @@ void compareItems(ChangeList& list, const QString& label, const IoLinkConfigurat
     const TextTable& texts = list.texts();
     const Side was{before.channel(channel), *before.iodd(channel)};
     const Side is{after.channel(channel), *after.iodd(channel)};
-    list.compare(label, texts.text(DiffTexts::Condition), conditionText(before, channel),
-                 conditionText(after, channel));
+    list.compare(label, texts.text(DiffTexts::Condition), before.conditionText(channel),
+                 after.conditionText(channel));
     compareLists(list, path({label, texts.text(1215)}), was.channel.Var_List, is.channel.Var_List,
                  was, is, ListRule<TVarObjValue>{variableKey, variableLabel}, variableFields);
     for (const bool In : {true, false}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configuration/ConfigurationChange.h"
+#include "parameters/ParameterLabels.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,8 @@ inline constexpr int BanksSame = 3608;
 inline constexpr int NoDifferences = 3609;
 inline constexpr int Condition = 3610;
 inline constexpr int IoddVersion = 3611;
-inline constexpr int On = 3612;
-inline constexpr int Off = 3613;
+inline constexpr int On = ParameterLabels::OnEntry;
+inline constexpr int Off = ParameterLabels::OffEntry;
 inline constexpr int TopicRow = 3614; // row number, topic
 inline constexpr int ItemHeader = 3615;
 inline constexpr int FieldHeader = 3616;

@@ -8,38 +8,6 @@
 
 namespace ParameterChanges {
 
-namespace {
-using ParameterKeys::ReadRule;
-
-constexpr int AddressBytes = 4;
-
-// The value of the row that starts at key, as the window shows it.
-QString shown(const ParameterSet& parameters, ParameterKey key, const ChangeList& list)
-{
-    const ParameterLabels::Label& label = ParameterLabels::of(key);
-    if (label.octet == 0) {
-        QStringList bytes;
-        for (int i = 0; i < AddressBytes; ++i)
-            bytes.append(parameters.value(key + i));
-        return bytes.join(u'.');
-    }
-    const ParameterKeys::Info& info = ParameterKeys::info(key);
-    switch (info.rule) {
-    case ReadRule::FlagExact:
-    case ReadRule::FlagInteger:
-        return list.flag(parameters.isOn(key));
-    case ReadRule::Index: {
-        const QStringList choices = ParameterLabels::choices(key, list.texts());
-        const int position = parameters.number(key);
-        return position >= 0 && position < choices.size() ? choices[position]
-                                                          : parameters.value(key);
-    }
-    default:
-        return parameters.value(key);
-    }
-}
-} // namespace
-
 QList<ConfigurationChange> between(const ParameterSet& before, const ParameterSet& after,
                                    const TextTable& texts)
 {
@@ -50,13 +18,12 @@ QList<ConfigurationChange> between(const ParameterSet& before, const ParameterSe
         if (label.octet > 0)
             continue; // shown with the address's first byte
         const QString panel = texts.text(label.panelEntry);
-        const QString caption = label.captionEntry >= 0
-                                    ? texts.text(label.captionEntry)
-                                    : QString::fromLatin1(ParameterKeys::info(key).name);
+        const QString caption = ParameterLabels::caption(key, texts);
         if (ParameterKeys::holdsSecret(key))
             list.compareSecret(panel, caption, before.value(key), after.value(key));
         else
-            list.compare(panel, caption, shown(before, key, list), shown(after, key, list));
+            list.compare(panel, caption, ParameterLabels::shownValue(before, key, texts),
+                         ParameterLabels::shownValue(after, key, texts));
     }
     return list.changes();
 }

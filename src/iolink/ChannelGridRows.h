@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 #include <vector>
 
 class IoLinkConfiguration;
@@ -43,6 +45,16 @@ enum EventColumn {
     EvStartBit,
     EvMnemonic
 };
+
+// The text entries of each grid's column captions, in column order: the window and the reports
+// name the columns alike.
+inline constexpr std::array<int, 7> channelCaptions{1211, 1297, 1298, 1212, 1213, 1214, 1731};
+inline constexpr std::array<int, 9> processDataInCaptions{1251, 1252, 1253, 1254, 1255,
+                                                          1256, 1257, 1259, 1260};
+inline constexpr std::array<int, 9> processDataOutCaptions{1261, 1262, 1263, 1264, 1265,
+                                                           1266, 1267, 1269, 1270};
+inline constexpr std::array<int, 7> ioOptionCaptions{1710, 1711, 1712, 1713, 1714, 1733, 1715};
+inline constexpr std::array<int, 8> eventCaptions{1717, 1718, 1719, 1720, 1721, 1722, 1723, 1724};
 
 // The choices of the list cells.
 QStringList pin4Modes();  // "Disable", "IO-Link", "DIn", "DOut"

@@ -794,6 +794,13 @@ bool IoLinkConfiguration::changeProcessDataCondition(int channel, int j)
     return true;
 }
 
+QString IoLinkConfiguration::conditionText(int channel) const
+{
+    const QStringList conditions = conditionTexts(channel);
+    const qint32 chosen = this->channel(channel).ProcDataCondition;
+    return chosen >= 0 && chosen < conditions.size() ? conditions[chosen] : QString::number(chosen);
+}
+
 QStringList IoLinkConfiguration::conditionTexts(int channel) const
 {
     QStringList lines;

@@ -127,6 +127,8 @@ public:
     bool changeProcessDataCondition(int channel, int j);
     // One line per process-data entry of the device, as the condition list shows them.
     QStringList conditionTexts(int channel) const;
+    // The line of the channel's condition; its number when the device has no such line.
+    QString conditionText(int channel) const;
 
     ChannelLists::FreePlaces Find_First_Address_Data_Free(int channelsBefore) const;
 

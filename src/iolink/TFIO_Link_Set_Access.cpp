@@ -29,6 +29,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+#include <span>
+
 namespace {
 using namespace ChannelGridRows;
 using Editor = TextGrid::Editor;
@@ -342,19 +345,18 @@ void TFIO_Link_Set_Access::Set_Lang()
         setHintWithKey(buttons[i], m_state.text(1206 + i));
     }
     L_IO_Channels_Title->setText(m_state.text(1210));
-    const auto headers = [this](TextGrid* grid, std::initializer_list<int> entries) {
+    const auto headers = [this](TextGrid* grid, std::span<const int> entries) {
         int column = 0;
         for (const int entry : entries)
             grid->setHeaderText(column++, m_state.text(entry));
     };
-    headers(ACG_IODD, {1211, 1297, 1298, 1212, 1213, 1214, 1731});
-    headers(ACG_ProcessDataIn, {1251, 1252, 1253, 1254, 1255, 1256, 1257, 1259, 1260});
-    headers(ACG_ProcessDataOut, {1261, 1262, 1263, 1264, 1265, 1266, 1267, 1269, 1270});
-    headers(ASG_Var, {1247, 1218, 1219, 1220, 1221, 1222, 1223, 1224, 1294, 1295, 1296, 1225,
-                      1226, 1271, 1272, 1273, 1274, 1275, 1276, 1734, 1737, 1729, 1227});
-    headers(ACG_IO_Options, {1710, 1711, 1712, 1713, 1714, 1733, 1715});
-    headers(ACG_Events, {1717, 1718, 1719, 1720, 1721, 1722, 1723, 1724});
-    headers(ACG_DevIde_DevVarColl, {1236, 1237, 1238});
+    headers(ACG_IODD, channelCaptions);
+    headers(ACG_ProcessDataIn, processDataInCaptions);
+    headers(ACG_ProcessDataOut, processDataOutCaptions);
+    headers(ASG_Var, VariableGridRows::captions);
+    headers(ACG_IO_Options, ioOptionCaptions);
+    headers(ACG_Events, eventCaptions);
+    headers(ACG_DevIde_DevVarColl, std::array{1236, 1237, 1238});
     const int pages[] = {1248, 1215, 1709, 1716, 1216, 1217};
     for (int i = 0; i < 6; ++i)
         PageControl1->setTabText(i, m_state.text(pages[i]));

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <vector>
 
 class IoLinkConfiguration;
@@ -39,6 +40,11 @@ public:
         ReadTime,
         Description,
     };
+
+    // The text entries of the column captions, in column order.
+    static constexpr std::array<int, Description + 1> captions{
+        1247, 1218, 1219, 1220, 1221, 1222, 1223, 1224, 1294, 1295, 1296, 1225,
+        1226, 1271, 1272, 1273, 1274, 1275, 1276, 1734, 1737, 1729, 1227};
 
     VariableGridRows(IoLinkConfiguration& configuration, int channel);
 

@@ -1,5 +1,7 @@
 #include "parameters/ParameterLabels.h"
 
+#include "parameters/ParameterKeys.h"
+#include "parameters/ParameterSet.h"
 #include "texts/TextTable.h"
 
 namespace ParameterLabels {
@@ -148,6 +150,12 @@ const Label& of(ParameterKey key)
     return labels[size_t(key)];
 }
 
+QString caption(ParameterKey key, const TextTable& texts)
+{
+    const int entry = of(key).captionEntry;
+    return entry >= 0 ? texts.text(entry) : QString::fromLatin1(ParameterKeys::info(key).name);
+}
+
 QStringList choices(ParameterKey key, const TextTable& texts)
 {
     switch (key) {
@@ -163,6 +171,30 @@ QStringList choices(ParameterKey key, const TextTable& texts)
         return entryTexts(texts, 520, 531);
     default:
         return {};
+    }
+}
+
+QString shownValue(const ParameterSet& parameters, ParameterKey key, const TextTable& texts)
+{
+    constexpr int AddressBytes = 4;
+    if (of(key).octet == 0) {
+        QStringList bytes;
+        for (int i = 0; i < AddressBytes; ++i)
+            bytes.append(parameters.value(key + i));
+        return bytes.join(u'.');
+    }
+    switch (ParameterKeys::info(key).rule) {
+    case ParameterKeys::ReadRule::FlagExact:
+    case ParameterKeys::ReadRule::FlagInteger:
+        return texts.text(parameters.isOn(key) ? OnEntry : OffEntry);
+    case ParameterKeys::ReadRule::Index: {
+        const QStringList offered = choices(key, texts);
+        const int position = parameters.number(key);
+        return position >= 0 && position < offered.size() ? offered[position]
+                                                          : parameters.value(key);
+    }
+    default:
+        return parameters.value(key);
     }
 }
 

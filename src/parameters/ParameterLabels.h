@@ -6,6 +6,7 @@
 
 #include <array>
 
+class ParameterSet;
 class TextTable;
 
 // What the parameter window calls each key: the panel and the row that show it, and the texts
@@ -27,8 +28,19 @@ struct Label {
 };
 
 const Label& of(ParameterKey key);
+// The row's caption; the key's element name for the hidden fields, which have none.
+QString caption(ParameterKey key, const TextTable& texts);
 
 // The texts a list key offers, in the order of its stored positions; empty for other keys.
 QStringList choices(ParameterKey key, const TextTable& texts);
+
+// How a check box reads in a report.
+inline constexpr int OnEntry = 3612;
+inline constexpr int OffEntry = 3613;
+
+// The value of the row that starts at key as the window shows it: an address as its dotted
+// bytes, a check box on or off, a list by the text of its choice. Secrets too: callers decide
+// whether to show them.
+QString shownValue(const ParameterSet& parameters, ParameterKey key, const TextTable& texts);
 
 } // namespace ParameterLabels
