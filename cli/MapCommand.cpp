@@ -6,35 +6,12 @@
 #include "common/SafeFile.h"
 #include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkFolder.h"
+#include "report/DataMapPicture.h"
 #include "texts/TextTable.h"
-#include "widgets/DataMapPainter.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonDocument>
-#include <QPainter>
-#include <QSvgGenerator>
-
-namespace {
-QByteArray svgPicture(const DataMap& map, const TextTable& texts)
-{
-    DataMapPainter mapPainter(map, texts, QGuiApplication::font());
-    mapPainter.setFooter(MapReport::summaryLine(map, texts));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(mapPainter.size());
-    generator.setViewBox(QRect(QPoint(0, 0), mapPainter.size()));
-    generator.setTitle(texts.text(1742));
-    QPainter painter(&generator);
-    mapPainter.paint(painter);
-    painter.end();
-    return buffer.data();
-}
-} // namespace
 
 bool MapCommand::drawsPicture(const QStringList& arguments)
 {
@@ -86,7 +63,8 @@ int MapCommand::run(const QStringList& arguments, Context& context) const
             context.out << MapReport::summaryLine(map, texts) << '\n';
         }
         if (!svgFile.isEmpty())
-            SafeFile::writeAll(svgFile, svgPicture(map, texts));
+            SafeFile::writeAll(svgFile,
+                               DataMapPicture::svg(map, texts, MapReport::summaryLine(map, texts)));
         return map.activeOverlapCount() > 0 ? Refused : Success;
     } catch (const KtError& error) {
         context.err << "kt40512-cli map: " << error.text() << '\n';

@@ -67,6 +67,11 @@ const IoLinkConfiguration* ConfigurationSnapshot::channels() const
     return m_channels ? &m_channels->configuration() : nullptr;
 }
 
+IoLinkConfiguration* ConfigurationSnapshot::channels()
+{
+    return m_channels ? &m_channels->configuration() : nullptr;
+}
+
 void ConfigurationSnapshot::compile(const QString& appFolder)
 {
     // The files the parts could not read fail the compile's reading again: said once, above.

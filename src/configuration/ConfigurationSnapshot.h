@@ -37,6 +37,8 @@ public:
     // None when the file exists but cannot be read.
     const std::optional<ParameterSet>& parameters() const { return m_parameters; }
     const IoLinkConfiguration* channels() const;
+    // The grids' row sources read through an editable configuration; nothing here saves it.
+    IoLinkConfiguration* channels();
     // None also when reading stopped at a faulty row: the rows after it are unknown.
     const std::optional<TopicFile::Content>& topics() const { return m_topics; }
 

@@ -13,7 +13,7 @@
 // the HTML page and the PDF never say different things.
 struct ReportDocument {
     struct Heading {
-        int level = 1; // 1: the title, 2: a section, 3: a part of a section
+        int level = 1; // 1: the title, 2: a section, 3: a part of a section, 4: a table's title
         QString text;
     };
     struct Paragraph {
@@ -31,7 +31,7 @@ struct ReportDocument {
     struct Picture {
         QByteArray data;     // SVG, or an image Qt reads (PNG, JPEG, GIF, BMP)
         QByteArray mimeType; // "image/svg+xml", "image/png", ...
-        QSize size;          // natural size in pixels at 96 dpi
+        QSize size;          // natural size in pixels at 96 dpi; empty: the picture's own
         QString caption;
     };
     using Block = std::variant<Heading, Paragraph, Table, Picture>;
@@ -41,4 +41,16 @@ struct ReportDocument {
     QString pageNumbers; // the PDF's right footer: %1 the page, %2 the page count
     QString language;    // the HTML's lang attribute; empty: none
     QList<Block> blocks;
+
+    void addHeading(int level, const QString& text) { blocks.append(Heading{level, text}); }
+    void addParagraph(const QString& text, bool warning = false)
+    {
+        blocks.append(Paragraph{text, warning});
+    }
+    // The table, to be filled in place.
+    Table& addTable(const QStringList& header = {})
+    {
+        blocks.append(Table{header, {}});
+        return std::get<Table>(blocks.last());
+    }
 };

@@ -1,5 +1,6 @@
 #include "widgets/DataMapPainter.h"
 
+#include "iolink/DataMapTexts.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "texts/TextTable.h"
 
@@ -50,8 +51,12 @@ int areaIndex(Area area)
 DataMapPainter::DataMapPainter(const DataMap& map, const TextTable& texts, const QFont& font)
     : m_map(map)
     , m_font(font)
-    , m_areaTitles{texts.text(1744), texts.text(1745)}
-    , m_kindTexts{texts.text(1748), texts.text(1749), texts.text(1750), texts.text(1751)}
+    , m_areaTitles{DataMapTexts::areaCaption(Area::Input, texts),
+                   DataMapTexts::areaCaption(Area::Output, texts)}
+    , m_kindTexts{DataMapTexts::kindCaption(Kind::ProcessData, texts),
+                  DataMapTexts::kindCaption(Kind::Pin2, texts),
+                  DataMapTexts::kindCaption(Kind::Pin4, texts),
+                  DataMapTexts::kindCaption(Kind::Event, texts)}
 {
     const QFontMetrics metrics(m_font);
     m_lineHeight = metrics.height();
@@ -129,11 +134,6 @@ QColor DataMapPainter::channelColour(int channel, bool active)
 {
     const QColor colour(ChannelColours[std::size_t(qMax(channel - 1, 0)) % ChannelColours.size()]);
     return active ? colour : pale(colour);
-}
-
-QString DataMapPainter::kindText(Kind kind) const
-{
-    return m_kindTexts[int(kind)];
 }
 
 void DataMapPainter::paint(QPainter& painter, const QRect& exposed) const

@@ -43,7 +43,6 @@ public:
 
     // Eight distinct channel colours; channels past eight repeat them.
     static QColor channelColour(int channel, bool active);
-    QString kindText(DataMap::Kind kind) const;
 
 private:
     struct LegendEntry {

@@ -1,6 +1,6 @@
 #include "widgets/DataMapView.h"
 
-#include "common/TextFormat.h"
+#include "iolink/DataMapTexts.h"
 #include "texts/TextTable.h"
 
 #include <QHelpEvent>
@@ -59,20 +59,10 @@ QString DataMapView::toolTipAt(const QPoint& point) const
     const Hovered hovered = hoveredAt(point);
     if (hovered.items.empty())
         return {};
-    QStringList lines{
-        TextFormat::printf(m_texts.text(1756), cell->bitIndex / 8, cell->bitIndex % 8)};
-    for (const int index : hovered.items) {
-        const DataMap::Item& item = m_map->area(hovered.area).items[std::size_t(index)];
-        QString line = TextFormat::printf(m_texts.text(1754), item.channel,
-                                          m_painter->kindText(item.kind), item.id);
-        if (!item.subIndex.isEmpty())
-            line += QStringLiteral(", ") + TextFormat::printf(m_texts.text(1755), item.subIndex);
-        if (!item.name.isEmpty())
-            line += QStringLiteral(": ") + item.name;
-        if (!item.active)
-            line += QStringLiteral(" (") + m_texts.text(1747) + u')';
-        lines.append(line);
-    }
+    QStringList lines{DataMapTexts::placeLine(cell->bitIndex, m_texts)};
+    for (const int index : hovered.items)
+        lines.append(
+            DataMapTexts::itemLine(m_map->area(hovered.area).items[std::size_t(index)], m_texts));
     return lines.join(u'\n');
 }
 

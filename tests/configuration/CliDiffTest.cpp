@@ -1,6 +1,6 @@
 // kt40512-cli diff, run as the user runs it: the listing, the HTML page and the exit status.
 
-#include "DiffTestSupport.h"
+#include "support/TestConfigurations.h"
 
 #include "iolink/CliTestSupport.h"
 #include "mqtt/TopicColumns.h"
@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
-using DiffTest::Configurations;
+using TestConfigurations::Configurations;
 using IoLinkTest::CliRun;
 using IoLinkTest::runCli;
 
@@ -90,7 +90,7 @@ const ExitCase exitCases[] = {
     // window does not offer and writes with its default at every save: no setting differs.
     {"KeyTheToolNeverReads",
      [](const Configurations& f) {
-         f.replaceIn(DiffTest::ParGenName, "</Par_Gen>",
+         f.replaceIn(TestConfigurations::ParGenName, "</Par_Gen>",
                      "<Ethernet_DNS1>10</Ethernet_DNS1></Par_Gen>");
      },
      0, "No differences in the settings"},
@@ -129,7 +129,7 @@ TEST(CliDiff, ASecretIsReportedChangedAndNeverShown)
         parameters.setValue(ParameterKey::MQTT_Password, u"old-Secret-1"_s);
         parameters.setValue(ParameterKey::WebServer_Password, u"pw-Web-7"_s);
     });
-    folders.copyToBefore(DiffTest::ParGenName);
+    folders.copyToBefore(TestConfigurations::ParGenName);
     ASSERT_EQ(diff(folders).status, 0); // both sides hold the same secrets first
     folders.editParameters([](ParameterSet& parameters) {
         parameters.setValue(ParameterKey::MQTT_Password, u"new-Secret-2"_s);
@@ -189,13 +189,13 @@ TEST(CliDiff, AnUnreadableFileIsNamedAndTheRestIsCompared)
 {
     const Configurations folders;
     folders.editChannels([](IoLinkConfiguration& c) { c.setPin4Mode(1, u"DIn"_s); });
-    TestSupport::writeFile(folders.afterFile(DiffTest::ParGenName), "<Par_Gen><broken>");
+    TestSupport::writeFile(folders.afterFile(TestConfigurations::ParGenName), "<Par_Gen><broken>");
     const CliRun run = diff(folders);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith(
         "kt40512-cli diff: " + QDir::toNativeSeparators(folders.after()).toUtf8() +
         ": The file \"" +
-        QDir::toNativeSeparators(folders.afterFile(DiffTest::ParGenName)).toUtf8() +
+        QDir::toNativeSeparators(folders.afterFile(TestConfigurations::ParGenName)).toUtf8() +
         "\" is not well-formed XML"))
         << run.err.constData();
     EXPECT_TRUE(run.out.contains(R"(  Channel #01 | Pin 4 Mode | changed | "IO-Link" -> "DIn")"))

@@ -1,7 +1,7 @@
 // The change report's comparison: each kind of change a user makes, made once in a copy of a
 // configuration, is reported in the user's terms with its values before and after.
 
-#include "DiffTestSupport.h"
+#include "support/TestConfigurations.h"
 
 #include "configuration/ConfigurationDiff.h"
 #include "iolink/IoLinkConfiguration.h"
@@ -18,7 +18,7 @@
 #include <ostream>
 
 using namespace Qt::StringLiterals;
-using DiffTest::Configurations;
+using TestConfigurations::Configurations;
 
 using Section = ConfigurationChange::Section;
 using Kind = ConfigurationChange::Kind;
@@ -341,11 +341,11 @@ TEST(ConfigurationDiffTest, AnUnreadableFileIsNamedAndTheOtherPartsAreCompared)
 {
     const Configurations folders;
     setParameter(folders, ParameterKey::NTP_Server_URL, u"10.0.0.1"_s);
-    TestSupport::writeFile(folders.afterFile(DiffTest::TopicName), "<MQTT_Set_Topic><broken");
+    TestSupport::writeFile(folders.afterFile(TestConfigurations::TopicName), "<MQTT_Set_Topic><broken");
     const ConfigurationDiff diff = compare(folders);
     EXPECT_EQ(diff.partsCompared, 2);
     ASSERT_EQ(diff.notes.size(), 1);
-    EXPECT_TRUE(diff.notes[0].contains(DiffTest::TopicName)) << diff.notes[0].toStdString();
+    EXPECT_TRUE(diff.notes[0].contains(TestConfigurations::TopicName)) << diff.notes[0].toStdString();
     EXPECT_EQ(diff.changes, QList<ConfigurationChange>{
                                 changed(Section::Parameters, u"NTP (Network Time Protocol)"_s,
                                         u"Server URL"_s, u"127.0.0.1"_s, u"10.0.0.1"_s)});
@@ -371,7 +371,7 @@ TEST(ConfigurationDiffTest, AnIoddCopyThatCannotBeReadIsNamedAndItsChannelKeptBy
 TEST(ConfigurationDiffTest, AFileOnlyOneSideHoldsIsComparedAsTheToolReadsAMissingFile)
 {
     const Configurations folders;
-    ASSERT_TRUE(QFile::remove(folders.afterFile(DiffTest::TopicName)));
+    ASSERT_TRUE(QFile::remove(folders.afterFile(TestConfigurations::TopicName)));
     const ConfigurationDiff diff = compare(folders);
     EXPECT_EQ(diff.partsCompared, ConfigurationDiff::PartCount);
     ASSERT_EQ(diff.notes.size(), 1);

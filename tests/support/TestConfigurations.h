@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace DiffTest {
+namespace TestConfigurations {
 
 inline const QString ParGenName = QStringLiteral("ParGen.xml");
 inline const QString SetAccessName = QStringLiteral("IOLink_SetAccess.xml");
@@ -124,4 +124,4 @@ private:
     QTemporaryDir m_app;
 };
 
-} // namespace DiffTest
+} // namespace TestConfigurations

@@ -1,0 +1,40 @@
+#include "report/DataMapPicture.h"
+
+#include "texts/TextTable.h"
+#include "widgets/DataMapPainter.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgGenerator>
+
+namespace DataMapPicture {
+
+namespace {
+constexpr int Title = 1742;
+}
+
+QByteArray svg(const DataMap& map, const TextTable& texts, const QString& footer)
+{
+    DataMapPainter mapPainter(map, texts, QGuiApplication::font());
+    mapPainter.setFooter(footer);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(mapPainter.size());
+    generator.setViewBox(QRect(QPoint(0, 0), mapPainter.size()));
+    generator.setTitle(texts.text(Title));
+    QPainter painter(&generator);
+    mapPainter.paint(painter);
+    painter.end();
+    return buffer.data();
+}
+
+ReportDocument::Picture picture(const DataMap& map, const TextTable& texts)
+{
+    return {svg(map, texts), QByteArrayLiteral("image/svg+xml"),
+            DataMapPainter(map, texts, QGuiApplication::font()).size(), texts.text(Title)};
+}
+
+} // namespace DataMapPicture

@@ -1,0 +1,97 @@
+#include "report/ReportSections.h"
+
+#include "common/KtError.h"
+#include "common/ProductIdentity.h"
+#include "common/TextFormat.h"
+#include "configuration/ConfigurationFolder.h"
+#include "configuration/ConfigurationSnapshot.h"
+#include "iolink/IoLinkNumbers.h"
+#include "iolink/PortLayout.h"
+#include "parameters/ParameterSet.h"
+#include "report/ReportTexts.h"
+#include "texts/TextTable.h"
+
+#include <QDir>
+
+namespace ReportSections {
+
+namespace {
+QString converterText(const ConfigurationSnapshot& snapshot, const TextTable& texts)
+{
+    if (!snapshot.parameters())
+        return {};
+    const QString variant = snapshot.parameters()->value(ParameterKey::IOLink_SelectDevice);
+    const PortLayout layout = PortLayout::fromVariantCode(variant);
+    return TextFormat::printf(texts.text(ReportTexts::Ports), variant, layout.NChannelsA,
+                              layout.NChannelsB);
+}
+
+struct CheckRow {
+    int caption;
+    const CheckResult* result; // null: not run
+};
+
+// The checks as the configuration folder runs them before a compile: each that an earlier
+// refusal stopped, or all when a file could not be read, is not run.
+QList<CheckRow> checkRows(const std::optional<ConfigurationFolder::Check>& check)
+{
+    const bool bank3Run = check && check->bank3Bytes.has_value();
+    const bool compileRun = bank3Run && check->parameters.passed && check->ioLink.passed &&
+                            check->topics.passed && check->bank3.passed;
+    return {{ReportTexts::ParameterCheck, check ? &check->parameters : nullptr},
+            {ReportTexts::IoLinkCheck, check ? &check->ioLink : nullptr},
+            {ReportTexts::TopicCheck, check ? &check->topics : nullptr},
+            {ReportTexts::Bank3Check, bank3Run ? &check->bank3 : nullptr},
+            {ReportTexts::CompileCheck, compileRun ? &check->compile : nullptr}};
+}
+
+void addChecks(ReportDocument& document, const ConfigurationSnapshot& snapshot,
+               const QString& appFolder, const TextTable& texts, QStringList& unreadable)
+{
+    std::optional<ConfigurationFolder::Check> check;
+    try {
+        check = ConfigurationFolder(snapshot.folder(), appFolder)
+                    .check(texts, IoLinkNumbers::systemDecimalSeparator());
+    } catch (const KtError& error) {
+        if (!unreadable.contains(error.text()))
+            unreadable.append(error.text());
+    }
+    document.addHeading(2, texts.text(ReportTexts::Checks));
+    ReportDocument::Table& table = document.addTable();
+    QStringList messages;
+    for (const auto& [caption, result] : checkRows(check)) {
+        const int outcome = !result          ? ReportTexts::NotRun
+                            : result->passed ? ReportTexts::Passed
+                                             : ReportTexts::Refused;
+        table.rows.append({{texts.text(caption), texts.text(outcome)}, result && !result->passed});
+        if (result) {
+            for (const Message& message : result->messages)
+                messages.append(texts.text(caption) + QStringLiteral(": ") + message.text);
+        }
+    }
+    for (const QString& message : messages)
+        document.addParagraph(message, true);
+}
+} // namespace
+
+void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const QString& appFolder,
+          const TextTable& texts, const QDateTime& now)
+{
+    document.addHeading(1, document.title);
+    ReportDocument::Table& facts = document.addTable();
+    facts.rows = {
+        {{texts.text(ReportTexts::Configuration), QDir::toNativeSeparators(snapshot.folder())}},
+        {{texts.text(ReportTexts::Converter), converterText(snapshot, texts)}},
+        {{texts.text(ReportTexts::ToolVersion),
+          QString(ProductIdentity::SW_Code + u' ' + ProductIdentity::SW_Version)}},
+        {{texts.text(ReportTexts::MadeOn), now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}}};
+    QStringList unreadable = snapshot.problems();
+    addChecks(document, snapshot, appFolder, texts, unreadable);
+    if (unreadable.isEmpty())
+        return;
+    document.addHeading(3, texts.text(ReportTexts::UnreadableFiles));
+    for (const QString& problem : unreadable)
+        document.addParagraph(problem, true);
+}
+
+} // namespace ReportSections

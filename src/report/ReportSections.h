@@ -1,0 +1,38 @@
+#pragma once
+
+#include "report/ReportDocument.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class ConfigurationSnapshot;
+class DataMap;
+class TextTable;
+
+// The sections of the commissioning report, each appended to the document in reading order.
+// Every figure comes from the code the windows, the check and the compiler use.
+namespace ReportSections {
+
+// Draws the data map; the core has no painter, so the caller brings it.
+using MapPicture = std::function<ReportDocument::Picture(const DataMap&)>;
+
+// The configuration, the converter, the tool, the time, the checks' outcome and what could not
+// be read.
+void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const QString& appFolder,
+          const TextTable& texts, const QDateTime& now);
+// The parameter window's values panel by panel, secrets as set or not set, and the TLS
+// certificates read.
+void parameters(ReportDocument& document, const ConfigurationSnapshot& snapshot,
+                const TextTable& texts, const QDateTime& now);
+// One row per port, then each device's data, then the data map.
+void channels(ReportDocument& document, ConfigurationSnapshot& snapshot, const TextTable& texts,
+              const MapPicture& mapPicture);
+// The two topic lists as the converter uses them, and the room they take in bank 3.
+void topics(ReportDocument& document, const ConfigurationSnapshot& snapshot,
+            const TextTable& texts);
+// The bank files of bin and whether they are those the configuration compiles to now.
+void banks(ReportDocument& document, const ConfigurationSnapshot& snapshot, const TextTable& texts);
+
+} // namespace ReportSections
