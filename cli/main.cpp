@@ -13,6 +13,7 @@
 #include "PackCommand.h"
 #include "Pin4ModeCommand.h"
 #include "RemoveCommand.h"
+#include "ReportCommand.h"
 #include "UpdateCommand.h"
 
 #include "common/NumericLocale.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given.append(QString::fromLocal8Bit(argv[i]));
-    if (MapCommand::drawsPicture(given)) {
+    if (MapCommand::drawsPicture(given) || ReportCommand::drawsPicture(given)) {
         runtimeFolder.emplace();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<MapCommand>());
     dispatcher.add(std::make_unique<PackCommand>());
     dispatcher.add(std::make_unique<DiffCommand>());
+    dispatcher.add(std::make_unique<ReportCommand>());
     dispatcher.add(std::make_unique<UpdateCommand>());
 
     QTextStream out(stdout);

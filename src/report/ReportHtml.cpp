@@ -16,7 +16,8 @@ using Document = ReportDocument;
 constexpr char style[] =
     "body{font-family:Verdana,'DejaVu Sans',sans-serif;font-size:13px;margin:16px;color:#222}"
     "h1{font-size:18px}h2{font-size:15px;margin-top:20px}h3{font-size:13px;margin-top:16px}"
-    "h1,h2,h3{break-after:avoid;page-break-after:avoid}"
+    "h4{font-size:12px;font-style:italic;margin:12px 0 4px}"
+    "h1,h2,h3,h4{break-after:avoid;page-break-after:avoid}"
     "p,th,td{white-space:pre-wrap;overflow-wrap:anywhere;word-break:break-word}"
     "p.warning{border-left:4px solid #c00000;padding-left:8px;font-weight:bold;color:#8b0000}"
     "table{border-collapse:collapse;width:100%;margin:8px 0}"
@@ -93,8 +94,8 @@ public:
 
     void operator()(const Document::Heading& heading)
     {
-        static constexpr const char* tags[] = {"h1", "h2", "h3"};
-        element(tags[qBound(1, heading.level, 3) - 1], heading.text);
+        static constexpr const char* tags[] = {"h1", "h2", "h3", "h4"};
+        element(tags[qBound(1, heading.level, 4) - 1], heading.text);
         m_html += u'\n';
     }
     void operator()(const Document::Paragraph& paragraph)

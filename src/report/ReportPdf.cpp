@@ -56,7 +56,18 @@ constexpr QRgb WarningTint = 0xfffbeaea;
 constexpr QRgb HeaderShade = 0xffe8e8e8;
 constexpr QRgb GridColour = 0xff999999;
 
-enum Face { Body, BodyBold, Heading1, Heading2, Heading3, Cell, CellBold, Caption, Footnote };
+enum Face {
+    Body,
+    BodyBold,
+    Heading1,
+    Heading2,
+    Heading3,
+    Heading4,
+    Cell,
+    CellBold,
+    Caption,
+    Footnote
+};
 
 // The fonts of the report, measured on the PDF's own device so that what is laid out is what
 // is painted.
@@ -75,8 +86,9 @@ public:
         // In the order of Face.
         for (const Shape shape :
              {Shape{9, false, false}, Shape{9, true, false}, Shape{16, true, false},
-              Shape{13, true, false}, Shape{11, true, false}, Shape{8, false, false},
-              Shape{8, true, false}, Shape{8, false, true}, Shape{7.5, false, false}}) {
+              Shape{13, true, false}, Shape{11, true, false}, Shape{9.5, true, true},
+              Shape{8, false, false}, Shape{8, true, false}, Shape{8, false, true},
+              Shape{7.5, false, false}}) {
             QFont font(family);
             font.setPointSizeF(shape.points);
             font.setBold(shape.bold);
@@ -333,9 +345,10 @@ public:
 
     Prepared operator()(const Document::Heading& heading) const
     {
-        static constexpr Face faces[] = {Heading1, Heading2, Heading3};
-        static constexpr qreal spaces[] = {6 * Millimetre, 5 * Millimetre, 3.5 * Millimetre};
-        const int level = qBound(1, heading.level, 3) - 1;
+        static constexpr Face faces[] = {Heading1, Heading2, Heading3, Heading4};
+        static constexpr qreal spaces[] = {6 * Millimetre, 5 * Millimetre, 3.5 * Millimetre,
+                                           2.5 * Millimetre};
+        const int level = qBound(1, heading.level, 4) - 1;
         TextBlock block;
         block.face = faces[level];
         block.space = spaces[level];

@@ -2,13 +2,18 @@
 
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
+#include "common/SafeFile.h"
 #include "compiler/BankCompiler.h"
+#include "configuration/ConfigurationDiff.h"
+#include "configuration/DiffHtmlReport.h"
+#include "configuration/DiffTexts.h"
 #include "configuration/UpdateGate.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
+#include "report/ReportFiles.h"
 #include "shell/MakerSite.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
@@ -20,12 +25,16 @@
 #include "state/AppState.h"
 #include "update/TFBoot.h"
 #include "widgets/ButtonKey.h"
+#include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/UrlOpener.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/WindowLook.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -99,6 +108,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
         addStepButton("Btn_IOLink_Set_Access", QStringLiteral("iolink"), 80, 200);
     Btn_MQTT_Set_Topic = addStepButton("Btn_MQTT_Set_Topic", QStringLiteral("mqtt"), 80, 244);
     Btn_CreateBin = addStepButton("Btn_CreateBin", QStringLiteral("update"), 80, 288);
+    Btn_Report = addStepButton("Btn_Report", QStringLiteral("report"), 258, 288);
     for (PictureButton* button : {Btn_Info, Btn_Opz, Btn_Close})
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     // A key clicks its button, so a greyed button stays as deaf to it as to the mouse; the hints
@@ -111,6 +121,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
         {Btn_IOLink_Set_Access, Qt::CTRL | Qt::Key_3},
         {Btn_MQTT_Set_Topic, Qt::CTRL | Qt::Key_4},
         {Btn_CreateBin, Qt::CTRL | Qt::Key_5},
+        {Btn_Report, Qt::CTRL | Qt::Key_R},
         {Btn_Opz, Qt::CTRL | Qt::Key_Comma},
         {Btn_Info, QKeyCombination(Qt::Key_F1)},
         {Btn_Close, Qt::CTRL | Qt::Key_Q},
@@ -118,9 +129,16 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     for (const auto& [button, key] : keys)
         setButtonKey(button, key);
     // The keyboard walks the steps in their order before the corner buttons.
-    const QList<QWidget*> tabOrder{
-        Btn_New,  Btn_Open, Btn_Prm_Gen, Btn_IOLink_Set_Access, Btn_MQTT_Set_Topic, Btn_CreateBin,
-        Btn_Info, Btn_Opz,  Btn_Close};
+    const QList<QWidget*> tabOrder{Btn_New,
+                                   Btn_Open,
+                                   Btn_Prm_Gen,
+                                   Btn_IOLink_Set_Access,
+                                   Btn_MQTT_Set_Topic,
+                                   Btn_CreateBin,
+                                   Btn_Report,
+                                   Btn_Info,
+                                   Btn_Opz,
+                                   Btn_Close};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     Btn_New->setFocus();
@@ -211,6 +229,8 @@ void TFFabricoreFirmWare::Set_Lang()
     setHintWithKey(Btn_IOLink_Set_Access, m_state.text(25));
     setHintWithKey(Btn_MQTT_Set_Topic, m_state.text(54));
     setHintWithKey(Btn_CreateBin, m_state.text(26));
+    Btn_Report->setText(m_state.text(3683));
+    setHintWithKey(Btn_Report, m_state.text(3684));
     WindowLook::setText(LL_Update, QStringLiteral("<a href=\"%1\">%2</a>")
                                        .arg(MakerSite::downloadPage().toString(),
                                             m_state.text(19).toHtmlEscaped()));
@@ -265,6 +285,8 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
         m_mqttSetTopic->exec();
     } else if (button == Btn_CreateBin) {
         Update_Device();
+    } else if (button == Btn_Report) {
+        Write_Report();
     }
 }
 
@@ -309,6 +331,49 @@ void TFFabricoreFirmWare::Update_Device()
         return;
     }
     m_boot->exec();
+}
+
+void TFFabricoreFirmWare::Write_Report()
+{
+    const QString html = m_state.Conf_Folder + u'/' + ReportFiles::HtmlName;
+    const QString pdf = m_state.Conf_Folder + u'/' + ReportFiles::PdfName;
+    try {
+        const WaitCursor waiting;
+        ReportFiles::write(ReportFiles::commissioning(m_state.Conf_Folder, m_state.Exe_Folder,
+                                                      m_state.Texts, QDateTime::currentDateTime()),
+                           html, pdf);
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return;
+    }
+    UrlOpener::open(QUrl::fromLocalFile(html));
+    if (MessageBox::question(this, m_state.text(3685) + u'\n' + QDir::toNativeSeparators(html) +
+                                       u'\n' + QDir::toNativeSeparators(pdf) +
+                                       QStringLiteral("\n\n") + m_state.text(3686)))
+        Compare_With_Earlier();
+}
+
+void TFFabricoreFirmWare::Compare_With_Earlier()
+{
+    const QString earlier =
+        FileDialog::getExistingDirectory(this, m_state.text(3687), m_state.Projects_Folder);
+    if (earlier.isEmpty())
+        return;
+    const QString changes = m_state.Conf_Folder + u'/' + ReportFiles::ChangeReportName;
+    try {
+        const WaitCursor waiting;
+        const ConfigurationDiff diff = ConfigurationDiff::compare(
+            earlier, m_state.Conf_Folder, m_state.Exe_Folder, m_state.Texts);
+        if (diff.nothingComparable()) {
+            MessageBox::error(this, m_state.text(DiffTexts::NoConfigurationFiles));
+            return;
+        }
+        SafeFile::writeAll(changes, DiffHtmlReport::document(diff, m_state.Texts));
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return;
+    }
+    UrlOpener::open(QUrl::fromLocalFile(changes));
 }
 
 void TFFabricoreFirmWare::Save_Setting()

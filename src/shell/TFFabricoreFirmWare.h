@@ -60,6 +60,10 @@ private:
     void Open_Project();
     void Show_Options();
     void Update_Device();
+    // Writes the commissioning report beside the bin folder, opens it, and offers the change
+    // report against an earlier copy of the configuration.
+    void Write_Report();
+    void Compare_With_Earlier();
     void showConfigurationLabels();
     void L_VelmarClick();
     void Timer_UpdateTimer();
@@ -85,6 +89,7 @@ private:
     PictureButton* Btn_IOLink_Set_Access;
     PictureButton* Btn_MQTT_Set_Topic;
     PictureButton* Btn_CreateBin;
+    PictureButton* Btn_Report;
 
     // The update check: a minute after start-up, then every two hours.
     QTimer* Timer_Update;

@@ -7,10 +7,9 @@
 
 namespace {
 std::optional<QString> nextFileName;
-}
 
-QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                    const QString& filter)
+// The prepared name, or nothing on the offscreen platform; none: ask the user.
+std::optional<QString> preparedAnswer()
 {
     if (nextFileName) {
         const QString fileName = *nextFileName;
@@ -18,8 +17,25 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, con
         return fileName;
     }
     if (QGuiApplication::platformName() == u"offscreen")
-        return {};
+        return QString();
+    return std::nullopt;
+}
+} // namespace
+
+QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter)
+{
+    if (const std::optional<QString> prepared = preparedAnswer())
+        return *prepared;
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption,
+                                         const QString& folder)
+{
+    if (const std::optional<QString> prepared = preparedAnswer())
+        return *prepared;
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
 void FileDialog::setNextFileName(const QString& fileName)

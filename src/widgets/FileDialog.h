@@ -4,13 +4,15 @@
 
 class QWidget;
 
-// The file-open dialog. Tests set the name the next dialog returns; on the offscreen platform a
-// dialog without a prepared name returns nothing, as if cancelled.
+// The file-open and folder dialogs. Tests set the name the next dialog returns; on the offscreen
+// platform a dialog without a prepared name returns nothing, as if cancelled.
 class FileDialog final {
 public:
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter);
+    static QString getExistingDirectory(QWidget* parent, const QString& caption,
+                                        const QString& folder);
 
-    // For tests.
+    // For tests: what the next dialog of either kind returns.
     static void setNextFileName(const QString& fileName);
 };

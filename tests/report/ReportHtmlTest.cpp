@@ -139,11 +139,12 @@ TEST(ReportHtml, DrawsEveryBlockKindInReadingOrder)
     EXPECT_EQ(html.named(u"title"_s).value(0).text, u"Commissioning report");
 }
 
-TEST(ReportHtml, HeadingLevelsOutsideOneToThreeTakeTheNearest)
+TEST(ReportHtml, HeadingLevelsOutsideOneToFourTakeTheNearest)
 {
     Document report;
-    report.blocks = {Document::Heading{0, u"low"_s}, Document::Heading{9, u"deep"_s}};
-    EXPECT_EQ(page(report).bodyParts(), QStringList({u"h1"_s, u"h3"_s}));
+    report.blocks = {Document::Heading{0, u"low"_s}, Document::Heading{4, u"table"_s},
+                     Document::Heading{9, u"deep"_s}};
+    EXPECT_EQ(page(report).bodyParts(), QStringList({u"h1"_s, u"h4"_s, u"h4"_s}));
 }
 
 struct Placement {

@@ -125,9 +125,10 @@ TEST_F(Keyboard, TabGoesRoundEveryWindowThroughOkAndOutOfEveryGrid)
             ASSERT_NE(stops[i], nullptr) << w.name;
             EXPECT_EQ(stops[i]->window(), window.get()) << w.name;
             tabBar |= qobject_cast<QTabBar*>(stops[i]) != nullptr;
-            if (qobject_cast<TextGrid*>(stops[i]) && i + 1 < stops.size())
+            if (qobject_cast<TextGrid*>(stops[i]) && i + 1 < stops.size()) {
                 EXPECT_NE(stops[i + 1], stops[i])
                     << w.name << ": Tab stays in " << stops[i]->objectName().toStdString();
+            }
         }
         EXPECT_EQ(tabBar, w.pages) << w.name << ": the page tabs take the focus";
         window->hide();

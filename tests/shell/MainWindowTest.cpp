@@ -16,6 +16,7 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "update/TFBoot.h"
+#include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/UrlOpener.h"
 
@@ -44,7 +45,7 @@
 namespace {
 
 const char* const stepButtons[] = {"Btn_Prm_Gen", "Btn_IOLink_Set_Access", "Btn_MQTT_Set_Topic",
-                                   "Btn_CreateBin"};
+                                   "Btn_CreateBin", "Btn_Report"};
 
 // The buttons' keys, as their hints name them after the text of the given entry.
 struct KeyedButton {
@@ -54,10 +55,15 @@ struct KeyedButton {
     const char* opens; // the window a click opens while no configuration is open; "" for none
 };
 const KeyedButton keyedButtons[] = {
-    {"Btn_New", "Ctrl+N", 22, "FNew_Project"}, {"Btn_Open", "Ctrl+O", 23, "FOpenConf"},
-    {"Btn_Prm_Gen", "Ctrl+2", 24, ""},         {"Btn_IOLink_Set_Access", "Ctrl+3", 25, ""},
-    {"Btn_MQTT_Set_Topic", "Ctrl+4", 54, ""},  {"Btn_CreateBin", "Ctrl+5", 26, ""},
-    {"Btn_Opz", "Ctrl+,", 13, "FSoftOptions"}, {"Btn_Info", "F1", 12, "FAbout"},
+    {"Btn_New", "Ctrl+N", 22, "FNew_Project"},
+    {"Btn_Open", "Ctrl+O", 23, "FOpenConf"},
+    {"Btn_Prm_Gen", "Ctrl+2", 24, ""},
+    {"Btn_IOLink_Set_Access", "Ctrl+3", 25, ""},
+    {"Btn_MQTT_Set_Topic", "Ctrl+4", 54, ""},
+    {"Btn_CreateBin", "Ctrl+5", 26, ""},
+    {"Btn_Report", "Ctrl+R", 3684, ""},
+    {"Btn_Opz", "Ctrl+,", 13, "FSoftOptions"},
+    {"Btn_Info", "F1", 12, "FAbout"},
     {"Btn_Close", "Ctrl+Q", 14, ""}, // closes the main window: the last
 };
 
@@ -279,6 +285,7 @@ TEST_F(MainWindow, ViewMatchesItsLayout)
         {"Btn_IOLink_Set_Access", {80, 200, 170, 36}},
         {"Btn_MQTT_Set_Topic", {80, 244, 170, 36}},
         {"Btn_CreateBin", {80, 288, 170, 36}},
+        {"Btn_Report", {258, 288, 170, 36}},
         {"Shape1", {10, 339, 674, 1}},
         {"L_Velmar", {565, 304, 0, 0}},
     };
@@ -570,6 +577,69 @@ TEST_F(MainWindow, UpdateDeviceStopsAtTheFirstRefusal)
         window.reset();
         QDir(folder).removeRecursively();
     }
+}
+
+// The report beside step 5: both forms written beside bin and the HTML one opened; on Yes, the
+// change report against the earlier folder chosen.
+TEST_F(MainWindow, ReportWritesBothFormsOpensThemAndOffersTheComparison)
+{
+    const QString folder = dir.filePath(QStringLiteral("PROJECTS/Line 4"));
+    openConfiguration(true);
+    const QString earlier = dir.filePath(QStringLiteral("PROJECTS/Line 4 before"));
+    QDir().mkpath(earlier);
+    ParameterSet parameters;
+    parameters.setValue(ParameterKey::NTP_Poll_Time, QStringLiteral("90"));
+    ParGenFile::write(parameters, earlier + QStringLiteral("/ParGen.xml"));
+    start();
+
+    MessageBox::setNextAnswer(MessageBox::Answer::No);
+    click("Btn_Report");
+    const QString html = folder + QStringLiteral("/Commissioning_Report.html");
+    const QString pdf = folder + QStringLiteral("/Commissioning_Report.pdf");
+    EXPECT_EQ(UrlOpener::lastUrl(), QUrl::fromLocalFile(html));
+    EXPECT_TRUE(TestSupport::readFile(html).contains("Commissioning report of Line 4"));
+    EXPECT_TRUE(TestSupport::readFile(pdf).startsWith("%PDF-"));
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("The commissioning report was written:\n") +
+                                          QDir::toNativeSeparators(html) + u'\n' +
+                                          QDir::toNativeSeparators(pdf) +
+                                          QStringLiteral("\n\nDo you also want to compare this "
+                                                         "configuration with an earlier copy of "
+                                                         "it?"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Change_Report.html")));
+
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    FileDialog::setNextFileName(earlier);
+    click("Btn_Report");
+    const QString changes = folder + QStringLiteral("/Change_Report.html");
+    EXPECT_EQ(UrlOpener::lastUrl(), QUrl::fromLocalFile(changes));
+    const QByteArray changeReport = TestSupport::readFile(changes);
+    EXPECT_TRUE(changeReport.contains("<td>90</td><td>60</td>")) << changeReport.constData();
+
+    // A folder that holds no configuration is said, and no change report is written.
+    QFile::remove(changes);
+    MessageBox::clearShown();
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    FileDialog::setNextFileName(dir.filePath(QStringLiteral("MASTER")));
+    click("Btn_Report");
+    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("The folder holds none of the files of a "
+                                                     "configuration"));
+    EXPECT_FALSE(QFileInfo::exists(changes));
+}
+
+TEST_F(MainWindow, AReportThatCannotBeWrittenIsSaidWithItsFileName)
+{
+    const QString folder = dir.filePath(QStringLiteral("PROJECTS/Line 4"));
+    openConfiguration(true);
+    QDir().mkpath(folder + QStringLiteral("/Commissioning_Report.pdf/in the way"));
+    start();
+    click("Btn_Report");
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::lastText().contains(QStringLiteral("Commissioning_Report.pdf")))
+        << MessageBox::lastText().toStdString();
+    EXPECT_NE(UrlOpener::lastUrl(),
+              QUrl::fromLocalFile(folder + QStringLiteral("/Commissioning_Report.html")))
+        << "nothing is opened";
 }
 
 TEST_F(MainWindow, MakersAddressOpensTheProductPage)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "report/ReportDocument.h"
+
+#include <QDateTime>
+#include <QString>
+
+class TextTable;
+
+// The commissioning report of a configuration in both forms, as the CLI and the main window
+// make it.
+namespace ReportFiles {
+
+// The files the main window writes beside the configuration's bin folder. No reader of a
+// configuration takes them for one of its own files.
+inline const QString HtmlName = QStringLiteral("Commissioning_Report.html");
+inline const QString PdfName = QStringLiteral("Commissioning_Report.pdf");
+// The change report against an earlier copy, which the main window offers after them.
+inline const QString ChangeReportName = QStringLiteral("Change_Report.html");
+
+// The report with the data map drawn; needs a QGuiApplication (fonts).
+ReportDocument commissioning(const QString& confFolder, const QString& appFolder,
+                             const TextTable& texts, const QDateTime& now);
+
+// Each form is written whole or not at all (SafeFile); an empty path skips it. Throws KtError
+// naming a file that could not be written.
+void write(const ReportDocument& report, const QString& htmlPath, const QString& pdfPath);
+
+} // namespace ReportFiles
