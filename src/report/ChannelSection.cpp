@@ -79,14 +79,16 @@ void addIdentity(ReportDocument& document, const Config& configuration, int chan
     const TIODD* device = configuration.iodd(channel);
     const DeviceTexts identity = deviceTexts(device);
     const TChannel_IOLink& record = configuration.channel(channel);
-    document.addTable().rows = {
-        {{texts.text(1212), configuration.vendorName(channel)}},
-        {{texts.text(1213), configuration.deviceName(channel)}},
-        {{texts.text(1228), identity.VendorId}},
-        {{texts.text(1230), identity.DeviceId}},
-        {{texts.text(1214), record.IODD_File}},
-        {{texts.text(3611), device ? device->DocumentInfo->FVersion : QString()}},
-        {{texts.text(3610), device ? configuration.conditionText(channel) : QString()}}};
+    ReportDocument::Table& table = document.addTable();
+    table.rows = {{{texts.text(1212), configuration.vendorName(channel)}},
+                  {{texts.text(1213), configuration.deviceName(channel)}},
+                  {{texts.text(1228), identity.VendorId}},
+                  {{texts.text(1230), identity.DeviceId}},
+                  {{texts.text(1214), record.IODD_File}},
+                  {{texts.text(3611), device ? device->DocumentInfo->FVersion : QString()}}};
+    // As the process-data page: a condition only where the device offers more than one.
+    if (processDataPage(configuration, channel).showConditions)
+        table.rows.append({{texts.text(3610), configuration.conditionText(channel)}});
     if (!device)
         return;
     const QString symbol = IoddPictures::of(*device->ProfileBody->DeviceIdentity).DeviceSymbol;

@@ -12,12 +12,9 @@ namespace DataMapPicture {
 
 namespace {
 constexpr int Title = 1742;
-}
 
-QByteArray svg(const DataMap& map, const TextTable& texts, const QString& footer)
+QByteArray svgOf(const DataMapPainter& mapPainter, const TextTable& texts)
 {
-    DataMapPainter mapPainter(map, texts, QGuiApplication::font());
-    mapPainter.setFooter(footer);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
@@ -30,11 +27,21 @@ QByteArray svg(const DataMap& map, const TextTable& texts, const QString& footer
     painter.end();
     return buffer.data();
 }
+} // namespace
+
+QByteArray svg(const DataMap& map, const TextTable& texts, const QString& footer)
+{
+    DataMapPainter mapPainter(map, texts, QGuiApplication::font());
+    mapPainter.setFooter(footer);
+    return svgOf(mapPainter, texts);
+}
 
 ReportDocument::Picture picture(const DataMap& map, const TextTable& texts)
 {
-    return {svg(map, texts), QByteArrayLiteral("image/svg+xml"),
-            DataMapPainter(map, texts, QGuiApplication::font()).size(), texts.text(Title)};
+    DataMapPainter mapPainter(map, texts, QGuiApplication::font());
+    mapPainter.showRowsInUse(1);
+    return {svgOf(mapPainter, texts), QByteArrayLiteral("image/svg+xml"), mapPainter.size(),
+            texts.text(Title)};
 }
 
 } // namespace DataMapPicture

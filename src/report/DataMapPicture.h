@@ -12,8 +12,9 @@ class TextTable;
 // a file of its own or inside a report.
 namespace DataMapPicture {
 
-// `footer`: a line under the map; empty: none.
+// The whole areas. `footer`: a line under the map; empty: none.
 QByteArray svg(const DataMap& map, const TextTable& texts, const QString& footer = {});
+// The rows in use and one more, for a report's page.
 ReportDocument::Picture picture(const DataMap& map, const TextTable& texts);
 
 } // namespace DataMapPicture

@@ -38,6 +38,9 @@ constexpr qreal PageMargin = 15; // mm
 constexpr qreal CellPaddingX = 1.2 * Millimetre;
 constexpr qreal CellPaddingY = 0.6 * Millimetre;
 constexpr qreal MinimumColumn = 12 * Millimetre;
+// A word up to this wide (a caption, a data type) keeps its column from breaking it when the
+// table is too wide for the page; a longer one (a topic path, a template) wraps anywhere.
+constexpr qreal LongWord = 25 * Millimetre;
 constexpr qreal RuleWidth = 0.4 * Point;
 constexpr qreal WarningBarWidth = 0.8 * Millimetre;
 constexpr qreal WarningIndent = 2.5 * Millimetre;
@@ -266,16 +269,16 @@ struct PictureBlock {
 using Prepared = std::variant<TextBlock, TableBlock, PictureBlock>;
 
 // The columns' widths: each as wide as its widest cell while the table fits the text width.
-// A table too wide keeps each column as wide as its widest word (at most an even share of the
-// width, at least MinimumColumn, never wider than its widest cell) and shares the width left in
-// proportion to how much wider each column would be.
+// A table too wide keeps each column as wide as its widest word (at most LongWord, at least
+// MinimumColumn, never wider than its widest cell) and shares the width left in proportion to
+// how much wider each column would be; only when even the words do not fit are all shrunk.
 class ColumnWidths final {
 public:
     ColumnWidths(const Typesetter& type, qsizetype columns, qreal available)
         : m_type(type)
         , m_extents(columns)
         , m_available(available)
-        , m_wordCap(std::max(MinimumColumn, available / qreal(columns)) - 2 * CellPaddingX)
+        , m_wordCap(LongWord - 2 * CellPaddingX)
     {}
 
     // The cells' advances, by which their lines are broken later.
@@ -381,7 +384,7 @@ public:
             return block;
         // Measured once: the advances size the columns, then spare most cells a line breaker.
         ColumnWidths columnWidths(m_type, columns, m_area.width());
-        const QList<qreal> headerAdvances = columnWidths.measure(table.header, CellBold, CellBold);
+        const QList<qreal> headerAdvances = columnWidths.measure(table.header, Cell, Cell);
         QList<QList<qreal>> rowAdvances;
         rowAdvances.reserve(table.rows.size());
         for (const Document::Row& row : table.rows)
@@ -391,7 +394,7 @@ public:
         block.edges.append(0);
         for (const qreal width : widths)
             block.edges.append(block.edges.last() + width);
-        block.header = laidOutRow(table.header, headerAdvances, widths, CellBold, CellBold);
+        block.header = laidOutRow(table.header, headerAdvances, widths, Cell, Cell);
         block.rows.reserve(table.rows.size());
         for (qsizetype row = 0; row < table.rows.size(); ++row) {
             block.rows.append(laidOutRow(table.rows[row].cells, rowAdvances[row], widths,
@@ -417,9 +420,13 @@ public:
         const qreal captionHeight =
             block.caption.isEmpty() ? 0
                                     : CaptionGap + block.caption.size() * m_type.lineStep(Caption);
-        const qreal scale = std::min(
-            {1.0, m_area.width() / natural.width(),
-             std::max(m_area.height() - captionHeight, m_area.height() / 2) / natural.height()});
+        // A page keeps room above the picture for the heading it follows, so that the two stay
+        // together.
+        const qreal headingRoom = 6 * Millimetre + m_type.lineStep(Heading1) + PictureSpace;
+        const qreal scale =
+            std::min({1.0, m_area.width() / natural.width(),
+                      std::max(m_area.height() - captionHeight - headingRoom, m_area.height() / 2) /
+                          natural.height()});
         block.size = natural * scale;
         block.drawing = int(m_drawings.size());
         m_drawings.push_back(std::move(drawing));
@@ -596,10 +603,9 @@ private:
         const qreal height = rowHeight(to - from);
         if (shade)
             page().fills.append({QRectF(0, m_y, table.edges.last(), height), shade});
-        const bool isHeader = &row == &table.header;
         const QRgb colour = row.warning ? WarningColour : TextColour;
         for (qsizetype column = 0; column < row.cells.size(); ++column) {
-            const Face face = isHeader || (table.labelled && column == 0) ? CellBold : Cell;
+            const Face face = table.labelled && column == 0 ? CellBold : Cell;
             const qreal ascent = m_type.ascent(face);
             const QStringList& lines = row.cells[column];
             for (int line = from; line < std::min(to, int(lines.size())); ++line)

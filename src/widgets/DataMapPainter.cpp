@@ -86,14 +86,31 @@ DataMapPainter::DataMapPainter(const DataMap& map, const TextTable& texts, const
 
     // The area titles, then the byte numbers over the columns, then the rows.
     m_gridTop = m_legendBottom + m_margin + 2 * m_lineHeight;
-    const int gridBottom = rowY(Rows);
-    m_size = QSize(width, gridBottom + m_margin);
+    m_size = QSize(width, 0);
+    updateHeight();
 }
 
 void DataMapPainter::setFooter(const QString& footer)
 {
     m_footer = footer;
-    m_size.setHeight(rowY(Rows) + (footer.isEmpty() ? 0 : m_lineHeight + 4) + m_margin);
+    updateHeight();
+}
+
+void DataMapPainter::showRowsInUse(qint64 spareRows)
+{
+    qint64 endBit = 0;
+    for (const Area area : {Area::Input, Area::Output}) {
+        for (const DataMap::Item& item : m_map.area(area).items)
+            endBit = qMax(endBit, item.endBit);
+    }
+    const qint64 bitsPerRow = BytesPerRow * 8;
+    m_rows = qBound(qint64(1), (endBit + bitsPerRow - 1) / bitsPerRow + spareRows, Rows);
+    updateHeight();
+}
+
+void DataMapPainter::updateHeight()
+{
+    m_size.setHeight(rowY(m_rows) + (m_footer.isEmpty() ? 0 : m_lineHeight + 4) + m_margin);
 }
 
 void DataMapPainter::layoutLegend(int width)
@@ -174,9 +191,10 @@ void DataMapPainter::paint(QPainter& painter, const QRect& exposed) const
         }
     }
 
-    const qint64 firstRow = qBound(qint64(0), qint64((clip.top() - m_gridTop) / m_rowHeight), Rows);
+    const qint64 firstRow =
+        qBound(qint64(0), qint64((clip.top() - m_gridTop) / m_rowHeight), m_rows);
     const qint64 lastRow =
-        qBound(qint64(-1), qint64((clip.bottom() - m_gridTop) / m_rowHeight), Rows - 1);
+        qBound(qint64(-1), qint64((clip.bottom() - m_gridTop) / m_rowHeight), m_rows - 1);
     if (firstRow <= lastRow && clip.bottom() >= m_gridTop) {
         for (const Area area : {Area::Input, Area::Output}) {
             const QRect areaRect(areaLeft(area), 0, m_areaWidth, m_size.height());
@@ -190,7 +208,7 @@ void DataMapPainter::paint(QPainter& painter, const QRect& exposed) const
 
     if (!m_footer.isEmpty()) {
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(m_margin, rowY(Rows) + 4 + QFontMetrics(m_font).ascent()),
+        painter.drawText(QPoint(m_margin, rowY(m_rows) + 4 + QFontMetrics(m_font).ascent()),
                          m_footer);
     }
     painter.restore();
@@ -338,7 +356,7 @@ void DataMapPainter::paintHatch(QPainter& painter, const QRect& rect, const QCol
 
 std::optional<DataMapPainter::Cell> DataMapPainter::cellAt(const QPoint& point) const
 {
-    if (point.y() < m_gridTop || point.y() >= rowY(Rows))
+    if (point.y() < m_gridTop || point.y() >= rowY(m_rows))
         return std::nullopt;
     const qint64 row = (point.y() - m_gridTop) / m_rowHeight;
     for (const Area area : {Area::Input, Area::Output}) {

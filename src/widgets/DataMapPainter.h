@@ -28,6 +28,9 @@ public:
 
     // A line drawn under the map; empty: none.
     void setFooter(const QString& footer);
+    // Only the rows up to the last byte an item covers and `spareRows` more, instead of the whole
+    // areas: a printed map shows the bytes in use large enough to read.
+    void showRowsInUse(qint64 spareRows);
 
     QSize size() const { return m_size; }
     // Paints what lies in `exposed` (the whole picture for a null rectangle).
@@ -57,6 +60,7 @@ private:
     int bitX(DataMap::Area area, qint64 bitInRow) const;
     int rowY(qint64 row) const;
     void layoutLegend(int width);
+    void updateHeight();
     void paintArea(QPainter& painter, DataMap::Area area, qint64 firstRow, qint64 lastRow) const;
     void paintGrid(QPainter& painter, DataMap::Area area, qint64 firstRow, qint64 lastRow) const;
     void paintLabels(QPainter& painter, DataMap::Area area, qint64 firstRow, qint64 lastRow) const;
@@ -78,6 +82,7 @@ private:
     int m_areaGap = 24;
     int m_legendBottom = 0;
     int m_gridTop = 0;
+    qint64 m_rows = Rows;
     QSize m_size;
     std::vector<LegendEntry> m_legend;
 };

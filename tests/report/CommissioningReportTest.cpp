@@ -151,6 +151,11 @@ TEST(CommissioningReport, HoldsEverySectionOfAConfigurationThatPasses)
     const ReportDocument::Table* identity = firstTable(first);
     ASSERT_NE(identity, nullptr);
     EXPECT_EQ(valueOf(*identity, u"FileName"_s), u"Word16InThreeEvents.xml"_s);
+    // A condition only for the device that offers more than one.
+    EXPECT_EQ(valueOf(*identity, u"Condition"_s), u"(no row)"_s);
+    const ReportDocument::Table* third = firstTable(sectionOf(report, devices[2]));
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(valueOf(*third, u"Condition"_s), u"(no row)"_s);
     const QStringList firstTitles = headings(report, 4);
     for (const char* list : {"Device Function - Variables", "Process Data In", "Process Data Out",
                              "I/O Options", "Events"})

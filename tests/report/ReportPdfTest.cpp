@@ -324,6 +324,9 @@ int fillerLinesPerPage()
 struct Follower {
     const char* what;
     QList<Document::Block> blocks; // the first one shown says "Follower-Marker"
+    // The pages the heading lands on: the first, then the second once the filler pushes it over;
+    // before a block that needs a page of its own, always the second.
+    QSet<qsizetype> headingPages = {0, 1};
 };
 
 void PrintTo(const Follower& follower, std::ostream* out)
@@ -356,7 +359,7 @@ TEST_P(ReportPdfHeadings, StayWithWhatFollowsThem)
             << lines << " filler lines: the heading ends page " << page - pages.begin() + 1;
     }
     // The filler did push the heading over the page's end.
-    EXPECT_EQ(headingPages, QSet<qsizetype>({0, 1}));
+    EXPECT_EQ(headingPages, GetParam().headingPages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,7 +377,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {Document::Table{}, Document::Paragraph{u"Follower-Marker text"_s, false}}},
         Follower{"picture",
                  {ReportSamples::picture(ReportSamples::png(QSize(100, 30)), "image/png",
-                                         QSize(100, 30), u"Follower-Marker caption"_s)}}),
+                                         QSize(100, 30), u"Follower-Marker caption"_s)}},
+        // Shrunk to a page less the room of its heading.
+        Follower{"page_tall_picture",
+                 {ReportSamples::picture(ReportSamples::png(QSize(100, 5000)), "image/png",
+                                         QSize(100, 5000), u"Follower-Marker caption"_s)},
+                 {1}}),
     [](const testing::TestParamInfo<Follower>& info) { return std::string(info.param.what); });
 
 TEST(ReportPdf, PicturesShrinkToThePageKeepingTheirShape)
