@@ -1,5 +1,6 @@
 #include "report/ReportPdf.h"
 
+#include "PdfTestSupport.h"
 #include "ReportSamples.h"
 #include "support/TestSupport.h"
 
@@ -25,22 +26,6 @@ constexpr double A4Width = 210 * PointsPerMillimetre;
 constexpr double A4Height = 297 * PointsPerMillimetre;
 constexpr double Margin = 15 * PointsPerMillimetre;
 
-// The poppler tools read the PDF where they are installed (not under Wine).
-#define KT_REQUIRE_TOOL(name)                                                                      \
-    if (QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())                       \
-    GTEST_SKIP() << name " (poppler-utils) is not installed"
-
-// The page count of the PDF's page tree, read without any tool.
-int declaredPages(const QByteArray& pdf)
-{
-    static const QRegularExpression tree(uR"(/Type\s*/Pages\b(?:(?!>>).)*?/Count\s+(\d+))"_s,
-                                         QRegularExpression::DotMatchesEverythingOption);
-    int pages = 0;
-    for (const QRegularExpressionMatch& match : tree.globalMatch(QString::fromLatin1(pdf)))
-        pages = std::max(pages, match.captured(1).toInt());
-    return pages;
-}
-
 class PdfFile final {
 public:
     explicit PdfFile(const Document& report)
@@ -52,11 +37,7 @@ public:
 
     QString run(const QString& program, const QStringList& arguments) const
     {
-        QProcess process;
-        process.start(QStandardPaths::findExecutable(program), arguments);
-        process.waitForFinished(60000);
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return PdfTest::runTool(program, arguments);
     }
 
     // Each page's text; pdftotext ends every page with a form feed.
@@ -133,7 +114,7 @@ const PdfFile& longTable()
 
 TEST(ReportPdf, LongTableRunsOverManyPages)
 {
-    const int pages = declaredPages(longTable().bytes);
+    const int pages = PdfTest::declaredPages(longTable().bytes);
     EXPECT_GT(pages, 20);
     KT_REQUIRE_TOOL("pdfinfo");
     EXPECT_EQ(longTable().info(u"Pages"_s).toInt(), pages);
@@ -145,7 +126,7 @@ TEST(ReportPdf, EveryPageShowsTheFooterAndItsNumber)
 {
     KT_REQUIRE_TOOL("pdftotext");
     const QStringList pages = longTable().pageTexts();
-    ASSERT_EQ(pages.size(), declaredPages(longTable().bytes));
+    ASSERT_EQ(pages.size(), PdfTest::declaredPages(longTable().bytes));
     for (qsizetype page = 0; page < pages.size(); ++page) {
         EXPECT_TRUE(pages[page].contains(u"Footer-Marker plant 7")) << page;
         EXPECT_TRUE(pages[page].contains(u"Page %1 of %2"_s.arg(page + 1).arg(pages.size())))
@@ -188,7 +169,7 @@ TEST(ReportPdf, RowTallerThanAPageContinuesLineByLine)
         lines.append(u"line-%1"_s.arg(line, 3, 10, QLatin1Char('0')));
     const PdfFile file(framed({Document::Table{{u"Label"_s, u"Certificate"_s},
                                                {{{u"PEM"_s, lines.join(u'\n')}, false}}}}));
-    EXPECT_GE(declaredPages(file.bytes), 3);
+    EXPECT_GE(PdfTest::declaredPages(file.bytes), 3);
     KT_REQUIRE_TOOL("pdftotext");
     QString all;
     for (const QString& page : file.pageTexts()) {
@@ -397,7 +378,7 @@ TEST(ReportPdf, PicturesShrinkToThePageKeepingTheirShape)
         ReportSamples::picture("not a picture", "image/png", QSize(50, 50), u"Broken caption"_s),
         ReportSamples::picture("<svg", "image/svg+xml", QSize(), u"Broken vectors"_s),
     }));
-    EXPECT_GE(declaredPages(file.bytes), 2);
+    EXPECT_GE(PdfTest::declaredPages(file.bytes), 2);
     KT_REQUIRE_TOOL("pdftotext");
     const QString text = file.pageTexts().join(QString());
     for (const auto* shown : {u"Vector caption", u"Wide caption", u"Tall caption",
@@ -437,7 +418,7 @@ TEST(ReportPdf, DocumentWithoutBlocksIsOnePageWithItsFooter)
 {
     const PdfFile file(framed({}));
     EXPECT_TRUE(file.bytes.startsWith("%PDF-"));
-    EXPECT_EQ(declaredPages(file.bytes), 1);
+    EXPECT_EQ(PdfTest::declaredPages(file.bytes), 1);
     KT_REQUIRE_TOOL("pdftotext");
     const QString text = file.pageText(1);
     EXPECT_TRUE(text.contains(u"Footer-Marker plant 7"));
@@ -449,7 +430,7 @@ TEST(ReportPdf, EmptyTablesDrawNothingAndFailNothing)
     const PdfFile file(
         framed({Document::Table{}, Document::Table{{}, {{{}, true}}},
                 Document::Table{{u"Header-Only"_s}, {}}, Document::Paragraph{QString(), true}}));
-    EXPECT_EQ(declaredPages(file.bytes), 1);
+    EXPECT_EQ(PdfTest::declaredPages(file.bytes), 1);
     KT_REQUIRE_TOOL("pdftotext");
     EXPECT_TRUE(file.pageText(1).contains(u"Header-Only"));
 }

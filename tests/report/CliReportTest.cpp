@@ -1,0 +1,143 @@
+// kt40512-cli report, run as the user runs it: the files it writes, what they say, its exit
+// status.
+
+#include "PdfTestSupport.h"
+#include "iolink/CliTestSupport.h"
+#include "support/TestConfigurations.h"
+
+#include "mqtt/TopicColumns.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using IoLinkTest::CliRun;
+using IoLinkTest::runCli;
+using TestConfigurations::Configurations;
+
+namespace {
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList files;
+    QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(QDir(folder).relativeFilePath(found.next()));
+    files.sort();
+    return files;
+}
+
+CliRun report(const Configurations& folders, const QStringList& more)
+{
+    return runCli(QStringList{u"report"_s, folders.after()} + more, folders.app());
+}
+
+TEST(CliReport, WritesBothFormsAndLeavesTheConfigurationAsItWas)
+{
+    const Configurations folders;
+    const QString html = folders.afterFile(u"Commissioning_Report.html"_s);
+    const QString pdf = folders.afterFile(u"Commissioning_Report.pdf"_s);
+    const QStringList files = filesIn(folders.after());
+    const CliRun run = report(folders, {u"--html"_s, html, u"--pdf"_s, pdf});
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
+    QStringList expected =
+        files + QStringList{u"Commissioning_Report.html"_s, u"Commissioning_Report.pdf"_s};
+    expected.sort();
+    EXPECT_EQ(filesIn(folders.after()), expected);
+    const QByteArray page = TestSupport::readFile(html);
+    EXPECT_TRUE(page.contains("<title>Commissioning report of After</title>"));
+    EXPECT_TRUE(page.contains("data:image/svg+xml;base64,")) << "the data map is inline";
+
+    const QByteArray bytes = TestSupport::readFile(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF-"));
+    const int pages = PdfTest::declaredPages(bytes);
+    EXPECT_GE(pages, 3);
+
+    // Every other reader of a configuration passes over the report files.
+    const CliRun diff = runCli({u"diff"_s, folders.before(), folders.after()}, folders.app());
+    EXPECT_EQ(diff.status, 0) << diff.out.constData() << diff.err.constData();
+    const CliRun check = runCli({u"check"_s, folders.after()}, folders.app());
+    EXPECT_EQ(check.status, 0) << check.out.constData() << check.err.constData();
+
+    KT_REQUIRE_TOOL("pdfinfo");
+    EXPECT_EQ(PdfTest::pdfinfoPages(pdf), pages);
+}
+
+TEST(CliReport, TextsFromTheFilesAreEscaped)
+{
+    const Configurations folders;
+    folders.editTopics([](TopicFile::Content& topics) {
+        topics.publish.setCell(0, TopicColumns::Topic, u"<script>alert(1)</script>&x"_s);
+    });
+    const QString html = folders.app() + u"/report.html"_s;
+    const CliRun run = report(folders, {u"--html"_s, html});
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    const QByteArray page = TestSupport::readFile(html);
+    EXPECT_TRUE(page.contains("&lt;script&gt;alert(1)&lt;/script&gt;&amp;x"));
+    EXPECT_FALSE(page.contains("<script"));
+}
+
+TEST(CliReport, ALanguageFileGivesTheTexts)
+{
+    const Configurations folders;
+    QDir().mkpath(folders.app() + u"/LANGUAGE"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KT_TRANSLATIONS_DIR "/Italiano.lng"),
+                            folders.app() + u"/LANGUAGE/Italiano.lng"_s));
+    const QString html = folders.app() + u"/rapporto.html"_s;
+    const CliRun run = report(folders, {u"--html"_s, html, u"--language"_s, u"Italiano"_s});
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    const QByteArray page = TestSupport::readFile(html);
+    EXPECT_TRUE(page.contains("<title>Rapporto di messa in servizio di After</title>"));
+    EXPECT_TRUE(page.contains("Parametri di comunicazione"));
+}
+
+struct BadUsage {
+    const char* name;
+    QStringList arguments; // FOLDER and OUT stand for the configuration and a report file
+    const char* says;
+};
+
+class CliReportBadUsage : public testing::TestWithParam<BadUsage> {};
+
+TEST_P(CliReportBadUsage, ExitsWithTwoAndWritesNothing)
+{
+    const Configurations folders;
+    const QString out = folders.app() + u"/out.html"_s;
+    QStringList arguments{u"report"_s};
+    for (const QString& argument : GetParam().arguments)
+        arguments.append(argument == u"FOLDER"          ? folders.after()
+                         : argument == u"OUT"           ? out
+                         : argument.startsWith(u"APP/") ? folders.app() + argument.mid(3)
+                                                        : argument);
+    const CliRun run = runCli(arguments, folders.app());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(GetParam().says)) << run.err.constData();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliReportBadUsage,
+    testing::Values(
+        BadUsage{"NoArguments", {}, "usage: kt40512-cli report"},
+        BadUsage{"NoForm", {u"FOLDER"_s}, "usage: kt40512-cli report"},
+        BadUsage{"UnknownOption",
+                 {u"FOLDER"_s, u"--html"_s, u"OUT"_s, u"--xml"_s, u"x.xml"_s},
+                 "unexpected argument \"--xml\""},
+        BadUsage{"OptionTwice",
+                 {u"FOLDER"_s, u"--html"_s, u"OUT"_s, u"--html"_s, u"OUT"_s},
+                 "unexpected argument \"--html\""},
+        BadUsage{"OptionWithoutValue", {u"FOLDER"_s, u"--pdf"_s}, "unexpected argument \"--pdf\""},
+        BadUsage{
+            "TwoFolders", {u"FOLDER"_s, u"FOLDER"_s, u"--html"_s, u"OUT"_s}, "unexpected argument"},
+        BadUsage{"MissingFolder", {u"APP/nowhere"_s, u"--html"_s, u"OUT"_s}, "does not exist"},
+        BadUsage{"UnknownLanguage",
+                 {u"FOLDER"_s, u"--html"_s, u"OUT"_s, u"--language"_s, u"Klingon"_s},
+                 "no language file \"Klingon.lng\""},
+        BadUsage{"UnwritableFile",
+                 {u"FOLDER"_s, u"--html"_s, u"APP/no/such/folder/r.html"_s},
+                 "r.html"}),
+    [](const testing::TestParamInfo<BadUsage>& info) { return info.param.name; });
+
+} // namespace

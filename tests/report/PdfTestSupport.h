@@ -1,0 +1,53 @@
+#pragma once
+
+// Reading a PDF back: its page count from its own page tree on every platform, and through the
+// poppler tools where they are installed (not under Wine).
+
+#include <QByteArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#define KT_REQUIRE_TOOL(name)                                                                      \
+    if (QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())                       \
+    GTEST_SKIP() << name " (poppler-utils) is not installed"
+
+namespace PdfTest {
+
+// The /Count of the PDF's page tree, read without any tool.
+inline int declaredPages(const QByteArray& pdf)
+{
+    static const QRegularExpression tree(
+        QStringLiteral(R"(/Type\s*/Pages\b(?:(?!>>).)*?/Count\s+(\d+))"),
+        QRegularExpression::DotMatchesEverythingOption);
+    int pages = 0;
+    for (const QRegularExpressionMatch& match : tree.globalMatch(QString::fromLatin1(pdf)))
+        pages = std::max(pages, match.captured(1).toInt());
+    return pages;
+}
+
+// A poppler tool's standard output; a failure is a test failure.
+inline QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(program), arguments);
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page count pdfinfo reads.
+inline int pdfinfoPages(const QString& path)
+{
+    static const QRegularExpression line(QStringLiteral(R"(^Pages:\s*(\d+)$)"),
+                                         QRegularExpression::MultilineOption);
+    return line.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).toInt();
+}
+
+} // namespace PdfTest
