@@ -113,12 +113,22 @@ ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
                                                       QChar decimalSeparator) const
 {
     const AppState state = AppState::forFolder(m_confFolder, m_appFolder);
-    Check check;
-    check.parameters = Controllo_Dati(ParGenFile::read(state.File_ParGen), texts);
+    const ParameterSet parameters = ParGenFile::read(state.File_ParGen);
     const IoLinkFolder ioLink(m_confFolder, m_appFolder);
-    check.ioLink =
-        IoLinkCheck::Check_Configuration(ioLink.configuration(), texts, decimalSeparator);
     const TopicFile::Content topics = TopicFile::read(state.File_MQTT_Set_Topic);
+    return check({parameters, ioLink.configuration(), topics}, texts, decimalSeparator);
+}
+
+ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
+                                                      const TextTable& texts,
+                                                      QChar decimalSeparator) const
+{
+    const AppState state = AppState::forFolder(m_confFolder, m_appFolder);
+    const IoLinkConfiguration& ioLink = contents.ioLink;
+    const TopicFile::Content& topics = contents.topics;
+    Check check;
+    check.parameters = Controllo_Dati(contents.parameters, texts);
+    check.ioLink = IoLinkCheck::Check_Configuration(ioLink, texts, decimalSeparator);
     if (!topics.error.isEmpty()) {
         check.topics = refusedWith(Message::error(topics.error));
         return check;
@@ -130,7 +140,7 @@ ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
             Controllo_dati(topics.publish, topics.subscribe, TopicAreaBytes, TopicAreaBytes, texts);
     // Without the file every channel is a fresh one: every topic would be warned about.
     if (check.topics.passed && QFileInfo::exists(state.File_IOLink_SetAccess)) {
-        const DataMap map(ioLink.configuration());
+        const DataMap map(ioLink);
         if (const std::optional<Message> warning = TopicCoverage::warning(
                 TopicCoverage::findings(topics.publish, topics.subscribe, map), map, texts))
             check.topics.messages.append(*warning);
@@ -156,8 +166,8 @@ ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
             refusedWith(Message::error(TextFormat::format(texts.text(1768), {error.text()})));
         return check;
     }
-    if (const std::optional<Message> differs = disagreement(
-            check.banks.ioLinkBank(), ioLink.configuration(), compiled.devices, texts)) {
+    if (const std::optional<Message> differs =
+            disagreement(check.banks.ioLinkBank(), ioLink, compiled.devices, texts)) {
         check.compile = refusedWith(*differs);
         check.banks = BankCompiler();
     }

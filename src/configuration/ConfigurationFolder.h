@@ -4,12 +4,15 @@
 #include "compiler/BankCompiler.h"
 #include "compiler/CompileSources.h"
 #include "iolink/DataMap.h"
+#include "mqtt/TopicFile.h"
 
 #include <QChar>
 #include <QString>
 
 #include <optional>
 
+class IoLinkConfiguration;
+class ParameterSet;
 class TextTable;
 
 // A configuration folder as a whole, with the application folder whose IODD catalog and
@@ -47,6 +50,16 @@ public:
     // passed topic check also warns about topics that meet no IO-Link datum), the room in bank
     // 3, then the compile. Throws KtError when a file exists but cannot be read.
     Check check(const TextTable& texts, QChar decimalSeparator) const;
+
+    // The folder's files as a caller already read them (the IO-Link configuration as
+    // IoLinkFolder reads it), so that they are not read again; the compile still reads the
+    // folder, as it always does.
+    struct Contents {
+        const ParameterSet& parameters;
+        const IoLinkConfiguration& ioLink;
+        const TopicFile::Content& topics;
+    };
+    Check check(const Contents& contents, const TextTable& texts, QChar decimalSeparator) const;
 
     // The files as the compiler reads them. Throws KtError when one cannot be read.
     CompileSources sources() const;

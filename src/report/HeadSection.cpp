@@ -49,9 +49,16 @@ void addChecks(ReportDocument& document, const ConfigurationSnapshot& snapshot,
                const QString& appFolder, const TextTable& texts, QStringList& unreadable)
 {
     std::optional<ConfigurationFolder::Check> check;
+    const ConfigurationFolder folder(snapshot.folder(), appFolder);
+    const QChar separator = IoLinkNumbers::systemDecimalSeparator();
     try {
-        check = ConfigurationFolder(snapshot.folder(), appFolder)
-                    .check(texts, IoLinkNumbers::systemDecimalSeparator());
+        // The files as the snapshot read them; where one could not be read, the check reads
+        // the folder itself and says why, as the windows' check would.
+        if (snapshot.parameters() && snapshot.channels() && snapshot.topics())
+            check = folder.check({*snapshot.parameters(), *snapshot.channels(), *snapshot.topics()},
+                                 texts, separator);
+        else
+            check = folder.check(texts, separator);
     } catch (const KtError& error) {
         if (!unreadable.contains(error.text()))
             unreadable.append(error.text());
