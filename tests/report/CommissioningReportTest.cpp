@@ -10,6 +10,8 @@
 
 #include <QCryptographicHash>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -84,13 +86,14 @@ QList<ReportDocument::Block> sectionOf(const ReportDocument& document, const QSt
     return section;
 }
 
-const ReportDocument::Table* firstTable(const QList<ReportDocument::Block>& blocks)
+// A copy: the blocks are often a section's, which lives only as long as the expression.
+std::optional<ReportDocument::Table> firstTable(const QList<ReportDocument::Block>& blocks)
 {
     for (const ReportDocument::Block& block : blocks) {
         if (const auto* table = std::get_if<ReportDocument::Table>(&block))
-            return table;
+            return *table;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 QList<ReportDocument::Paragraph> paragraphs(const QList<ReportDocument::Block>& blocks)
@@ -132,14 +135,14 @@ TEST(CommissioningReport, HoldsEverySectionOfAConfigurationThatPasses)
               (QStringList{u"Checks"_s, u"Communication parameters"_s, u"Channels"_s, u"Devices"_s,
                            u"Data Map"_s, u"Topics"_s, u"Bank files"_s}));
 
-    const ReportDocument::Table* head = firstTable(report.blocks);
-    ASSERT_NE(head, nullptr);
+    const std::optional<ReportDocument::Table> head = firstTable(report.blocks);
+    ASSERT_TRUE(head);
     EXPECT_EQ(valueOf(*head, u"Report made on"_s), u"2026-12-01 09:30"_s);
     EXPECT_TRUE(valueOf(*head, u"Converter"_s).contains(u"class A ports"_s));
     EXPECT_EQ(valueOf(*head, u"Configurator version"_s), u"KT40512 1.004"_s);
 
-    const ReportDocument::Table* checks = firstTable(sectionOf(report, u"Checks"_s));
-    ASSERT_NE(checks, nullptr);
+    const std::optional<ReportDocument::Table> checks = firstTable(sectionOf(report, u"Checks"_s));
+    ASSERT_TRUE(checks);
     ASSERT_EQ(checks->rows.size(), 5);
     for (const ReportDocument::Row& row : checks->rows)
         EXPECT_EQ(row.cells[1], u"passed"_s) << row.cells[0].toStdString();
@@ -148,21 +151,22 @@ TEST(CommissioningReport, HoldsEverySectionOfAConfigurationThatPasses)
     const QStringList devices = headings(report, 3).filter(u"Channel #0"_s);
     ASSERT_EQ(devices.size(), 3) << devices.join(u" | "_s).toStdString();
     const QList<ReportDocument::Block> first = sectionOf(report, devices[0]);
-    const ReportDocument::Table* identity = firstTable(first);
-    ASSERT_NE(identity, nullptr);
+    const std::optional<ReportDocument::Table> identity = firstTable(first);
+    ASSERT_TRUE(identity);
     EXPECT_EQ(valueOf(*identity, u"FileName"_s), u"Word16InThreeEvents.xml"_s);
     // A condition only for the device that offers more than one.
     EXPECT_EQ(valueOf(*identity, u"Condition"_s), u"(no row)"_s);
-    const ReportDocument::Table* third = firstTable(sectionOf(report, devices[2]));
-    ASSERT_NE(third, nullptr);
+    const std::optional<ReportDocument::Table> third = firstTable(sectionOf(report, devices[2]));
+    ASSERT_TRUE(third);
     EXPECT_NE(valueOf(*third, u"Condition"_s), u"(no row)"_s);
     const QStringList firstTitles = headings(report, 4);
     for (const char* list : {"Device Function - Variables", "Process Data In", "Process Data Out",
                              "I/O Options", "Events"})
         EXPECT_TRUE(firstTitles.contains(QString::fromLatin1(list))) << list;
 
-    const ReportDocument::Table* channels = firstTable(sectionOf(report, u"Channels"_s));
-    ASSERT_NE(channels, nullptr);
+    const std::optional<ReportDocument::Table> channels =
+        firstTable(sectionOf(report, u"Channels"_s));
+    ASSERT_TRUE(channels);
     EXPECT_EQ(channels->header.mid(0, 3),
               (QStringList{u"Channels"_s, u"Class"_s, u"Pin 4 Mode"_s}));
     EXPECT_EQ(channels->rows[0].cells[6], u"Word16InThreeEvents.xml"_s);
@@ -170,8 +174,9 @@ TEST(CommissioningReport, HoldsEverySectionOfAConfigurationThatPasses)
     // The publish list as the converter uses it: the rows before the first without a topic.
     const TopicFile::Content topics =
         TopicFile::read(folders.afterFile(TestConfigurations::TopicName));
-    const ReportDocument::Table* publish = firstTable(sectionOf(report, u"MQTT Publish"_s));
-    ASSERT_NE(publish, nullptr);
+    const std::optional<ReportDocument::Table> publish =
+        firstTable(sectionOf(report, u"MQTT Publish"_s));
+    ASSERT_TRUE(publish);
     EXPECT_EQ(publish->rows.size(), topics.publish.usedRows());
     EXPECT_TRUE(publish->header.contains(u"Topic"_s) || !publish->header.isEmpty());
     EXPECT_FALSE(paragraphs(sectionOf(report, u"Topics"_s)).isEmpty());
@@ -188,8 +193,8 @@ TEST(CommissioningReport, SecretsAreOnlySaidToBeSet)
     const ReportDocument report = reportOf(folders.after(), folders.app());
     const QStringList texts = allTexts(report);
     EXPECT_FALSE(texts.join(u'\n').contains(u"hunter2"_s));
-    const ReportDocument::Table* mqtt = firstTable(sectionOf(report, u"MQTT"_s));
-    ASSERT_NE(mqtt, nullptr);
+    const std::optional<ReportDocument::Table> mqtt = firstTable(sectionOf(report, u"MQTT"_s));
+    ASSERT_TRUE(mqtt);
     bool sawSet = false;
     for (const ReportDocument::Row& row : mqtt->rows)
         sawSet = sawSet || row.cells[1] == u"set";
@@ -213,6 +218,11 @@ QString certificateText(const char* given)
     return text;
 }
 
+void PrintTo(const CertificateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CommissioningReportCertificates : public testing::TestWithParam<CertificateCase> {};
 
 TEST_P(CommissioningReportCertificates, AreListedWithTheirDatesAndMarkedWhenNearTheirEnd)
@@ -226,7 +236,7 @@ TEST_P(CommissioningReportCertificates, AreListedWithTheirDatesAndMarkedWhenNear
     });
     const ReportDocument report = reportOf(folders.after(), folders.app(), c.now);
     const QList<ReportDocument::Block> section = sectionOf(report, u"Certificates"_s);
-    const ReportDocument::Table* table = firstTable(section);
+    const std::optional<ReportDocument::Table> table = firstTable(section);
     QList<QStringList> rows;
     QList<bool> warnings;
     if (table) {
@@ -291,6 +301,11 @@ struct BankCase {
     bool warning;
 };
 
+void PrintTo(const BankCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CommissioningReportBanks : public testing::TestWithParam<BankCase> {};
 
 TEST_P(CommissioningReportBanks, TellWhetherTheBankFilesAreCurrent)
@@ -304,7 +319,7 @@ TEST_P(CommissioningReportBanks, TellWhetherTheBankFilesAreCurrent)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last().text, QString::fromUtf8(GetParam().verdict));
     EXPECT_EQ(lines.last().warning, GetParam().warning);
-    if (const ReportDocument::Table* files = firstTable(section)) {
+    if (const std::optional<ReportDocument::Table> files = firstTable(section)) {
         for (const ReportDocument::Row& row : files->rows) {
             const QByteArray bytes =
                 TestSupport::readFile(folders.after() + u"/bin/"_s + row.cells[0]);
@@ -357,12 +372,12 @@ TEST(CommissioningReport, ReportsWhatCanBeReadAndNamesWhatCannot)
     ASSERT_EQ(unreadable.size(), 1);
     EXPECT_TRUE(unreadable[0].text.contains(TestConfigurations::TopicName))
         << unreadable[0].text.toStdString();
-    const ReportDocument::Table* checks = firstTable(sectionOf(report, u"Checks"_s));
-    ASSERT_NE(checks, nullptr);
+    const std::optional<ReportDocument::Table> checks = firstTable(sectionOf(report, u"Checks"_s));
+    ASSERT_TRUE(checks);
     for (const ReportDocument::Row& row : checks->rows)
         EXPECT_EQ(row.cells[1], u"not run"_s) << row.cells[0].toStdString();
     // The parameters are read all the same; the channels are those of a fresh configuration.
-    EXPECT_NE(firstTable(sectionOf(report, u"MQTT"_s)), nullptr);
+    EXPECT_TRUE(firstTable(sectionOf(report, u"MQTT"_s)));
     EXPECT_EQ(paragraphs(sectionOf(report, u"Devices"_s)).first().text, u"None"_s);
     EXPECT_EQ(paragraphs(sectionOf(report, u"Topics"_s)).first().text, u"None"_s);
     EXPECT_TRUE(paragraphs(sectionOf(report, u"Bank files"_s))
@@ -378,8 +393,8 @@ TEST(CommissioningReport, ARefusedCheckShowsItsMessagesAndStopsTheLaterChecks)
     });
     const ReportDocument report = reportOf(folders.after(), folders.app());
     const QList<ReportDocument::Block> section = sectionOf(report, u"Checks"_s);
-    const ReportDocument::Table* checks = firstTable(section);
-    ASSERT_NE(checks, nullptr);
+    const std::optional<ReportDocument::Table> checks = firstTable(section);
+    ASSERT_TRUE(checks);
     QStringList outcomes;
     for (const ReportDocument::Row& row : checks->rows)
         outcomes.append(row.cells[1]);
@@ -408,8 +423,8 @@ TEST(CommissioningReport, OverlappingItemsAreListedByPlaceAndItem)
     EXPECT_TRUE(std::holds_alternative<ReportDocument::Picture>(section[0]));
     EXPECT_TRUE(paragraphs(section)[0].text.endsWith(u"overlapping pairs: 1"_s))
         << paragraphs(section)[0].text.toStdString();
-    const ReportDocument::Table* overlaps = firstTable(section);
-    ASSERT_NE(overlaps, nullptr);
+    const std::optional<ReportDocument::Table> overlaps = firstTable(section);
+    ASSERT_TRUE(overlaps);
     ASSERT_EQ(overlaps->rows.size(), 1);
     EXPECT_EQ(overlaps->rows[0].cells[0], u"Input area"_s);
     EXPECT_TRUE(overlaps->rows[0].cells[3].startsWith(u"Channel #01"_s));
