@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <span>
 
 namespace ReportSections {
@@ -159,15 +160,24 @@ void addDataMap(ReportDocument& document, const Config& configuration, const Tex
                             ReportTexts::FirstItem, ReportTexts::SecondItem})
         header.append(texts.text(entry));
     document.addHeading(4, texts.text(ReportTexts::Overlaps));
+    // An item overlaps many others where a device's events share one place: each item's line is
+    // written once.
+    std::array<QStringList, 2> itemLines;
+    for (const DataMap::Area area : {DataMap::Area::Input, DataMap::Area::Output}) {
+        for (const DataMap::Item& item : map.area(area).items)
+            itemLines[std::size_t(area)].append(DataMapTexts::itemLine(item, texts));
+    }
+    const QString areaCaptions[] = {DataMapTexts::areaCaption(DataMap::Area::Input, texts),
+                                    DataMapTexts::areaCaption(DataMap::Area::Output, texts)};
     ReportDocument::Table& table = document.addTable(header);
+    table.rows.reserve(qsizetype(map.overlaps().size()));
     for (const DataMap::Overlap& overlap : map.overlaps()) {
-        const std::vector<DataMap::Item>& items = map.area(overlap.area).items;
-        table.rows.append({{DataMapTexts::areaCaption(overlap.area, texts),
-                            DataMapTexts::placeLine(overlap.position * 8 + overlap.bit, texts),
-                            QString::number(overlap.bits),
-                            DataMapTexts::itemLine(items[std::size_t(overlap.first)], texts),
-                            DataMapTexts::itemLine(items[std::size_t(overlap.second)], texts)},
-                           overlap.active});
+        const QStringList& lines = itemLines[std::size_t(overlap.area)];
+        table.rows.append(
+            {{areaCaptions[std::size_t(overlap.area)],
+              DataMapTexts::placeLine(overlap.position * 8 + overlap.bit, texts),
+              QString::number(overlap.bits), lines[overlap.first], lines[overlap.second]},
+             overlap.active});
     }
 }
 } // namespace
