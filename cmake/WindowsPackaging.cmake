@@ -24,7 +24,8 @@ endif()
 
 find_program(KT_ICOTOOL icotool REQUIRED)
 if(CMAKE_CROSSCOMPILING)
-  find_program(kt_render_svg kt40512-render-svg PATHS ${KT_HOST_TOOLS} NO_DEFAULT_PATH REQUIRED)
+  find_program(kt_render_svg kt40512-render-svg PATHS ${KT_HOST_TOOLS} NO_DEFAULT_PATH NO_CACHE
+               REQUIRED)
 else()
   set(kt_render_svg kt40512-render-svg)
 endif()
