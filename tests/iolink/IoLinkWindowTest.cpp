@@ -125,6 +125,20 @@ public:
 
     void selectChannel(int channel) { clickCell(grid("ACG_IODD"), channel - 1, Rows::Channel); }
 
+    // The catalog window, when it next opens, chooses the device file and closes with OK.
+    static void chooseInCatalogWhenItOpens(const QString& fileName)
+    {
+        whenModalOpens<TFIOLink_IODD_Catalog>([fileName](TFIOLink_IODD_Catalog* dialog) {
+            auto* list = dialog->findChild<TextGrid*>(QStringLiteral("ASG_IODD_Cat"));
+            for (int row = 0; row < list->rowCount(); ++row) {
+                if (list->cell(row, 2) == fileName)
+                    list->setCurrentCell(row, 0);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Btn_OK")),
+                              Qt::LeftButton);
+        });
+    }
+
     // Types into a cell as a user does: select it, F2, type, Enter.
     static void typeInto(TextGrid* g, int row, int column, const QString& text)
     {
@@ -449,14 +463,7 @@ TEST_F(IoLinkWindow, AnInsertionReplacesTheIoddCopyOnlyOnOk)
     const QByteArray older = TestSupport::readFile(copy) + "<!-- an older version -->";
     TestSupport::writeFile(copy, older);
     const auto insertIntoChannelFour = [this] {
-        whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
-            auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
-            for (int row = 0; row < list->rowCount(); ++row) {
-                if (list->cell(row, 2) == u"CheckedVariables.xml"_s)
-                    list->setCurrentCell(row, 0);
-            }
-            QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
-        });
+        chooseInCatalogWhenItOpens(u"CheckedVariables.xml"_s);
         selectChannel(4);
         click("Btn_InsIODD");
         ASSERT_EQ(grid("ACG_IODD")->cell(3, Rows::FileName), u"CheckedVariables.xml"_s);
@@ -647,14 +654,7 @@ TEST_F(IoLinkWindow, DoubleClickInsertsTheDeviceChosenInTheCatalog)
     prepare([](IoLinkConfiguration&) {});
     open();
     TextGrid* channels = grid("ACG_IODD");
-    whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
-        auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
-        for (int row = 0; row < list->rowCount(); ++row) {
-            if (list->cell(row, 2) == u"Word16InThreeEvents.xml"_s)
-                list->setCurrentCell(row, 0);
-        }
-        QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
-    });
+    chooseInCatalogWhenItOpens(u"Word16InThreeEvents.xml"_s);
     const QPoint cell = centre(channels, 3, Rows::Vendor);
     QTest::mouseClick(channels->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(channels->viewport(), Qt::LeftButton, {}, cell);
@@ -698,14 +698,7 @@ TEST_F(IoLinkWindow, KeysInsertAndDeleteTheDeviceAndTheHintsNameThem)
         EXPECT_TRUE(clicked.wait()) << button;
     };
     TextGrid* channels = grid("ACG_IODD");
-    whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
-        auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
-        for (int row = 0; row < list->rowCount(); ++row) {
-            if (list->cell(row, 2) == u"Word16InThreeEvents.xml"_s)
-                list->setCurrentCell(row, 0);
-        }
-        QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
-    });
+    chooseInCatalogWhenItOpens(u"Word16InThreeEvents.xml"_s);
     selectChannel(4);
     press("Btn_InsIODD", Qt::Key_I);
     EXPECT_EQ(channels->cell(3, Rows::FileName), u"Word16InThreeEvents.xml"_s);
@@ -776,14 +769,7 @@ TEST_F(IoLinkWindow, IdentityPageShowsTheDeviceSymbolAndVendorLogo)
         MessageBox::clearShown();
         open();
         if (!c.saved) {
-            whenModalOpens<TFIOLink_IODD_Catalog>([](TFIOLink_IODD_Catalog* dialog) {
-                auto* list = dialog->findChild<TextGrid*>(u"ASG_IODD_Cat"_s);
-                for (int row = 0; row < list->rowCount(); ++row) {
-                    if (list->cell(row, 2) == u"Pictured.xml"_s)
-                        list->setCurrentCell(row, 0);
-                }
-                QTest::mouseClick(dialog->findChild<QPushButton*>(u"Btn_OK"_s), Qt::LeftButton);
-            });
+            chooseInCatalogWhenItOpens(u"Pictured.xml"_s);
             selectChannel(3);
             click("Btn_InsIODD");
             ASSERT_EQ(grid("ACG_IODD")->cell(2, Rows::FileName), u"Pictured.xml"_s);
