@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <array>
+
 namespace ReportSections {
 
 namespace {
@@ -73,8 +75,8 @@ void banks(ReportDocument& document, const ConfigurationSnapshot& snapshot, cons
     }
     if (!rows.isEmpty()) {
         document
-            .addTable({texts.text(ReportTexts::File), texts.text(ReportTexts::Size),
-                       texts.text(ReportTexts::Sha256)})
+            .addTable(ReportTexts::captions(
+                texts, std::array{ReportTexts::File, ReportTexts::Size, ReportTexts::Sha256}))
             .rows = rows;
     }
     addVerdict(document, snapshot, files, missing, texts);

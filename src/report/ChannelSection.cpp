@@ -53,9 +53,7 @@ void addGrid(ReportDocument& document, const QString& title, const GridRowSource
 void addChannelList(ReportDocument& document, Config& configuration, const TextTable& texts)
 {
     const ChannelListRows grid(configuration, texts);
-    QStringList header;
-    for (const int entry : channelCaptions)
-        header.append(texts.text(entry));
+    QStringList header = ReportTexts::captions(texts, channelCaptions);
     header.insert(1, texts.text(ReportTexts::PortClass));
     ReportDocument::Table& table = document.addTable(header);
     for (int row = 0; row < grid.rowCount(); ++row) {
@@ -155,10 +153,9 @@ void addDataMap(ReportDocument& document, const Config& configuration, const Tex
         map.area(DataMap::Area::Output).used, IoLinkCheck::MaxPosition, map.activeOverlapCount()));
     if (map.overlaps().empty())
         return;
-    QStringList header;
-    for (const int entry : {ReportTexts::Area, ReportTexts::Place, ReportTexts::Bits,
-                            ReportTexts::FirstItem, ReportTexts::SecondItem})
-        header.append(texts.text(entry));
+    const QStringList header = ReportTexts::captions(
+        texts, std::array{ReportTexts::Area, ReportTexts::Place, ReportTexts::Bits,
+                          ReportTexts::FirstItem, ReportTexts::SecondItem});
     document.addHeading(4, texts.text(ReportTexts::Overlaps));
     // An item overlaps many others where a device's events share one place: each item's line is
     // written once.

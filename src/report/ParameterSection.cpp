@@ -9,6 +9,8 @@
 #include "report/ReportTexts.h"
 #include "texts/TextTable.h"
 
+#include <array>
+
 namespace ReportSections {
 
 namespace {
@@ -78,12 +80,13 @@ void addCertificates(ReportDocument& document, const ParameterSet& parameters,
         return;
     document.addHeading(3, texts.text(ReportTexts::Certificates));
     if (!rows.isEmpty()) {
-        QStringList header;
-        for (const int entry : {ReportTexts::Certificate, ReportTexts::Subject, ReportTexts::Issuer,
-                                ReportTexts::ValidFrom, ReportTexts::ValidUntil,
-                                ReportTexts::Fingerprint, ReportTexts::Status})
-            header.append(texts.text(entry));
-        document.addTable(header).rows = rows;
+        document
+            .addTable(ReportTexts::captions(
+                texts,
+                std::array{ReportTexts::Certificate, ReportTexts::Subject, ReportTexts::Issuer,
+                           ReportTexts::ValidFrom, ReportTexts::ValidUntil,
+                           ReportTexts::Fingerprint, ReportTexts::Status}))
+            .rows = rows;
     }
     for (const QString& line : unreadable)
         document.addParagraph(line, true);

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "texts/TextTable.h"
+
+#include <QStringList>
+
+#include <span>
+
 // The text entries of the commissioning report.
 namespace ReportTexts {
 
@@ -56,5 +62,15 @@ inline constexpr int NotCompiled = 3679;
 inline constexpr int BanksNotCompared = 3680; // why
 inline constexpr int PageNumbers = 3681;      // page, page count
 inline constexpr int BankMissing = 3682;      // the missing files
+
+// The texts of the entries, in their order: a table's column captions.
+inline QStringList captions(const TextTable& texts, std::span<const int> entries)
+{
+    QStringList shown;
+    shown.reserve(qsizetype(entries.size()));
+    for (const int entry : entries)
+        shown.append(texts.text(entry));
+    return shown;
+}
 
 } // namespace ReportTexts
