@@ -11,7 +11,6 @@
 #include "mqtt/TopicCheck.h"
 #include "mqtt/TopicCoverage.h"
 #include "mqtt/TopicFile.h"
-#include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
 #include "state/AppState.h"
 #include "texts/TextTable.h"
@@ -112,18 +111,17 @@ CompileSources ConfigurationFolder::sources() const
 ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
                                                       QChar decimalSeparator) const
 {
-    const AppState state = AppState::forFolder(m_confFolder, m_appFolder);
-    const ParameterSet parameters = ParGenFile::read(state.File_ParGen);
-    const IoLinkFolder ioLink(m_confFolder, m_appFolder);
-    const TopicFile::Content topics = TopicFile::read(state.File_MQTT_Set_Topic);
-    return check({parameters, ioLink.configuration(), topics}, texts, decimalSeparator);
+    const CompileSources read = sources();
+    const ParameterSet parameters = FolderSources::parameters(read);
+    const IoLinkFolder ioLink(m_confFolder, m_appFolder, read.parGen, read.ioLinkSetAccess);
+    const TopicFile::Content topics = FolderSources::topics(read);
+    return check({parameters, ioLink.configuration(), topics, read}, texts, decimalSeparator);
 }
 
 ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
                                                       const TextTable& texts,
                                                       QChar decimalSeparator) const
 {
-    const AppState state = AppState::forFolder(m_confFolder, m_appFolder);
     const IoLinkConfiguration& ioLink = contents.ioLink;
     const TopicFile::Content& topics = contents.topics;
     Check check;
@@ -139,7 +137,7 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
         check.topics =
             Controllo_dati(topics.publish, topics.subscribe, TopicAreaBytes, TopicAreaBytes, texts);
     // Without the file every channel is a fresh one: every topic would be warned about.
-    if (check.topics.passed && QFileInfo::exists(state.File_IOLink_SetAccess)) {
+    if (check.topics.passed && contents.sources.ioLinkSetAccess) {
         const DataMap map(ioLink);
         if (const std::optional<Message> warning = TopicCoverage::warning(
                 TopicCoverage::findings(topics.publish, topics.subscribe, map), map, texts))
@@ -147,7 +145,9 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     }
     PublishTriggers::addWarning(check.topics, topics.publish, texts);
     Bank3Room room;
-    room.readParameters(state.File_ParGen);
+    pugi::xml_document parGen;
+    FolderSources::parGenDocument(contents.sources, parGen);
+    room.readParameters(Xml::firstElement(parGen));
     room.setList(topics.publish);
     room.setList(topics.subscribe);
     check.bank3Bytes = room.length();
@@ -158,7 +158,7 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     if (!check.passed())
         return check;
 
-    const CompileSources compiled = sources();
+    const CompileSources& compiled = contents.sources;
     try {
         check.banks.Compile_Banks(compiled);
     } catch (const KtError& error) {

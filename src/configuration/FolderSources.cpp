@@ -1,33 +1,84 @@
 #include "configuration/FolderSources.h"
 
 #include "common/FileBytes.h"
+#include "common/Xml.h"
+#include "parameters/ParGenFile.h"
 
 #include <QFileInfo>
-
-#include <optional>
 
 namespace FolderSources {
 
 namespace {
-std::optional<QByteArray> readIfPresent(const QString& path)
+struct Slot {
+    std::optional<QByteArray>& bytes;
+    const QString& origin;
+};
+
+Slot slotOf(CompileSources& sources, File file)
 {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    return FileBytes::read(path);
+    switch (file) {
+    case File::ParGen:
+        return {sources.parGen, sources.parGenOrigin};
+    case File::SetAccess:
+        return {sources.ioLinkSetAccess, sources.ioLinkSetAccessOrigin};
+    case File::Topics:
+        break;
+    }
+    return {sources.mqttSetTopic, sources.mqttSetTopicOrigin};
 }
 } // namespace
 
-CompileSources read(const QString& confFolder, const QString& standardDefinitionsFolder)
+CompileSources empty(const QString& confFolder, const QString& standardDefinitionsFolder)
 {
     CompileSources sources;
     sources.parGenOrigin = confFolder + QStringLiteral("/ParGen.xml");
     sources.ioLinkSetAccessOrigin = confFolder + QStringLiteral("/IOLink_SetAccess.xml");
     sources.mqttSetTopicOrigin = confFolder + QStringLiteral("/MQTT_Set_Topic.xml");
-    sources.parGen = readIfPresent(sources.parGenOrigin);
-    sources.ioLinkSetAccess = readIfPresent(sources.ioLinkSetAccessOrigin);
-    sources.mqttSetTopic = readIfPresent(sources.mqttSetTopicOrigin);
     sources.devices = DevicePhysicalLayer::fromConfiguration(confFolder, standardDefinitionsFolder);
     return sources;
+}
+
+void readFile(CompileSources& sources, File file)
+{
+    const Slot slot = slotOf(sources, file);
+    // Whatever stands under the name is read, or refused when it is no file (a folder, a pipe).
+    if (QFileInfo::exists(slot.origin))
+        slot.bytes = FileBytes::read(slot.origin);
+    else
+        slot.bytes.reset();
+}
+
+CompileSources read(const QString& confFolder, const QString& standardDefinitionsFolder)
+{
+    CompileSources sources = empty(confFolder, standardDefinitionsFolder);
+    for (const File file : {File::ParGen, File::SetAccess, File::Topics})
+        readFile(sources, file);
+    return sources;
+}
+
+void parGenDocument(const CompileSources& sources, pugi::xml_document& document)
+{
+    document.reset();
+    if (sources.parGen)
+        Xml::loadBuffer(document, *sources.parGen, sources.parGenOrigin);
+}
+
+ParameterSet parameters(const CompileSources& sources)
+{
+    if (!sources.parGen)
+        return {};
+    pugi::xml_document document;
+    parGenDocument(sources, document);
+    return ParGenFile::fromDocument(document);
+}
+
+TopicFile::Content topics(const CompileSources& sources)
+{
+    if (!sources.mqttSetTopic)
+        return {};
+    pugi::xml_document document;
+    Xml::loadBuffer(document, *sources.mqttSetTopic, sources.mqttSetTopicOrigin);
+    return TopicFile::fromDocument(document, sources.mqttSetTopicOrigin);
 }
 
 } // namespace FolderSources

@@ -6,6 +6,7 @@
 #include "common/ProductIdentity.h"
 #include "common/SafeFile.h"
 #include "common/TextRules.h"
+#include "common/WriteFolder.h"
 #include "common/Xml.h"
 #include "iodd/IoddPictures.h"
 #include "iodd/IoddReader.h"
@@ -621,6 +622,9 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
 
 void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess)
 {
+    // Refused before anything is written, so that a refused insertion leaves no copy behind.
+    WriteFolder::refuseLinks(m_folders.Conf_Folder,
+                             m_insertedCopies.isEmpty() ? m_folders.Conf_Folder : ioddFolder());
     for (auto copy = m_insertedCopies.cbegin(); copy != m_insertedCopies.cend(); ++copy) {
         // A device inserted and removed again leaves the configuration's copy alone.
         const bool named = std::any_of(

@@ -6,7 +6,12 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
+
+#include <QByteArray>
+
 #include <memory>
+#include <optional>
 
 class TextTable;
 
@@ -19,6 +24,11 @@ public:
     // Throws KtError when IOLink_SetAccess.xml exists but is not readable XML: editing would
     // overwrite it with fresh channels.
     IoLinkFolder(const QString& confFolder, const QString& appFolder);
+    // The same from the bytes of its ParGen.xml and IOLink_SetAccess.xml as a caller read them
+    // (none where a file does not exist), so that the folder's files are read once.
+    IoLinkFolder(const QString& confFolder, const QString& appFolder,
+                 const std::optional<QByteArray>& parGen,
+                 const std::optional<QByteArray>& setAccess);
     ~IoLinkFolder();
     Q_DISABLE_COPY_MOVE(IoLinkFolder)
 
@@ -31,6 +41,9 @@ public:
     CheckResult checkAndSave(const TextTable& texts, QChar decimalSeparator);
 
 private:
+    IoLinkFolder(const QString& confFolder, const QString& appFolder,
+                 const std::function<PortLayout(const QString& parGenPath)>& layout);
+
     QString m_setAccessFile;
     std::unique_ptr<IoLinkConfiguration> m_configuration;
 };

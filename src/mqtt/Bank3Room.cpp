@@ -26,13 +26,18 @@ Bank3Room::Bank3Room()
 
 void Bank3Room::readParameters(const QString& parGenPath)
 {
+    pugi::xml_document document;
+    if (!parGenPath.isEmpty() && QFileInfo::exists(parGenPath))
+        Xml::load(document, parGenPath);
+    readParameters(Xml::firstElement(document));
+}
+
+void Bank3Room::readParameters(pugi::xml_node parGenRoot)
+{
     MqttBank bank;
     bank.Reset_Broker_Record();
-    if (!parGenPath.isEmpty() && QFileInfo::exists(parGenPath)) {
-        pugi::xml_document document;
-        Xml::load(document, parGenPath);
-        bank.Read_Parameters(Xml::firstElement(document));
-    }
+    if (parGenRoot)
+        bank.Read_Parameters(parGenRoot);
     m_broker = MqttBank::brokerLength(bank.record());
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <pugixml.hpp>
+
 #include <array>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
     // The broker part as the compiler reads it from ParGen.xml; a missing file gives the part of
     // an empty broker record. Throws KtError when the file exists but is not well-formed.
     void readParameters(const QString& parGenPath);
+    // The same from the root of a ParGen.xml already parsed; a null root gives the defaults.
+    void readParameters(pugi::xml_node parGenRoot);
 
     void setList(const TopicList& list);
     // Rows first to last of `rows` (the list's rows, every column) may have changed.

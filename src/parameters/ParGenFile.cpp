@@ -2,6 +2,7 @@
 
 #include "common/ProductIdentity.h"
 #include "common/TextRules.h"
+#include "common/WriteFolder.h"
 #include "common/Xml.h"
 #include "parameters/ParameterKeys.h"
 
@@ -82,6 +83,8 @@ ParameterSet fromDocument(const pugi::xml_document& document)
 
 void write(const ParameterSet& parameters, const QString& path)
 {
+    const QString folder = QFileInfo(path).path();
+    WriteFolder::refuseLinks(folder, folder);
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Par_Gen");
     Xml::appendVersionComment(document, ProductIdentity::SW_Version);

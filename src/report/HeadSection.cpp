@@ -55,7 +55,8 @@ void addChecks(ReportDocument& document, const ConfigurationSnapshot& snapshot,
         // The files as the snapshot read them; where one could not be read, the check reads
         // the folder itself and says why, as the windows' check would.
         if (snapshot.parameters() && snapshot.channels() && snapshot.topics())
-            check = folder.check({*snapshot.parameters(), *snapshot.channels(), *snapshot.topics()},
+            check = folder.check({*snapshot.parameters(), *snapshot.channels(), *snapshot.topics(),
+                                  snapshot.sources()},
                                  texts, separator);
         else
             check = folder.check(texts, separator);

@@ -1,8 +1,9 @@
 #include "report/ReportSections.h"
 
-#include "common/KtError.h"
 #include "common/TextFormat.h"
+#include "common/Xml.h"
 #include "configuration/ConfigurationSnapshot.h"
+#include "configuration/FolderSources.h"
 #include "mqtt/Bank3Room.h"
 #include "mqtt/TopicFile.h"
 #include "report/ReportTexts.h"
@@ -44,13 +45,12 @@ void addList(ReportDocument& document, const TopicList& list, const TextTable& t
 void addBank3Room(ReportDocument& document, const ConfigurationSnapshot& snapshot,
                   const TopicFile::Content& topics, const TextTable& texts)
 {
-    Bank3Room room;
-    try {
-        room.readParameters(snapshot.folder() + u'/' +
-                            ConfigurationSnapshot::fileName(ConfigurationSnapshot::File::ParGen));
-    } catch (const KtError&) {
+    if (!snapshot.parameters())
         return; // named among the files that could not be read
-    }
+    Bank3Room room;
+    pugi::xml_document parGen;
+    FolderSources::parGenDocument(snapshot.sources(), parGen);
+    room.readParameters(Xml::firstElement(parGen));
     room.setList(topics.publish);
     room.setList(topics.subscribe);
     document.addParagraph(TextFormat::printf(texts.text(3530), room.length(), Bank3Room::Region),
