@@ -42,6 +42,13 @@ QByteArray read(const QString& path)
     return *readAtMost(path, -1);
 }
 
+std::optional<QByteArray> readIfPresent(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return read(path);
+}
+
 std::optional<QByteArray> readAtMost(const QString& path, qint64 largest)
 {
     QFile file(path);

@@ -24,6 +24,9 @@ void setOpenedObserver(std::function<void(const QString& path)> observer);
 // copying what it has read at each step). Throws KtError naming the file when it cannot be read.
 QByteArray read(const QString& path);
 
+// The same for a file that may be missing: none when nothing of that name exists.
+std::optional<QByteArray> readIfPresent(const QString& path);
+
 // The same for a file that can hold at most `largest` bytes: none, and nothing read, when it is
 // larger.
 std::optional<QByteArray> readAtMost(const QString& path, qint64 largest);

@@ -64,7 +64,7 @@ QString temporaryName(const QString& target, QLatin1StringView kind)
     for (QChar& c : random)
         c = QLatin1Char(
             Random_Letters[QRandomGenerator::global()->bounded(int(sizeof Random_Letters) - 1)]);
-    return u'.' + target + QStringLiteral(".~kt-") + kind + u'-' + random;
+    return QStringLiteral(".%1.~kt-%2-%3").arg(target, QString(kind), random);
 }
 
 std::optional<TemporaryName> temporaryNameParts(const QString& name)

@@ -56,13 +56,6 @@ struct Place {
                                               NativeFiles::toQString(name), kind)));
     }
 };
-for (int i = 0; i < Suffix_Length; ++i) {
-    suffix[i] = Suffix_Letters[QRandomGenerator::global()->bounded(int(sizeof Suffix_Letters) - 1)];
-}
-return NativeFiles::child(parent, prefix(kind) + NativeFiles::text(suffix));
-}
-}
-;
 
 // Puts an entry of the old folder into the new one: a file as a second link to the same data
 // (a copy where the file system has no links), a folder entry by entry, a link as a link.

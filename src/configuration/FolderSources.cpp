@@ -4,8 +4,6 @@
 #include "common/Xml.h"
 #include "parameters/ParGenFile.h"
 
-#include <QFileInfo>
-
 namespace FolderSources {
 
 namespace {
@@ -42,10 +40,7 @@ void readFile(CompileSources& sources, File file)
 {
     const Slot slot = slotOf(sources, file);
     // Whatever stands under the name is read, or refused when it is no file (a folder, a pipe).
-    if (QFileInfo::exists(slot.origin))
-        slot.bytes = FileBytes::read(slot.origin);
-    else
-        slot.bytes.reset();
+    slot.bytes = FileBytes::readIfPresent(slot.origin);
 }
 
 CompileSources read(const QString& confFolder, const QString& standardDefinitionsFolder)

@@ -1,45 +1,43 @@
 #include "iolink/IoLinkFolder.h"
 
+#include "common/FileBytes.h"
 #include "common/KtError.h"
 #include "common/Xml.h"
 #include "iolink/IoLinkCheck.h"
 #include "state/AppState.h"
 
-IoLinkFolder::IoLinkFolder(const QString& confFolder, const QString& appFolder,
-                           const std::function<PortLayout(const QString& parGenPath)>& layout)
+IoLinkFolder::IoLinkFolder(const QString& confFolder, const QString& appFolder)
 {
     const AppState state = AppState::forFolder(confFolder, appFolder);
-    m_setAccessFile = state.File_IOLink_SetAccess;
-    m_configuration = std::make_unique<IoLinkConfiguration>(
-        layout(state.File_ParGen),
-        IoLinkConfiguration::Folders{state.Conf_Folder, state.IODD_Catalog_Folder,
-                                     state.IOLink_StaDef_Folder});
-}
-
-IoLinkFolder::IoLinkFolder(const QString& confFolder, const QString& appFolder)
-    : IoLinkFolder(confFolder, appFolder, &PortLayout::fromParGen)
-{
-    const IoLinkConfiguration::LoadOutcome outcome =
-        m_configuration->Load_Configuration(m_setAccessFile);
-    if (!outcome.fileError.isEmpty())
-        throw KtError(outcome.fileError);
+    load(state, FileBytes::readIfPresent(state.File_ParGen),
+         FileBytes::readIfPresent(state.File_IOLink_SetAccess));
 }
 
 IoLinkFolder::IoLinkFolder(const QString& confFolder, const QString& appFolder,
                            const std::optional<QByteArray>& parGen,
                            const std::optional<QByteArray>& setAccess)
-    : IoLinkFolder(confFolder, appFolder, [&parGen](const QString& parGenPath) {
-        // As a ParGen.xml that cannot be read: the port layout of no variant code.
+{
+    load(AppState::forFolder(confFolder, appFolder), parGen, setAccess);
+}
+
+void IoLinkFolder::load(const AppState& state, const std::optional<QByteArray>& parGen,
+                        const std::optional<QByteArray>& setAccess)
+{
+    m_setAccessFile = state.File_IOLink_SetAccess;
+    // The element's own text decides the ports, as PortLayout::fromParGen reads it; a file that
+    // is not well-formed gives the layout of no variant code.
+    PortLayout layout;
+    if (parGen) {
         pugi::xml_document document;
         try {
-            if (parGen)
-                Xml::loadBuffer(document, *parGen, parGenPath);
+            Xml::loadBuffer(document, *parGen, state.File_ParGen);
+            layout = PortLayout::fromParGenRoot(Xml::firstElement(document));
         } catch (const KtError&) {
-            return PortLayout();
         }
-        return parGen ? PortLayout::fromParGenRoot(Xml::firstElement(document)) : PortLayout();
-    })
-{
+    }
+    m_configuration = std::make_unique<IoLinkConfiguration>(
+        layout, IoLinkConfiguration::Folders{state.Conf_Folder, state.IODD_Catalog_Folder,
+                                             state.IOLink_StaDef_Folder});
     if (!setAccess)
         return;
     pugi::xml_document document;

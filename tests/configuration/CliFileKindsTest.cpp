@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
+struct GuardedRun {
     bool ended = false;
     int status = -1;
     QByteArray err;
@@ -26,7 +26,7 @@ struct Run {
 
 // kt40512-cli in the C locale, ended by its process id should it still run after a minute: a
 // reader that waits for ever fails the test instead of hanging it.
-Run runGuarded(QStringList arguments, const QString& appFolder)
+GuardedRun runGuarded(QStringList arguments, const QString& appFolder)
 {
     arguments << u"--app-dir"_s << appFolder;
     QProcess process;
@@ -34,7 +34,7 @@ Run runGuarded(QStringList arguments, const QString& appFolder)
     environment.insert(u"LC_ALL"_s, u"C"_s);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KT_CLI_PROGRAM), arguments);
-    Run run;
+    GuardedRun run;
     run.ended = process.waitForFinished(60000);
     if (!run.ended) {
         process.kill();
@@ -59,13 +59,15 @@ protected:
         QDir().mkpath(app() + u"/IOLink_StaDef"_s);
         QDir().mkpath(app() + u"/IODD_Catalog"_s);
         for (const QString& folder : {conf(), other()}) {
-            QDir().mkpath(folder);
+            QDir().mkpath(folder + u"/IODD"_s);
             for (const QString& name :
                  {u"ParGen.xml"_s, u"IOLink_SetAccess.xml"_s, u"MQTT_Set_Topic.xml"_s}) {
-                if (QFileInfo::exists(examplePath(name)))
-                    TestSupport::writeFile(folder + u'/' + name,
-                                           TestSupport::readFile(examplePath(name)));
+                TestSupport::writeFile(folder + u'/' + name,
+                                       TestSupport::readFile(examplePath(name)));
             }
+            for (const QString& name : QDir(examplePath(u"IODD"_s)).entryList(QDir::Files))
+                TestSupport::writeFile(folder + u"/IODD/"_s + name,
+                                       TestSupport::readFile(examplePath(u"IODD/"_s + name)));
         }
     }
     QString app() const { return m_dir.filePath(u"app"_s); }
@@ -79,32 +81,37 @@ private:
 
 #ifndef Q_OS_WIN
 // A named pipe in place of a configuration file is refused by name by every command that reads
-// the folder, never waited on.
+// it, never waited on: on standard error, or among the unreadable files of the report.
 TEST_F(CliFileKinds, ANamedPipeInPlaceOfAFileIsRefusedByName)
 {
+    struct Command {
+        QStringList arguments;
+        bool readsTopics = true; // map and pack read only the parameters and the IO-Link file
+    };
+    const QString html = path(u"report.html"_s);
+    const QList<Command> commands{
+        {{u"check"_s, conf()}},         {{u"compile"_s, conf()}},
+        {{u"diff"_s, conf(), other()}}, {{u"map"_s, conf()}, false},
+        {{u"pack"_s, conf()}, false},   {{u"report"_s, conf(), u"--html"_s, html}}};
     for (const QString& name :
          {u"ParGen.xml"_s, u"IOLink_SetAccess.xml"_s, u"MQTT_Set_Topic.xml"_s}) {
         const QString file = conf() + u'/' + name;
         QFile::remove(file);
         ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        const QList<QStringList> commands{
-            {u"check"_s, conf()},
-            {u"compile"_s, conf()},
-            {u"diff"_s, conf(), other()},
-            {u"report"_s, conf(), u"--html"_s, path(u"report.html"_s)},
-            {u"map"_s, conf()},
-            {u"pack"_s, conf()}};
-        for (const QStringList& command : commands) {
-            const Run run = runGuarded(command, app());
-            const std::string what = (command.first() + u' ' + name).toStdString();
+        const QByteArray refusal = name.toUtf8() + "\" could not be read: it is not a regular file";
+        for (const Command& command : commands) {
+            const GuardedRun run = runGuarded(command.arguments, app());
+            const std::string what = (command.arguments.first() + u' ' + name).toStdString();
             ASSERT_TRUE(run.ended) << what << ": still waiting after a minute";
-            // check and compile read every file; a command that stops at the file names it.
-            const bool readsAll = command.first() == u"check" || command.first() == u"compile";
-            if (readsAll || run.status != 0) {
+            if (command.arguments.first() == u"report") {
+                EXPECT_TRUE(TestSupport::readFile(html).contains(
+                    QByteArray(refusal).replace("\"", "&quot;")))
+                    << what;
+            } else if (name == u"MQTT_Set_Topic.xml" && !command.readsTopics) {
+                EXPECT_EQ(run.status, 0) << what << ": " << run.err.constData();
+            } else {
                 EXPECT_NE(run.status, 0) << what;
-                EXPECT_TRUE(run.err.contains(name.toUtf8() + "\" could not be read: it is not "
-                                                             "a regular file"))
-                    << what << ": " << run.err.constData();
+                EXPECT_TRUE(run.err.contains(refusal)) << what << ": " << run.err.constData();
             }
         }
         QFile::remove(file);
@@ -130,12 +137,12 @@ TEST_F(CliFileKinds, ABankFileLargerThanABankIsNotRead)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_TRUE(file.resize(c.size));
         }
-        const Run dump = runGuarded({u"dump-bank"_s, bank}, app());
+        const GuardedRun dump = runGuarded({u"dump-bank"_s, bank}, app());
         EXPECT_EQ(dump.status, 2) << c.name.toStdString();
         EXPECT_TRUE(dump.err.contains("is not a bank file of this configurator"))
             << dump.err.constData();
         const QString html = path(u"report.html"_s);
-        const Run report = runGuarded({u"report"_s, conf(), u"--html"_s, html}, app());
+        const GuardedRun report = runGuarded({u"report"_s, conf(), u"--html"_s, html}, app());
         ASSERT_TRUE(report.ended);
         EXPECT_TRUE(TestSupport::readFile(html).contains(
             (c.name + u" is not a bank file of this configurator"_s).toUtf8()))
@@ -154,10 +161,11 @@ TEST_F(CliFileKinds, InsertRefusesALinkedIoddFolder)
     const QString outside = path(u"outside"_s);
     QDir().mkpath(outside);
     TestSupport::writeFile(outside + u'/' + device, "precious");
+    QDir(conf() + u"/IODD"_s).removeRecursively();
     if (!TestSupport::makeSymbolicLink(u"../outside"_s, conf() + u"/IODD"_s))
         GTEST_SKIP() << "this system does not let the test make a symbolic link";
     QFile::remove(conf() + u"/IOLink_SetAccess.xml"_s); // fresh channels
-    const Run run = runGuarded({u"insert"_s, conf(), u"1"_s, device}, app());
+    const GuardedRun run = runGuarded({u"insert"_s, conf(), u"1"_s, device}, app());
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.err.contains("IODD\" could not be replaced: it is a symbolic link, and "
                                  "nothing is written through a link"))
