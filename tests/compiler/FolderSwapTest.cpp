@@ -100,7 +100,7 @@ const Tree othersBeside{{QStringLiteral("ParGen.xml"), "p"},
                         {QStringLiteral(".bin.~kt-old-Ab_2Cd34/"), {}},
                         {QStringLiteral(".bin2.~kt-new-Ab12Cd34/"), {}},
                         {QStringLiteral(".bank.~kt-new-Ab12Cd34/"), {}},
-                        // The form of names QSaveFile gives its files is a user's like any other.
+                        // The names of an earlier form are a user's like any other.
                         {QStringLiteral(".bin.new-Ab12Cd/"), {}}};
 
 const Tree folderInTheWay{{QStringLiteral("bin/"), {}},
