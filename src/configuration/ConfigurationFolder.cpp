@@ -158,7 +158,11 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     if (!check.passed())
         return check;
 
-    const CompileSources& compiled = contents.sources;
+    // The devices as the IO-Link check saw them: from the copies its configuration was built of.
+    CompileSources compiled = contents.sources;
+    compiled.devices = DevicePhysicalLayer::fromBytes(
+        ioLink.copiesRead(), ioLink.folders().Conf_Folder + QStringLiteral("/IODD"),
+        contents.sources.devices);
     try {
         check.banks.Compile_Banks(compiled);
     } catch (const KtError& error) {

@@ -38,6 +38,10 @@ ConfigurationSnapshot::ConfigurationSnapshot(const QString& confFolder, const QS
         if (read[size_t(File::SetAccess)]) {
             m_channels = std::make_unique<IoLinkFolder>(m_folder, appFolder, m_sources.parGen,
                                                         m_sources.ioLinkSetAccess);
+            const IoLinkConfiguration& channels = m_channels->configuration();
+            m_sources.devices = DevicePhysicalLayer::fromBytes(
+                channels.copiesRead(), channels.folders().Conf_Folder + QStringLiteral("/IODD"),
+                m_sources.devices);
             for (const IoLinkConfiguration::UnreadableCopy& copy :
                  m_channels->configuration().unreadableCopies())
                 m_problems.append(IoLinkCheck::unreadableCopyMessage(copy, texts).text);

@@ -118,6 +118,7 @@ void IoLinkConfiguration::resetChannels()
     m_extraChannels.clear();
     m_extraRows.clear();
     m_unreadableCopies.clear();
+    m_copiesRead.clear();
     m_insertedCopies.clear();
 }
 
@@ -157,7 +158,7 @@ std::unique_ptr<TIODD> IoLinkConfiguration::decode(const QByteArray& bytes,
 }
 
 std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString& fileName,
-                                                     QList<UnreadableCopy>& unreadable) const
+                                                     QList<UnreadableCopy>& unreadable)
 {
     using Cause = UnreadableCopy::Cause;
     // A name from the file never leads outside the configuration's IODD folder.
@@ -171,7 +172,10 @@ std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString&
         return nullptr;
     }
     try {
-        return decode(IoddReader::readFile(path), path);
+        const QByteArray bytes = IoddReader::readFile(path);
+        std::unique_ptr<TIODD> device = decode(bytes, path);
+        m_copiesRead.insert(fileName, bytes);
+        return device;
     } catch (const KtError& failure) {
         unreadable.append({channel, fileName, Cause::Unreadable, failure.text()});
         return nullptr;

@@ -308,7 +308,7 @@ TEST_P(FolderReadOnce, AFileReplacedAfterItWasReadChangesNothing)
     TestSupport::writeFile(replacement, bytes.replace(swap.from, swap.to));
     int opened = 0;
     FileBytes::setOpenedObserver([&](const QString& path) {
-        if (QFileInfo(path).fileName() != swap.file || ++opened > 1)
+        if (!QDir::cleanPath(path).endsWith(u'/' + swap.file) || ++opened > 1)
             return;
         ASSERT_EQ(NativeFiles::replace(NativeFiles::fromQString(replacement),
                                        NativeFiles::fromQString(path)),
@@ -328,12 +328,17 @@ TEST_P(FolderReadOnce, AFileReplacedAfterItWasReadChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FolderReadOnce,
-    testing::Values(SwapCase{"Topics", TopicName, "</MQTT_Publish>", BadRow + "</MQTT_Publish>"},
-                    SwapCase{"Parameters", ParGenName, "<MQTT_Server_Port>18830",
-                             "<MQTT_Server_Port>18831"},
-                    SwapCase{"IoLink", SetAccessName, "</Events>",
-                             "<Event Enable=\"True\" Code=\"36001\" TimeOut=\"0\" Position=\"3\" "
-                             "Bit=\"1\" Mnemonic=\"\"/></Events>"}),
+    testing::Values(
+        SwapCase{"Topics", TopicName, "</MQTT_Publish>", BadRow + "</MQTT_Publish>"},
+        SwapCase{"Parameters", ParGenName, "<MQTT_Server_Port>18830", "<MQTT_Server_Port>18831"},
+        SwapCase{"IoLink", SetAccessName, "</Events>",
+                 "<Event Enable=\"True\" Code=\"36001\" TimeOut=\"0\" Position=\"3\" "
+                 "Bit=\"1\" Mnemonic=\"\"/></Events>"},
+        // The device's copy: another bit rate and cycle time reach bank 2.
+        SwapCase{"IoddCopy", QStringLiteral("IODD/Word16InThreeEvents.xml"), "</ProfileBody>",
+                 "</ProfileBody><CommNetworkProfile><TransportLayers><PhysicalLayer "
+                 "bitrate=\"COM3\" minCycleTime=\"5000\"/></TransportLayers>"
+                 "</CommNetworkProfile>"}),
     [](const testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
 
 } // namespace
