@@ -1,11 +1,15 @@
 #include "compiler/BankEncoders.h"
+#include "common/KtError.h"
 #include "compiler/ByteWriter.h"
+#include "compiler/FieldValue.h"
 
 #include "CompilerTestSupport.h"
 
 #include <array>
 #include <clocale>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 
 using namespace BankEncoders;
@@ -143,6 +147,67 @@ TEST(BankEncoders, StringsAndDescriptors)
     EXPECT_EQ(shown(writer.bytes()), shown(hex("C3 BC 00"
                                                "20 01 0A 00 03 00 00 00 20 01 0A 00"
                                                "00 00 00 00 00 00 00 00 00 00 00 00")));
+}
+
+TEST(FieldValue, AWholeNumberReachesItsFieldExactlyOrIsRefused)
+{
+    const QString file = QStringLiteral("conf/ParGen.xml");
+    const FieldName field{file, "MQTT_Server_Port"};
+    struct Case {
+        const char* text;
+        std::optional<qint64> expected; // none: refused
+    };
+    const Case cases[] = {
+        {nullptr, 1883},
+        {"", 1883},
+        {"1", 1},
+        {"65535", 65535},
+        {"+80", 80},
+        {"0080", 80},
+        {"0", std::nullopt},
+        {"65536", std::nullopt},
+        {"70000", std::nullopt},
+        {"-1", std::nullopt},
+        {" 80", std::nullopt},
+        {"80 ", std::nullopt},
+        {"8O", std::nullopt},
+        {"1e3", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(missing)");
+        if (c.expected) {
+            EXPECT_EQ(FieldValue::whole(c.text, 1, 65535, 1883, field), *c.expected);
+            continue;
+        }
+        try {
+            FieldValue::whole(c.text, 1, 65535, 1883, field);
+            ADD_FAILURE() << "not refused";
+        } catch (const KtError& error) {
+            EXPECT_TRUE(error.text().contains(QStringLiteral("MQTT_Server_Port")));
+            EXPECT_TRUE(error.text().contains(QStringLiteral("from 1 to 65535")));
+            EXPECT_TRUE(error.text().contains(QString::fromUtf8(c.text)));
+        }
+    }
+}
+
+TEST(FieldValue, ReadsEverySixtyFourBitNumberAndNoMore)
+{
+    EXPECT_EQ(FieldValue::readWhole("9223372036854775807"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(FieldValue::readWhole("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(FieldValue::readWhole("9223372036854775808"), std::nullopt);
+    EXPECT_EQ(FieldValue::readWhole("-9223372036854775809"), std::nullopt);
+    EXPECT_EQ(FieldValue::readWhole("-"), std::nullopt);
+    EXPECT_EQ(FieldValue::readWhole(""), std::nullopt);
+}
+
+TEST(FieldValue, TheRefusalNamesTheRowAndTheChannel)
+{
+    const QString file = QStringLiteral("MQTT_Set_Topic.xml");
+    EXPECT_EQ(FieldName({file, "Dimension", "MQTT_Publish", 3}).text(),
+              QStringLiteral("the value Dimension of row 3 of MQTT_Publish"));
+    EXPECT_EQ(FieldName({file, "TimeOut", nullptr, 0, 2}).text(),
+              QStringLiteral("the value TimeOut of channel 2"));
 }
 
 } // namespace
