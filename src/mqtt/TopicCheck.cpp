@@ -30,12 +30,32 @@ struct Faults {
     bool (*topicRule)(QStringView);
 };
 
-// clang-format off
-constexpr Faults publishFaults{3746, 3352, 3743, 3353, 3354, 3355, 3356, 3378, 3389, 3374,
-                               0xFFFF, 3745, MqttTopicRules::isTopicName};
-constexpr Faults subscribeFaults{3747, 3357, 3744, 3358, 3359, 3360, 3361, 3380, 0, 3375,
-                                 0, 0, MqttTopicRules::isTopicFilter};
-// clang-format on
+constexpr Faults publishFaults{.topic = 3746,
+                               .dataType = 3352,
+                               .unknownDataType = 3743,
+                               .intDimension = 3353,
+                               .floatDimension = 3354,
+                               .otherDimension = 3355,
+                               .position = 3356,
+                               .templateText = 3378,
+                               .time = 3389,
+                               .qos = 3374,
+                               .largestDimension = 0xFFFF,
+                               .largeDimension = 3745,
+                               .topicRule = MqttTopicRules::isTopicName};
+constexpr Faults subscribeFaults{.topic = 3747,
+                                 .dataType = 3357,
+                                 .unknownDataType = 3744,
+                                 .intDimension = 3358,
+                                 .floatDimension = 3359,
+                                 .otherDimension = 3360,
+                                 .position = 3361,
+                                 .templateText = 3380,
+                                 .time = 0,
+                                 .qos = 3375,
+                                 .largestDimension = 0,
+                                 .largeDimension = 0,
+                                 .topicRule = MqttTopicRules::isTopicFilter};
 
 int number(const QString& text)
 {
