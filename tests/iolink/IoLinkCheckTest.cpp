@@ -3,7 +3,9 @@
 #include "IoLinkTestSupport.h"
 
 #include "iodd/TSimpleDataType.h"
+#include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkCheck.h"
+#include "iolink/VariableGridRows.h"
 #include "texts/TextTable.h"
 
 #include <functional>
@@ -569,6 +571,57 @@ TEST_F(ConfigurationCheck, ProcessDataMustStartAfterThePreviousChannel)
         for (Message& message : texts)
             message.where.reset();
         EXPECT_EQ(texts, c.messages);
+    }
+}
+
+// A value its converter field cannot hold is refused at its cell, where the window leads.
+TEST_F(ConfigurationCheck, AValueItsFieldCannotHoldLeadsToItsCell)
+{
+    using Grid = IoLinkCheck::Grid;
+    const auto variableRow = [](IoLinkConfiguration& c, const QString& index) {
+        const auto& items = c.channel(1).Var_List;
+        for (std::size_t row = 0; row < items.size(); ++row) {
+            if (items[row].Index == index && items[row].SubIndex.isEmpty())
+                return int(row);
+        }
+        return -1;
+    };
+    const struct {
+        const char* name;
+        Configure configure;
+        std::function<Message::Where(IoLinkConfiguration&)> where;
+    } cases[] = {
+        {"variable value", choose("103", "", "0.5"),
+         [&](IoLinkConfiguration& c) {
+             return Message::Where{VariableGridRows::Value, int(Grid::Variables),
+                                   variableRow(c, u"103"_s), 1};
+         }},
+        {"variable read start bit",
+         all({choose("100", "", "1"), variableText("100", "", Var::ReadBit, "256")}),
+         [&](IoLinkConfiguration& c) {
+             return Message::Where{VariableGridRows::ReadStartBit, int(Grid::Variables),
+                                   variableRow(c, u"100"_s), 1};
+         }},
+        {"event start bit",
+         all({[](IoLinkConfiguration& c) { ASSERT_TRUE(c.setEventEnable(1, 1, true)); },
+              event(1, Event::Bit, "-1")}),
+         [](IoLinkConfiguration&) {
+             return Message::Where{ChannelGridRows::EvStartBit, int(Grid::Events), 1, 1};
+         }},
+        {"pin 4 position", pin(1, Pin::Pin4_Pos, "65536"),
+         [](IoLinkConfiguration&) {
+             return Message::Where{ChannelGridRows::IoPosition, int(Grid::IoOptions), 4, 1};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto configuration = makeConfiguration();
+        insert(*configuration, 1, "CheckedVariables.xml");
+        configuration->setPin4Mode(1, TChannel_IOLink::IOLink);
+        c.configure(*configuration);
+        const CheckResult result = IoLinkCheck::Check_Configuration(*configuration, s_texts, u'.');
+        ASSERT_FALSE(result.passed);
+        EXPECT_EQ(result.messages.last().where, c.where(*configuration));
     }
 }
 
