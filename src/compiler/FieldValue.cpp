@@ -1,6 +1,8 @@
 #include "compiler/FieldValue.h"
 
 #include "common/KtError.h"
+#include "common/TextRules.h"
+#include "compiler/BankEncoders.h"
 
 #include <QDir>
 
@@ -71,6 +73,22 @@ qint64 whole(std::string_view text, qint64 low, qint64 high, qint64 fallback,
 qint64 whole(const char* text, qint64 low, qint64 high, qint64 fallback, const FieldName& field)
 {
     return whole(text ? std::string_view(text) : std::string_view(), low, high, fallback, field);
+}
+
+float single(const char* text, float fallback, const FieldName& field)
+{
+    const std::string_view value = BankEncoders::trimmed(text ? std::string_view(text) : "");
+    if (value.empty())
+        return fallback;
+    const std::optional<float> number =
+        TextRules::readSingle(QString::fromUtf8(value.data(), qsizetype(value.size())));
+    if (!number) {
+        refuse(field, value,
+               QStringLiteral("it must be a decimal number that a single-precision float holds, "
+                              "from -3.4028235e38 to 3.4028235e38, and not so small that it "
+                              "becomes 0"));
+    }
+    return *number;
 }
 
 } // namespace FieldValue

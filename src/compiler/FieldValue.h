@@ -33,4 +33,9 @@ qint64 whole(const char* text, qint64 low, qint64 high, qint64 fallback, const F
 qint64 whole(std::string_view text, qint64 low, qint64 high, qint64 fallback,
              const FieldName& field);
 
+// `fallback` for a null or empty text; else the decimal number ("," or "." as separator, blanks
+// around it allowed) when a single-precision float holds it: rounded to the nearest float, not
+// beyond the float range, and not a non-zero number that would become 0.
+float single(const char* text, float fallback, const FieldName& field);
+
 } // namespace FieldValue

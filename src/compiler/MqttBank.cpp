@@ -6,6 +6,7 @@
 #include "compiler/BankLayout.h"
 #include "compiler/ByteWriter.h"
 #include "compiler/CompilerXml.h"
+#include "compiler/FieldValue.h"
 
 #include <QDir>
 
@@ -60,14 +61,61 @@ enum RowAttribute {
     rowAttributeCount
 };
 using RowValues = std::array<const char*, rowAttributeCount>;
-const Xml::RecordAttributes<rowAttributeCount> rowAttributes(
-    {"Topic", "Retained", "QoS", "DataType", "Dimension", "Position", "IPAddress", "Port",
-     "EthType", "InputTemplate", "Template", "OnChange", "OnTimer", "Time", "Mnemonic"});
+constexpr std::array<const char*, rowAttributeCount> rowAttributeNames{
+    "Topic",    "Retained",  "QoS",     "DataType", "Dimension",
+    "Position", "IPAddress", "Port",    "EthType",  "InputTemplate",
+    "Template", "OnChange",  "OnTimer", "Time",     "Mnemonic"};
+const Xml::RecordAttributes<rowAttributeCount> rowAttributes(rowAttributeNames);
 
-int number(const char* value, int fallback)
-{
-    return Text_To_Int(CompilerXml::view(value), fallback);
-}
+constexpr qint64 U16 = 0xFFFF;
+constexpr qint64 U32 = 0xFFFFFFFF;
+
+// The values of one row into their fields: each exactly as written, its default when missing
+// or empty, or the compile stops naming the file, the row and the limit.
+class RowNumbers final {
+public:
+    RowNumbers(const RowValues& values, const QString& file, const char* list, int row)
+        : m_values(values)
+        , m_file(file)
+        , m_list(list)
+        , m_row(row)
+    {}
+
+    qint64 whole(RowAttribute attribute, qint64 high, qint64 fallback) const
+    {
+        return FieldValue::whole(CompilerXml::view(m_values[attribute]), 0, high, fallback,
+                                 field(attribute));
+    }
+    // Blanks around the number are allowed, as the topic check reads a publication's time.
+    qint64 trimmedWhole(RowAttribute attribute, qint64 high) const
+    {
+        return FieldValue::whole(trimmed(CompilerXml::view(m_values[attribute])), 0, high, 0,
+                                 field(attribute));
+    }
+    // STRING, the field's default, for an empty type.
+    quint32 dataType() const
+    {
+        const std::string_view text = CompilerXml::view(m_values[rDataType]);
+        if (trimmed(text).empty())
+            return 0;
+        const std::optional<quint32> code = Data_Type_Code(text);
+        if (!code)
+            FieldValue::refuse(field(rDataType), text,
+                               QStringLiteral("it must be Int, Float, String or Base64"));
+        return *code;
+    }
+
+private:
+    FieldName field(RowAttribute attribute) const
+    {
+        return {m_file, rowAttributeNames[attribute], m_list, m_row};
+    }
+
+    const RowValues& m_values;
+    const QString& m_file;
+    const char* m_list;
+    int m_row;
+};
 
 // QoS has no default: a row without a usable one stops the compile.
 qint32 requiredQoS(const char* qos, const char* list, int rowNumber, const QString& origin)
@@ -186,6 +234,7 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
     CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
+        const RowNumbers numbers(v, origin, "MQTT_Publish", rowNumber);
         TMQTT_Publish_Data data;
         setPublicationTexts(data, CompilerXml::view(v[rTopic]), CompilerXml::view(v[rTemplate]),
                             CompilerXml::view(v[rMnemonic]));
@@ -196,10 +245,10 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
         if (isYes(CompilerXml::view(v[rOnTimer])))
             data.Options |= TMQTT_Publish_Data::Option_OnTimer;
         if (data.Options & TMQTT_Publish_Data::Option_OnTimer)
-            data.Timer = quint32(Text_To_Int(trimmed(CompilerXml::view(v[rTime])), 0));
-        data.Type_Data = quint16(Data_Type_Code(CompilerXml::view(v[rDataType])));
-        data.Length = quint16(number(v[rDimension], 4));
-        data.Position = quint32(number(v[rPosition], 0));
+            data.Timer = quint32(numbers.trimmedWhole(rTime, U32));
+        data.Type_Data = quint16(numbers.dataType());
+        data.Length = quint16(numbers.whole(rDimension, U16, 4));
+        data.Position = quint32(numbers.whole(rPosition, U32, 0));
         m_record.Publish_Data.push_back(std::move(data));
     });
 }
@@ -210,6 +259,7 @@ void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
     CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
+        const RowNumbers numbers(v, origin, "MQTT_Subscribe", rowNumber);
         TMQTTString filter;
         TMQTT_Subscribe_Data data;
         setSubscriptionTexts(filter, data, CompilerXml::view(v[rTopic]),
@@ -217,9 +267,9 @@ void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
         m_record.Topic_Filters.push_back(std::move(filter));
         m_record.Topic_Filter_QoS.push_back(
             requiredQoS(v[rQoS], "MQTT_Subscribe", rowNumber, origin));
-        data.Type_SubData = Data_Type_Code(CompilerXml::view(v[rDataType]));
-        data.Length = quint32(number(v[rDimension], 4));
-        data.Position = quint32(number(v[rPosition], 0));
+        data.Type_SubData = numbers.dataType();
+        data.Length = quint32(numbers.whole(rDimension, U32, 4));
+        data.Position = quint32(numbers.whole(rPosition, U32, 0));
         m_record.Subscribe_Data.push_back(std::move(data));
     });
 }

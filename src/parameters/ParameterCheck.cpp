@@ -1,5 +1,6 @@
 #include "parameters/ParameterCheck.h"
 
+#include "common/MqttTopicRules.h"
 #include "parameters/ParameterSet.h"
 #include "texts/TextTable.h"
 
@@ -95,5 +96,13 @@ CheckResult Controllo_Dati(const ParameterSet& p, const TextTable& texts)
     }
 
     check.range(Key::NTP_Poll_Time, 0, 10000000, 998);
+
+    // The converter publishes to these topics: a broker closes the connection on a wildcard.
+    if (p.isOn(Key::MQTT_WillFlag) &&
+        !MqttTopicRules::isTopicName(p.value(Key::MQTT_Will_Topic_Name)))
+        check.fail(3748, Key::MQTT_Will_Topic_Name);
+    if (p.isOn(Key::MQTT_PublishTopicConnection) &&
+        !MqttTopicRules::isTopicName(p.value(Key::MQTT_Connection_Topic_Name)))
+        check.fail(3749, Key::MQTT_Connection_Topic_Name);
     return check.result();
 }

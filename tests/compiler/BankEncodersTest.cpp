@@ -54,34 +54,73 @@ TEST(BankEncoders, TextToIntReadsWholeNumbersOrGivesTheDefault)
 
 struct SingleCase {
     const char* text;
-    const char* bytes;
+    const char* bytes; // null: refused
 };
 
+// Either separator, rounded to the nearest float; beyond the float range, a non-zero number that
+// would become 0, or no number at all is refused. Empty takes the default (here 1.0).
 const SingleCase singleCases[] = {
-    {"0.1", "CD CC CC 3D"},     {"0,1", "CD CC CC 3D"},    {"0,5", "00 00 00 3F"},
-    {"0.5", "00 00 00 3F"},     {" 2.25 ", "00 00 10 40"}, {"-1", "00 00 80 BF"},
-    {"1e-3", "6F 12 83 3A"},    {"1,5E2", "00 00 16 43"},  {"5.", "00 00 A0 40"},
-    {",5", "00 00 00 3F"},      {"abc", "00 00 80 3F"},    {"", "00 00 80 3F"},
-    {"1.000,5", "00 00 80 3F"}, {"0.5.1", "00 00 80 3F"},  {"1e", "00 00 80 3F"},
-    {"1e99", "00 00 80 3F"},    {"inf", "00 00 80 3F"},    {"nan", "00 00 80 3F"},
-    {".", "00 00 80 3F"},       {"--1", "00 00 80 3F"},
+    {"0.1", "CD CC CC 3D"},
+    {"0,1", "CD CC CC 3D"},
+    {"0,5", "00 00 00 3F"},
+    {"0.5", "00 00 00 3F"},
+    {" 2.25 ", "00 00 10 40"},
+    {"-1", "00 00 80 BF"},
+    {"1e-3", "6F 12 83 3A"},
+    {"1,5E2", "00 00 16 43"},
+    {"5.", "00 00 A0 40"},
+    {",5", "00 00 00 3F"},
+    {"", "00 00 80 3F"},
+    {"  ", "00 00 80 3F"},
+    {"0", "00 00 00 00"},
+    {"-0e-50", "00 00 00 80"},
+    {"3.4028235e38", "FF FF 7F 7F"},
+    {"-3.4028235e38", "FF FF 7F FF"},
+    {"1.4e-45", "01 00 00 00"},
+    {"3.5e38", nullptr},
+    {"-1e300", nullptr},
+    {"1e-46", nullptr},
+    {"abc", nullptr},
+    {"1.000,5", nullptr},
+    {"0.5.1", nullptr},
+    {"1e", nullptr},
+    {"1e99", nullptr},
+    {"inf", nullptr},
+    {"nan", nullptr},
+    {".", nullptr},
+    {"--1", nullptr},
 };
 
 void expectSingles()
 {
+    const QString file = QStringLiteral("IOLink_SetAccess.xml");
+    const FieldName field{file, "Gradient", "ProcessDataIn", 2, 3};
     for (const SingleCase& c : singleCases) {
-        EXPECT_EQ(shown(floatBytes(Text_To_Single(c.text))), shown(hex(c.bytes)))
-            << '"' << c.text << '"';
+        SCOPED_TRACE(c.text);
+        if (c.bytes) {
+            EXPECT_EQ(shown(floatBytes(FieldValue::single(c.text, 1.0f, field))),
+                      shown(hex(c.bytes)));
+            continue;
+        }
+        try {
+            FieldValue::single(c.text, 1.0f, field);
+            ADD_FAILURE() << "not refused";
+        } catch (const KtError& error) {
+            EXPECT_TRUE(error.text().contains(
+                u"the value Gradient of row 2 of ProcessDataIn of channel 3 is \""))
+                << error.text().toStdString();
+            EXPECT_TRUE(error.text().contains(u"3.4028235e38")) << error.text().toStdString();
+        }
     }
 }
 
-TEST(BankEncoders, TextToSingleTakesCommaAndFullStopAlike)
+TEST(FieldValue, AFloatReachesItsFieldAsTheNearestSingleOrIsRefused)
 {
     expectSingles();
 }
 
-// Under a locale whose separator is "," the C library reads "0.1" as 0; the encoder must not.
-TEST(BankEncoders, TextToSingleIgnoresTheMachinesLocale)
+// Under a locale whose separator is "," the C library reads "0.1" as 0; the reader must not.
+TEST(FieldValue, AFloatIsReadAlikeUnderEveryLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     bool switched = false;
@@ -108,10 +147,13 @@ TEST(BankEncoders, CodesOfPin4ModeAndDataType)
 
     struct Case {
         const char* text;
-        quint32 code;
+        std::optional<quint32> code;
     };
-    const Case types[] = {{"STRING", 0}, {"Int", 1}, {" float ", 2}, {"Base64", 3},
-                          {"Xyz", 0},    {"", 0},    {"INTEGER", 0}, {"\tINT\n", 1}};
+    const Case types[] = {{"STRING", 0},           {"Int", 1},
+                          {" float ", 2},          {"Base64", 3},
+                          {"\tINT\n", 1},          {"Xyz", std::nullopt},
+                          {"", std::nullopt},      {"INTEGER", std::nullopt},
+                          {"Double", std::nullopt}};
     for (const Case& c : types)
         EXPECT_EQ(Data_Type_Code(c.text), c.code) << '"' << c.text << '"';
 }

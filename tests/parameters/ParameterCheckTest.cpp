@@ -153,4 +153,46 @@ TEST(ParameterCheck, PortMessageStatesTheRule)
     EXPECT_TRUE(text.contains(u"65535"_s) && text.contains(u"10000"_s)) << text.toStdString();
 }
 
+// The converter publishes its Will and its connection message: a topic with a wildcard or of
+// the broker's own ($) would close its connection. Checked only while the message is on.
+TEST(ParameterCheck, TheWillAndConnectionTopicsFollowMqttsRules)
+{
+    struct Case {
+        Key flag;
+        Key topic;
+        bool on;
+        QString text;
+        int entry; // 0: passes
+    };
+    const Case cases[] = {
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw/will"_s, 0},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw//will/"_s, 0},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw/+/will"_s, 3748},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw/#"_s, 3748},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"$SYS/will"_s, 3748},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, false, u"gw/#"_s, 0},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, true, u"gw/up"_s, 0},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, true, u"gw/up+"_s,
+         3749},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, true, u"$gw"_s, 3749},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, false, u"#"_s, 0},
+    };
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ParameterSet p;
+        p.setValue(Key::NTP_Poll_Time, u"60"_s);
+        p.setOn(c.flag, c.on);
+        p.setValue(c.topic, c.text);
+        const CheckResult result = Controllo_Dati(p, texts);
+        EXPECT_EQ(result.passed, c.entry == 0);
+        if (c.entry != 0) {
+            ASSERT_EQ(result.messages.size(), 1);
+            EXPECT_EQ(result.messages[0].text, texts.text(c.entry));
+            EXPECT_EQ(result.messages[0].where, Message::Where{int(c.topic)});
+        }
+    }
+}
+
 } // namespace
