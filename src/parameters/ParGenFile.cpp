@@ -23,7 +23,10 @@ ParameterSet fromDocument(const pugi::xml_document& document)
     const pugi::xml_node root = Xml::firstElement(document);
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const auto key = ParameterKey(k);
-        const pugi::xml_node element = root.child(ParameterKeys::info(key).name);
+        const ParameterKeys::Info& info = ParameterKeys::info(key);
+        if (!info.isRead())
+            continue;
+        const pugi::xml_node element = root.child(info.name);
         if (element)
             parameters.setValue(key, QString::fromUtf8(element.child_value()));
     }
@@ -38,9 +41,8 @@ void write(const ParameterSet& parameters, const QString& path)
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const auto key = ParameterKey(k);
         const ParameterKeys::Info& info = ParameterKeys::info(key);
-        const QString text = info.window == ParameterKeys::InWindow::NotRead
-                                 ? QString::fromLatin1(info.defaultText)
-                                 : parameters.value(key);
+        const QString text =
+            info.writesDefault() ? QString::fromLatin1(info.defaultText) : parameters.value(key);
         Xml::appendTextElement(root, info.name, text);
     }
     Xml::save(document, path, Xml::Declaration::Omit);

@@ -54,7 +54,7 @@ constexpr Info variant(const char* name)
 constexpr std::array<Info, ParameterKeyCount> table{{
     oneByteText("Eth_Conn_Device_Name", 31),
     flag("Eth_Conn_DHCP_Cable"),
-    flag("Eth_Conn_DHCP_WiFi").in(InWindow::NotRead),
+    flag("Eth_Conn_DHCP_WiFi").in(InWindow::Fixed),
     flag("Eth_Conn_Enable_DNS"),
     octet("Eth_Conn_Primary_DNS1", "8"),
     octet("Eth_Conn_Primary_DNS2", "8"),

@@ -23,8 +23,9 @@ enum class Kind {
 enum class InWindow {
     Field,       // the user edits it
     Hidden,      // never shown; the value read is written back unchanged
-    NotRead,     // not offered: never read back, always written with its default
-    HiddenField, // not offered: never read back, written with what the window's hidden field holds
+    Fixed,       // not offered: always written with its default; read by the compiler alone
+    NotRead,     // not offered: read by no one, always written with its default
+    HiddenField, // not offered: read by no one, written with what the window's hidden field holds
 };
 
 struct Info {
@@ -47,6 +48,10 @@ struct Info {
     // The user cannot reach the value in the parameter window, so a message names the file's
     // element instead of leading to a field.
     bool fileOnly() const { return window != InWindow::Field; }
+    // Whether a reader of the file takes the key's value: the window or the compiler.
+    bool isRead() const { return window != InWindow::NotRead && window != InWindow::HiddenField; }
+    // Whether the window writes the key's default whatever the set holds.
+    bool writesDefault() const { return window == InWindow::Fixed || window == InWindow::NotRead; }
 
     constexpr Info in(InWindow where) const
     {

@@ -628,7 +628,7 @@ bool TFParGen::FormShow()
     // take their default once a configuration without a file is opened.
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const ParameterKeys::Info& info = ParameterKeys::info(ParameterKey(k));
-        if (info.window == ParameterKeys::InWindow::NotRead)
+        if (info.writesDefault())
             parameters.setValue(ParameterKey(k), QString::fromLatin1(info.defaultText));
     }
     auto* tcp = static_cast<QLineEdit*>(m_controls[size_t(Key::Ethernet_TCP_Port)]);
