@@ -17,7 +17,8 @@ class ByteWriter;
 namespace BankEncoders {
 
 // The low byte of each UTF-16 code unit, in order, into a field the reset zero-filled; bytes
-// beyond the field are never written.
+// beyond the field are never written. The callers hand in texts that fit, one byte per
+// character (ParGenFields refuses any other).
 void Put_Byte_Text(std::span<quint8> field, QStringView text);
 
 // The text and one 0 byte; an empty text writes nothing at all.

@@ -7,6 +7,7 @@
 #include "compiler/ByteWriter.h"
 #include "compiler/CompilerXml.h"
 #include "compiler/FieldValue.h"
+#include "compiler/ParGenFields.h"
 
 #include <QDir>
 
@@ -15,22 +16,6 @@ using namespace BankEncoders;
 namespace {
 
 constexpr quint32 emptyText = BankLayout::MQTT_Empty_String_Offset;
-
-QByteArray elementText(pugi::xml_node root, const char* name)
-{
-    return bankText(CompilerXml::childText(root, name));
-}
-
-int elementNumber(pugi::xml_node root, const char* name, int fallback)
-{
-    const pugi::xml_node element = root.child(name);
-    return element ? Text_To_Int(element.child_value(), fallback) : fallback;
-}
-
-quint8 elementFlag(pugi::xml_node root, const char* name)
-{
-    return CompilerXml::childText(root, name) == "1" ? 1 : 0;
-}
 
 // Blanks around the letter are allowed, as the topic check and the topic window read a flag: a
 // row the check takes as publishing on timer must be compiled so.
@@ -180,40 +165,49 @@ void MqttBank::Reset_Broker_Record()
     m_length = 0;
 }
 
-void MqttBank::Read_Parameters(pugi::xml_node root)
+void MqttBank::Read_Parameters(const ParGenFields& values)
 {
+    using Key = ParameterKey;
     TMQTT& r = m_record;
     TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    readBrokerTexts(r, values);
     r.Mode = 2;
-    r.Time_Poll = quint32(elementNumber(root, "MQTT_ASync_Send_Time", 10));
-    r.Server_Address = elementText(root, "MQTT_Server_URL");
-    r.Server_Port = quint16(elementNumber(root, "MQTT_Server_Port", 1883));
-    connect.ClientID.CString = elementText(root, "MQTT_Client_ID");
-    connect.KeepAliveInterval = quint16(elementNumber(root, "MQTT_Keep_Alive", 0));
-    connect.CleanSession = elementFlag(root, "MQTT_Clean_Session");
-    connect.WillFlag = elementFlag(root, "MQTT_WillFlag");
-    connect.Will.TopicName.CString = elementText(root, "MQTT_Will_Topic_Name");
-    connect.Will.WillMessage.CString = elementText(root, "MQTT_Will_Message");
-    connect.Will.Retained = elementFlag(root, "MQTT_Will_Retained");
-    connect.Will.QoS = quint8(elementNumber(root, "MQTT_Will_QoS", 0));
-    connect.Username.CString = elementText(root, "MQTT_Username");
-    connect.Password.CString = elementText(root, "MQTT_Password");
+    r.Time_Poll = quint32(values.number(Key::MQTT_ASync_Send_Time));
+    r.Server_Port = quint16(values.number(Key::MQTT_Server_Port));
+    connect.KeepAliveInterval = quint16(values.number(Key::MQTT_Keep_Alive));
+    connect.CleanSession = values.flag(Key::MQTT_Clean_Session);
+    connect.WillFlag = values.flag(Key::MQTT_WillFlag);
+    connect.Will.Retained = values.flag(Key::MQTT_Will_Retained);
+    // Without the Will its options go unused: the QoS the window leaves unchosen is not sent.
+    connect.Will.QoS =
+        values.compiled(Key::MQTT_Will_QoS) ? quint8(values.number(Key::MQTT_Will_QoS)) : 0;
 
-    r.TLS_Flag = elementFlag(root, "TLS_Enable");
-    r.TLS_Server_Authentication = elementFlag(root, "TLS_En_Server_Auth");
-    r.TLS_Server_Cert = elementText(root, "TLS_Server_Auth_Certificate");
-    r.TLS_Client_Authentication = elementFlag(root, "TLS_En_Client_Auth");
-    r.TLS_Client_Cert = elementText(root, "TLS_Client_Auth_Certificate");
-    r.TLS_Client_Key = elementText(root, "TLS_Client_Auth_Key");
-    r.TLS_Client_Key_Pass = elementText(root, "TLS_Client_Auth_Key_Password");
+    r.TLS_Flag = values.flag(Key::TLS_Enable);
+    r.TLS_Server_Authentication = values.flag(Key::TLS_En_Server_Auth);
+    r.TLS_Client_Authentication = values.flag(Key::TLS_En_Client_Auth);
+    r.NTP_Server_Poll = quint32(values.number(Key::NTP_Poll_Time));
 
-    r.NTP_Server_Address = elementText(root, "NTP_Server_URL");
-    r.NTP_Server_Poll = quint32(elementNumber(root, "NTP_Poll_Time", 1000));
+    r.onconnectFlag = values.flag(Key::MQTT_PublishTopicConnection);
+    r.onconnect.reteined = values.flag(Key::MQTT_Connection_Retained);
+}
 
-    r.onconnectFlag = elementFlag(root, "MQTT_PublishTopicConnection");
-    r.onconnect.topicName.CString = elementText(root, "MQTT_Connection_Topic_Name");
-    r.onconnect.conn_message.CString = elementText(root, "MQTT_Connection_Message");
-    r.onconnect.reteined = elementFlag(root, "MQTT_Connection_Retained");
+void MqttBank::readBrokerTexts(TMQTT& r, const ParGenFields& values)
+{
+    using Key = ParameterKey;
+    TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    r.Server_Address = values.utf8(Key::MQTT_Server_URL);
+    connect.ClientID.CString = values.utf8(Key::MQTT_Client_ID);
+    connect.Will.TopicName.CString = values.utf8(Key::MQTT_Will_Topic_Name);
+    connect.Will.WillMessage.CString = values.utf8(Key::MQTT_Will_Message);
+    connect.Username.CString = values.utf8(Key::MQTT_Username);
+    connect.Password.CString = values.utf8(Key::MQTT_Password);
+    r.TLS_Server_Cert = values.utf8(Key::TLS_Server_Auth_Certificate);
+    r.TLS_Client_Cert = values.utf8(Key::TLS_Client_Auth_Certificate);
+    r.TLS_Client_Key = values.utf8(Key::TLS_Client_Auth_Key);
+    r.TLS_Client_Key_Pass = values.utf8(Key::TLS_Client_Auth_Key_Password);
+    r.NTP_Server_Address = values.utf8(Key::NTP_Server_URL);
+    r.onconnect.topicName.CString = values.utf8(Key::MQTT_Connection_Topic_Name);
+    r.onconnect.conn_message.CString = values.utf8(Key::MQTT_Connection_Message);
 }
 
 void MqttBank::Read_Topics(pugi::xml_node root, const QString& origin)

@@ -127,7 +127,11 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     const IoLinkConfiguration& ioLink = contents.ioLink;
     const TopicFile::Content& topics = contents.topics;
     Check check;
-    check.parameters = Controllo_Dati(contents.parameters, texts);
+    // The parameters' defaults are the window's, not a converter's: a configuration compiles
+    // only once its parameters were saved.
+    check.parameters = QFileInfo::exists(state.File_ParGen)
+                           ? Controllo_Dati(contents.parameters, texts)
+                           : refusedWith(Message::error(texts.text(3707)));
     check.ioLink = IoLinkCheck::Check_Configuration(ioLink, texts, decimalSeparator);
     if (!topics.error.isEmpty()) {
         check.topics = refusedWith(Message::error(topics.error));

@@ -1,9 +1,11 @@
 #include "mqtt/Bank3Room.h"
 
-#include "common/Xml.h"
 #include "compiler/MqttBank.h"
+#include "compiler/ParGenFields.h"
 #include "mqtt/TopicFile.h"
 #include "mqtt/TopicList.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterSet.h"
 
 #include <QFileInfo>
 
@@ -26,14 +28,12 @@ Bank3Room::Bank3Room()
 
 void Bank3Room::readParameters(const QString& parGenPath)
 {
-    MqttBank bank;
-    bank.Reset_Broker_Record();
+    TMQTT record;
     if (!parGenPath.isEmpty() && QFileInfo::exists(parGenPath)) {
-        pugi::xml_document document;
-        Xml::load(document, parGenPath);
-        bank.Read_Parameters(Xml::firstElement(document));
+        const ParameterSet parameters = ParGenFile::read(parGenPath);
+        MqttBank::readBrokerTexts(record, ParGenFields(parameters, parGenPath));
     }
-    m_broker = MqttBank::brokerLength(bank.record());
+    m_broker = MqttBank::brokerLength(record);
 }
 
 void Bank3Room::setList(const TopicList& topics)

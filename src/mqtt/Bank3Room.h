@@ -21,8 +21,9 @@ public:
 
     Bank3Room();
 
-    // The broker part as the compiler reads it from ParGen.xml; a missing file gives the part of
-    // an empty broker record. Throws KtError when the file exists but is not well-formed.
+    // The broker part as the compiler reads it from ParGen.xml (its texts, which alone decide
+    // the length); a missing file gives the part of an empty broker record. Throws KtError when
+    // the file exists but is not well-formed.
     void readParameters(const QString& parGenPath);
 
     void setList(const TopicList& list);
