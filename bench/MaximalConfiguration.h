@@ -167,6 +167,7 @@ inline const Configuration& configuration()
                                   "</MQTT_Subscribe></MQTT_Set_Topic>";
         const QByteArray parGen =
             "<Par_Gen><Eth_Conn_Device_Name>bench</Eth_Conn_Device_Name>"
+            "<IOLink_SelectDevice>GW40512-A1-8A</IOLink_SelectDevice>"
             "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>0</Ethernet_IP2>"
             "<Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>7</Ethernet_IP4>"
             "<MQTT_Server_URL>broker.example</MQTT_Server_URL><MQTT_Client_ID>bench</"

@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The input's length picks the converter variant, so class B ports and short variants are
     // fuzzed too.
     const QStringList& variants = ParameterKeys::variantCodes();
+    // The eleventh pick is the layout of an unknown code: eight ports.
     const PortLayout layout =
-        PortLayout::fromVariantCode(size % 11 < 10 ? variants[qsizetype(size % 11)] : QString());
+        size % 11 < 10 ? PortLayout::fromVariantCode(variants[qsizetype(size % 11)]) : PortLayout();
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray saved = loadAndSave(input, layout, texts);
     if (saved.isEmpty())

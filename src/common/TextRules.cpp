@@ -1,5 +1,6 @@
 #include "common/TextRules.h"
 
+#include <charconv>
 #include <limits>
 
 namespace TextRules {
@@ -105,6 +106,20 @@ std::optional<QByteArray> cDecimal(QStringView text, QStringView separators)
     if (i != text.size())
         return std::nullopt;
     return normal;
+}
+
+std::optional<float> readSingle(QStringView text)
+{
+    const std::optional<QByteArray> normal = cDecimal(text, u".,");
+    if (!normal)
+        return std::nullopt;
+    float value = 0;
+    const char* last = normal->constData() + normal->size();
+    // from_chars reports both an overflow and an underflow to 0 as out of range.
+    const auto [end, error] = std::from_chars(normal->constData(), last, value);
+    if (error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
 }
 
 QString upperCase(QStringView text)

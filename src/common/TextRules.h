@@ -29,6 +29,11 @@ QString upperCase(QStringView text);
 // compiler both read through here, so a gradient the check accepts compiles to that value.
 std::optional<QByteArray> cDecimal(QStringView text, QStringView separators);
 
+// A decimal number (cDecimal with "," or "." as separator) that a single-precision float holds:
+// rounded to the nearest float, but refused when it lies beyond the float range or is a
+// non-zero number so small that it would become 0. Every float of the tool's files is read here.
+std::optional<float> readSingle(QStringView text);
+
 // Equality that ignores the case of the letters a to z only.
 bool sameTextIgnoringCase(QStringView a, QStringView b);
 

@@ -7,9 +7,12 @@
 #include "common/Xml.h"
 #include "compiler/BankLayout.h"
 #include "compiler/CompileSources.h"
+#include "compiler/ParGenFields.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/PortLayout.h"
 #include "mqtt/TopicList.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterSet.h"
 
 #include <optional>
 #include <tuple>
@@ -51,10 +54,12 @@ void BankCompiler::compile(const CompileSources& sources)
     PortLayout ports;
     {
         pugi::xml_document document;
-        if (const pugi::xml_node root = loadRoot(document, sources.parGen, sources.parGenOrigin)) {
-            m_block.Read_Parameters(root);
-            m_mqtt.Read_Parameters(root);
-            ports = PortLayout::fromParGenRoot(root);
+        if (loadRoot(document, sources.parGen, sources.parGenOrigin)) {
+            const ParameterSet parameters = ParGenFile::fromDocument(document);
+            const ParGenFields values(parameters, sources.parGenOrigin);
+            m_block.Read_Parameters(values);
+            m_mqtt.Read_Parameters(values);
+            ports = PortLayout::fromVariantPosition(values.variantPosition());
         }
     }
     {

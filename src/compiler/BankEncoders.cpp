@@ -1,13 +1,10 @@
 #include "compiler/BankEncoders.h"
 
-#include "common/TextRules.h"
 #include "compiler/ByteWriter.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -72,22 +69,6 @@ std::optional<int> readInt(std::string_view text)
     return int(value);
 }
 
-float Text_To_Single(std::string_view text)
-{
-    constexpr float notANumber = 1.0f;
-    // Read as the check reads it: "," or "." as the separator, whatever the machine's locale.
-    const std::optional<QByteArray> normal = TextRules::cDecimal(
-        QString::fromUtf8(trimmed(text).data(), qsizetype(trimmed(text).size())), u".,");
-    if (!normal)
-        return notANumber;
-    float value = 0;
-    const char* last = normal->constData() + normal->size();
-    const auto [end, error] = std::from_chars(normal->constData(), last, value);
-    if (error != std::errc() || end != last || !std::isfinite(value))
-        return notANumber;
-    return value;
-}
-
 QByteArray Remove_Line_Breaks(QByteArray text)
 {
     if (!text.contains('\r') && !text.contains('\n'))
@@ -107,16 +88,18 @@ std::optional<quint8> Pin4_Mode_Code(std::string_view text)
     return std::nullopt;
 }
 
-quint32 Data_Type_Code(std::string_view text)
+std::optional<quint32> Data_Type_Code(std::string_view text)
 {
     text = trimmed(text);
+    if (equalsUpperCased(text, "STRING"))
+        return 0;
     if (equalsUpperCased(text, "INT"))
         return 1;
     if (equalsUpperCased(text, "FLOAT"))
         return 2;
     if (equalsUpperCased(text, "BASE64"))
         return 3;
-    return 0; // STRING and every unknown type
+    return std::nullopt;
 }
 
 std::string_view trimmed(std::string_view text)

@@ -17,7 +17,8 @@ class ByteWriter;
 namespace BankEncoders {
 
 // The low byte of each UTF-16 code unit, in order, into a field the reset zero-filled; bytes
-// beyond the field are never written.
+// beyond the field are never written. The callers hand in texts that fit, one byte per
+// character (ParGenFields refuses any other).
 void Put_Byte_Text(std::span<quint8> field, QStringView text);
 
 // The text and one 0 byte; an empty text writes nothing at all.
@@ -32,18 +33,14 @@ std::optional<int> readInt(std::string_view text);
 // field.
 int Text_To_Int(std::string_view text, int fallback);
 
-// A decimal number with "," or "." as its separator, whatever the machine's locale: the check
-// of the IO-Link window accepts both, and IODD menus write ".". Blanks around it and an exponent
-// are allowed; anything else, or a value outside the float range, gives 1.0.
-float Text_To_Single(std::string_view text);
-
 QByteArray Remove_Line_Breaks(QByteArray text);
 
 // "IO-Link" 0, "DIn" 1, "DOut" 2, exactly; nothing for any other text (the channel stays inactive).
 std::optional<quint8> Pin4_Mode_Code(std::string_view text);
 
-// After trimming and upper-casing: STRING 0, INT 1, FLOAT 2, BASE64 3; anything else 0.
-quint32 Data_Type_Code(std::string_view text);
+// After trimming and upper-casing: STRING 0, INT 1, FLOAT 2, BASE64 3; nothing for any other
+// text, which the converter would not know how to send.
+std::optional<quint32> Data_Type_Code(std::string_view text);
 
 // Blanks and control characters (bytes up to 0x20) cut at both ends.
 std::string_view trimmed(std::string_view text);

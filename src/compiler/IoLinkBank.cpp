@@ -5,11 +5,14 @@
 #include "compiler/BankEncoders.h"
 #include "compiler/ByteWriter.h"
 #include "compiler/CompilerXml.h"
+#include "compiler/FieldValue.h"
 #include "compiler/ParameterBlock.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/SetAccessRecords.h"
 
 #include <QDir>
+
+#include <limits>
 
 using namespace BankEncoders;
 using CompilerXml::attribute;
@@ -17,27 +20,9 @@ using CompilerXml::view;
 
 namespace {
 
-int number(pugi::xml_node node, const char* name)
-{
-    return Text_To_Int(attribute(node, name), 0);
-}
-
-quint8 isY(pugi::xml_node node, const char* name)
-{
-    return attribute(node, name) == "Y" ? 1 : 0;
-}
-
-// Values as Xml::RecordAttributes gives them, null for a missing attribute.
-int number(const char* value)
-{
-    return Text_To_Int(view(value), 0);
-}
-
-// Some fields default differently for a missing attribute and for one that is not a number.
-int number(const char* value, int whenMissing, int whenNotANumber)
-{
-    return value ? Text_To_Int(value, whenNotANumber) : whenMissing;
-}
+constexpr qint64 U8 = SetAccessRecords::FieldLimits::Byte;
+constexpr qint64 U16 = SetAccessRecords::FieldLimits::Word;
+constexpr qint64 U32 = SetAccessRecords::FieldLimits::DoubleWord;
 
 bool isTrue(const char* value)
 {
@@ -49,17 +34,67 @@ bool isPlainFileName(const QString& name)
     return !name.contains(u'/') && !name.contains(u'\\') && name != u"." && name != u"..";
 }
 
+// The values of one record of the file into their fields: each exactly as written, its default
+// when missing or empty, or the compile stops naming the file, the record and the limit.
+class RecordValues final {
+public:
+    RecordValues(const QString& file, const char* list, int row, int channel)
+        : m_file(file)
+        , m_list(list)
+        , m_row(row)
+        , m_channel(channel)
+    {}
+
+    qint64 whole(std::string_view text, const char* name, qint64 low, qint64 high,
+                 qint64 fallback = 0) const
+    {
+        return FieldValue::whole(text, low, high, fallback, field(name));
+    }
+    // A text the check reads trimmed, which the compiler reads alike.
+    qint64 trimmedWhole(const char* text, const char* name, qint64 low, qint64 high,
+                        qint64 fallback = 0) const
+    {
+        return whole(trimmed(view(text)), name, low, high, fallback);
+    }
+    // Fields that default one way for a missing attribute and another for an empty one.
+    qint64 whole(const char* text, const char* name, qint64 low, qint64 high, qint64 whenMissing,
+                 qint64 whenEmpty) const
+    {
+        return text ? whole(text, name, low, high, whenEmpty) : whenMissing;
+    }
+    float single(const char* text, const char* name, float whenMissing, float whenEmpty) const
+    {
+        return text ? FieldValue::single(text, whenEmpty, field(name)) : whenMissing;
+    }
+
+private:
+    FieldName field(const char* name) const { return {m_file, name, m_list, m_row, m_channel}; }
+
+    const QString& m_file;
+    const char* m_list;
+    int m_row;
+    int m_channel;
+};
+
 // Each record's attributes are read in one pass: a channel holds hundreds of records, and a
 // look-up by name walks the attributes again for every field.
 namespace VariableRecord = SetAccessRecords::Variable;
 constexpr Xml::RecordAttributes<VariableRecord::Count> variableAttributes(VariableRecord::names);
 
-TIO_Link_Parameter readParameter(const std::array<const char*, VariableRecord::Count>& v)
+TIO_Link_Parameter readParameter(const std::array<const char*, VariableRecord::Count>& v,
+                                 const RecordValues& values)
 {
     using namespace SetAccessRecords::Variable;
+    const auto whole = [&](std::size_t name, qint64 high) {
+        return values.whole(view(v[name]), names[name], 0, high);
+    };
+    // The texts the user types, which the check reads trimmed.
+    const auto typed = [&](std::size_t name, qint64 low, qint64 high) {
+        return values.trimmedWhole(v[name], names[name], low, high);
+    };
     TIO_Link_Parameter p;
-    p.index = quint16(number(v[Index]));
-    p.subindex = quint8(number(v[SubIndex]));
+    p.index = quint16(whole(Index, U16));
+    p.subindex = quint8(whole(SubIndex, U8));
     if (isTrue(v[On_Change]))
         p.options |= TIO_Link_Parameter::Option_On_Change;
     if (isTrue(v[On_CMD]))
@@ -69,49 +104,59 @@ TIO_Link_Parameter readParameter(const std::array<const char*, VariableRecord::C
     const std::string_view access = trimmed(view(v[Access]));
     if (equalsUpperCased(access, "READ WRITE") || equalsUpperCased(access, "WRITE ONLY"))
         p.options |= TIO_Link_Parameter::Option_Write;
-    p.value = quint32(number(v[Value]));
-    p.position_read = quint16(number(v[ReadPos]));
-    p.bit_address_read = quint8(number(v[ReadBit]));
-    p.bit_address_write = quint8(number(v[Bit]));
-    p.position_write = quint16(number(v[Position]));
-    p.bit_length = quint16(number(v[Length]));
-    p.time = quint32(number(v[Time], 0, 1000));
-    p.total_bit_length = quint32(number(v[Total_bit_length]));
-    p.subindexAccessSupported = quint8(number(v[SubindexAccessSupported]));
-    p.readtime = quint16(number(v[ReadTime]));
-    p.bit_offset = quint32(number(v[Bit_offset]));
+    // The four bytes carry a signed or an unsigned value alike.
+    p.value = quint32(typed(Value, SetAccessRecords::FieldLimits::ValueLow, U32));
+    p.position_read = quint16(typed(ReadPos, 0, U16));
+    p.bit_address_read = quint8(whole(ReadBit, U8));
+    p.bit_address_write = quint8(whole(Bit, U8));
+    p.position_write = quint16(typed(Position, 0, U16));
+    p.bit_length = quint16(whole(Length, U16));
+    p.time = quint32(values.whole(v[Time], names[Time], 0, U32, 0, 1000));
+    p.total_bit_length = quint32(whole(Total_bit_length, U32));
+    p.subindexAccessSupported = quint8(whole(SubindexAccessSupported, U8));
+    p.readtime = quint16(typed(ReadTime, 0, U16));
+    p.bit_offset = quint32(whole(Bit_offset, U32));
     return p;
 }
 
 constexpr Xml::RecordAttributes<SetAccessRecords::ProcessData::Count>
     processDataAttributes(SetAccessRecords::ProcessData::names);
 
-TIO_Link_Process_Data readProcessData(pugi::xml_node record)
+TIO_Link_Process_Data readProcessData(pugi::xml_node record, const RecordValues& values)
 {
     using namespace SetAccessRecords::ProcessData;
     const auto v = processDataAttributes.read(record);
+    const auto whole = [&](std::size_t name, qint64 low, qint64 high) {
+        return values.whole(view(v[name]), names[name], low, high);
+    };
     TIO_Link_Process_Data d;
-    d.gradient = v[Gradient] ? Text_To_Single(v[Gradient]) : 0.0f;
-    d.unit_code = quint16(number(v[UnitCode]));
-    d.BitOffset = quint32(number(v[BitOffset]));
-    d.offset = qint32(number(v[Offset]));
-    d.bit_length = quint32(number(v[BitLength], 0, 1));
-    d.Position = quint16(number(v[Position]));
-    d.Bit = quint16(number(v[Bit]));
+    d.gradient = values.single(v[Gradient], names[Gradient], 0.0f, 1.0f);
+    // -1, the tool's mark of an item without a unit, is sent as FFFF.
+    d.unit_code = quint16(whole(UnitCode, -1, U16));
+    d.BitOffset = quint32(whole(BitOffset, 0, U32));
+    d.offset = qint32(
+        whole(Offset, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    d.bit_length = quint32(values.whole(v[BitLength], names[BitLength], 0, U32, 0, 1));
+    d.Position = quint16(whole(Position, 0, U16));
+    d.Bit = quint16(whole(Bit, 0, U16));
     return d;
 }
 
 namespace EventRecord = SetAccessRecords::Event;
 constexpr Xml::RecordAttributes<EventRecord::Count> eventAttributes(EventRecord::names);
 
-TIO_Link_Event readEvent(const std::array<const char*, EventRecord::Count>& v)
+TIO_Link_Event readEvent(const std::array<const char*, EventRecord::Count>& v,
+                         const RecordValues& values)
 {
     using namespace SetAccessRecords::Event;
+    const auto whole = [&](std::size_t name, qint64 high) {
+        return values.whole(view(v[name]), names[name], 0, high);
+    };
     TIO_Link_Event e;
-    e.time = quint32(number(v[TimeOut]));
-    e.code = quint16(number(v[Code]));
-    e.position = quint16(number(v[Position]));
-    e.bit_address = quint8(number(v[Bit]));
+    e.time = quint32(whole(TimeOut, U32));
+    e.code = quint16(whole(Code, U16));
+    e.position = quint16(whole(Position, U16));
+    e.bit_address = quint8(whole(Bit, U8));
     return e;
 }
 
@@ -165,15 +210,19 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
         return;
 
     ChannelEntry& entry = m_entries[std::size_t(channel)];
+    const RecordValues values(origin, "IODD_File", 0, channel + 1);
+    const auto word = [&](const char* name) {
+        return quint16(values.whole(attribute(file, name), name, 0, U16));
+    };
     entry.channelNumber = channel + 1;
     entry.pin4Mode = *mode;
-    entry.pin4Pos = quint16(number(file, "Pin4Pos"));
-    entry.pin4Bit = quint16(number(file, "Pin4Bit"));
-    entry.pin2Pos = quint16(number(file, "Pin2Pos"));
-    entry.pin2Bit = quint16(number(file, "Pin2Bit"));
-    entry.pin4Inv = isY(file, "Pin4Inv");
-    entry.readPin2 = isY(file, "ReadPin2");
-    entry.pin2Inv = isY(file, "Pin2Inv");
+    entry.pin4Pos = word("Pin4Pos");
+    entry.pin4Bit = word("Pin4Bit");
+    entry.pin2Pos = word("Pin2Pos");
+    entry.pin2Bit = word("Pin2Bit");
+    entry.pin4Inv = attribute(file, "Pin4Inv") == "Y" ? 1 : 0;
+    entry.readPin2 = attribute(file, "ReadPin2") == "Y" ? 1 : 0;
+    entry.pin2Inv = attribute(file, "Pin2Inv") == "Y" ? 1 : 0;
     const std::string_view inType = attribute(file, "Pin2InType");
     if (inType == "PNP (Pull Down)")
         entry.pin2InType = 1;
@@ -182,7 +231,7 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
 
     if (*mode != 0)
         return;
-    entry.timeOut = quint16(number(file, "TimeOut"));
+    entry.timeOut = word("TimeOut");
     const QString fileName = QString::fromUtf8(attribute(file, "FileName"));
     if (fileName.isEmpty())
         return;
@@ -200,29 +249,37 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
     entry.bitRate = quint8(device->bitRateCode);
     entry.minCycleTime = quint32(device->minCycleTime);
 
+    // Each list's records by their element's position in the list, from 1, for the messages.
+    const auto forEachRecord = [&](pugi::xml_node list, const char* listName, auto read) {
+        int row = 0;
+        CompilerXml::forEachElement(list, [&](pugi::xml_node record) {
+            read(record, RecordValues(origin, listName, ++row, channel + 1));
+        });
+    };
     TIO_Link_List_Param_ProcessData& lists = m_lists[std::size_t(channel)];
     if (const pugi::xml_node variables = element.child("Variables")) {
-        CompilerXml::forEachElement(variables, [&lists](pugi::xml_node variable) {
-            const auto values = variableAttributes.read(variable);
-            if (isTrue(values[VariableRecord::Enable]))
-                lists.List_Param.push_back(readParameter(values));
-        });
+        forEachRecord(variables, "Variables",
+                      [&lists](pugi::xml_node variable, const RecordValues& values) {
+                          const auto v = variableAttributes.read(variable);
+                          if (isTrue(v[VariableRecord::Enable]))
+                              lists.List_Param.push_back(readParameter(v, values));
+                      });
     }
     if (const pugi::xml_node processData = element.child("ProcessData")) {
-        CompilerXml::forEachElement(processData.child("ProcessDataIn"),
-                                    [&lists](pugi::xml_node record) {
-                                        lists.List_ProDataIn.push_back(readProcessData(record));
-                                    });
-        CompilerXml::forEachElement(processData.child("ProcessDataOut"),
-                                    [&lists](pugi::xml_node record) {
-                                        lists.List_ProDataOut.push_back(readProcessData(record));
-                                    });
+        forEachRecord(processData.child("ProcessDataIn"), "ProcessDataIn",
+                      [&lists](pugi::xml_node record, const RecordValues& values) {
+                          lists.List_ProDataIn.push_back(readProcessData(record, values));
+                      });
+        forEachRecord(processData.child("ProcessDataOut"), "ProcessDataOut",
+                      [&lists](pugi::xml_node record, const RecordValues& values) {
+                          lists.List_ProDataOut.push_back(readProcessData(record, values));
+                      });
     }
     if (const pugi::xml_node events = element.child("Events")) {
-        CompilerXml::forEachElement(events, [&lists](pugi::xml_node event) {
-            const auto values = eventAttributes.read(event);
-            if (isTrue(values[EventRecord::Enable]))
-                lists.List_Events.push_back(readEvent(values));
+        forEachRecord(events, "Events", [&lists](pugi::xml_node event, const RecordValues& values) {
+            const auto v = eventAttributes.read(event);
+            if (isTrue(v[EventRecord::Enable]))
+                lists.List_Events.push_back(readEvent(v, values));
         });
     }
 }

@@ -6,6 +6,8 @@
 #include "compiler/BankLayout.h"
 #include "compiler/ByteWriter.h"
 #include "compiler/CompilerXml.h"
+#include "compiler/FieldValue.h"
+#include "compiler/ParGenFields.h"
 
 #include <QDir>
 
@@ -14,22 +16,6 @@ using namespace BankEncoders;
 namespace {
 
 constexpr quint32 emptyText = BankLayout::MQTT_Empty_String_Offset;
-
-QByteArray elementText(pugi::xml_node root, const char* name)
-{
-    return bankText(CompilerXml::childText(root, name));
-}
-
-int elementNumber(pugi::xml_node root, const char* name, int fallback)
-{
-    const pugi::xml_node element = root.child(name);
-    return element ? Text_To_Int(element.child_value(), fallback) : fallback;
-}
-
-quint8 elementFlag(pugi::xml_node root, const char* name)
-{
-    return CompilerXml::childText(root, name) == "1" ? 1 : 0;
-}
 
 // Blanks around the letter are allowed, as the topic check and the topic window read a flag: a
 // row the check takes as publishing on timer must be compiled so.
@@ -60,14 +46,61 @@ enum RowAttribute {
     rowAttributeCount
 };
 using RowValues = std::array<const char*, rowAttributeCount>;
-const Xml::RecordAttributes<rowAttributeCount> rowAttributes(
-    {"Topic", "Retained", "QoS", "DataType", "Dimension", "Position", "IPAddress", "Port",
-     "EthType", "InputTemplate", "Template", "OnChange", "OnTimer", "Time", "Mnemonic"});
+constexpr std::array<const char*, rowAttributeCount> rowAttributeNames{
+    "Topic",    "Retained",  "QoS",     "DataType", "Dimension",
+    "Position", "IPAddress", "Port",    "EthType",  "InputTemplate",
+    "Template", "OnChange",  "OnTimer", "Time",     "Mnemonic"};
+const Xml::RecordAttributes<rowAttributeCount> rowAttributes(rowAttributeNames);
 
-int number(const char* value, int fallback)
-{
-    return Text_To_Int(CompilerXml::view(value), fallback);
-}
+constexpr qint64 U16 = 0xFFFF;
+constexpr qint64 U32 = 0xFFFFFFFF;
+
+// The values of one row into their fields: each exactly as written, its default when missing
+// or empty, or the compile stops naming the file, the row and the limit.
+class RowNumbers final {
+public:
+    RowNumbers(const RowValues& values, const QString& file, const char* list, int row)
+        : m_values(values)
+        , m_file(file)
+        , m_list(list)
+        , m_row(row)
+    {}
+
+    qint64 whole(RowAttribute attribute, qint64 high, qint64 fallback) const
+    {
+        return FieldValue::whole(CompilerXml::view(m_values[attribute]), 0, high, fallback,
+                                 field(attribute));
+    }
+    // Blanks around the number are allowed, as the topic check reads a publication's time.
+    qint64 trimmedWhole(RowAttribute attribute, qint64 high) const
+    {
+        return FieldValue::whole(trimmed(CompilerXml::view(m_values[attribute])), 0, high, 0,
+                                 field(attribute));
+    }
+    // STRING, the field's default, for an empty type.
+    quint32 dataType() const
+    {
+        const std::string_view text = CompilerXml::view(m_values[rDataType]);
+        if (trimmed(text).empty())
+            return 0;
+        const std::optional<quint32> code = Data_Type_Code(text);
+        if (!code)
+            FieldValue::refuse(field(rDataType), text,
+                               QStringLiteral("it must be Int, Float, String or Base64"));
+        return *code;
+    }
+
+private:
+    FieldName field(RowAttribute attribute) const
+    {
+        return {m_file, rowAttributeNames[attribute], m_list, m_row};
+    }
+
+    const RowValues& m_values;
+    const QString& m_file;
+    const char* m_list;
+    int m_row;
+};
 
 // QoS has no default: a row without a usable one stops the compile.
 qint32 requiredQoS(const char* qos, const char* list, int rowNumber, const QString& origin)
@@ -132,40 +165,49 @@ void MqttBank::Reset_Broker_Record()
     m_length = 0;
 }
 
-void MqttBank::Read_Parameters(pugi::xml_node root)
+void MqttBank::Read_Parameters(const ParGenFields& values)
 {
+    using Key = ParameterKey;
     TMQTT& r = m_record;
     TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    readBrokerTexts(r, values);
     r.Mode = 2;
-    r.Time_Poll = quint32(elementNumber(root, "MQTT_ASync_Send_Time", 10));
-    r.Server_Address = elementText(root, "MQTT_Server_URL");
-    r.Server_Port = quint16(elementNumber(root, "MQTT_Server_Port", 1883));
-    connect.ClientID.CString = elementText(root, "MQTT_Client_ID");
-    connect.KeepAliveInterval = quint16(elementNumber(root, "MQTT_Keep_Alive", 0));
-    connect.CleanSession = elementFlag(root, "MQTT_Clean_Session");
-    connect.WillFlag = elementFlag(root, "MQTT_WillFlag");
-    connect.Will.TopicName.CString = elementText(root, "MQTT_Will_Topic_Name");
-    connect.Will.WillMessage.CString = elementText(root, "MQTT_Will_Message");
-    connect.Will.Retained = elementFlag(root, "MQTT_Will_Retained");
-    connect.Will.QoS = quint8(elementNumber(root, "MQTT_Will_QoS", 0));
-    connect.Username.CString = elementText(root, "MQTT_Username");
-    connect.Password.CString = elementText(root, "MQTT_Password");
+    r.Time_Poll = quint32(values.number(Key::MQTT_ASync_Send_Time));
+    r.Server_Port = quint16(values.number(Key::MQTT_Server_Port));
+    connect.KeepAliveInterval = quint16(values.number(Key::MQTT_Keep_Alive));
+    connect.CleanSession = values.flag(Key::MQTT_Clean_Session);
+    connect.WillFlag = values.flag(Key::MQTT_WillFlag);
+    connect.Will.Retained = values.flag(Key::MQTT_Will_Retained);
+    // Without the Will its options go unused: the QoS the window leaves unchosen is not sent.
+    connect.Will.QoS =
+        values.compiled(Key::MQTT_Will_QoS) ? quint8(values.number(Key::MQTT_Will_QoS)) : 0;
 
-    r.TLS_Flag = elementFlag(root, "TLS_Enable");
-    r.TLS_Server_Authentication = elementFlag(root, "TLS_En_Server_Auth");
-    r.TLS_Server_Cert = elementText(root, "TLS_Server_Auth_Certificate");
-    r.TLS_Client_Authentication = elementFlag(root, "TLS_En_Client_Auth");
-    r.TLS_Client_Cert = elementText(root, "TLS_Client_Auth_Certificate");
-    r.TLS_Client_Key = elementText(root, "TLS_Client_Auth_Key");
-    r.TLS_Client_Key_Pass = elementText(root, "TLS_Client_Auth_Key_Password");
+    r.TLS_Flag = values.flag(Key::TLS_Enable);
+    r.TLS_Server_Authentication = values.flag(Key::TLS_En_Server_Auth);
+    r.TLS_Client_Authentication = values.flag(Key::TLS_En_Client_Auth);
+    r.NTP_Server_Poll = quint32(values.number(Key::NTP_Poll_Time));
 
-    r.NTP_Server_Address = elementText(root, "NTP_Server_URL");
-    r.NTP_Server_Poll = quint32(elementNumber(root, "NTP_Poll_Time", 1000));
+    r.onconnectFlag = values.flag(Key::MQTT_PublishTopicConnection);
+    r.onconnect.reteined = values.flag(Key::MQTT_Connection_Retained);
+}
 
-    r.onconnectFlag = elementFlag(root, "MQTT_PublishTopicConnection");
-    r.onconnect.topicName.CString = elementText(root, "MQTT_Connection_Topic_Name");
-    r.onconnect.conn_message.CString = elementText(root, "MQTT_Connection_Message");
-    r.onconnect.reteined = elementFlag(root, "MQTT_Connection_Retained");
+void MqttBank::readBrokerTexts(TMQTT& r, const ParGenFields& values)
+{
+    using Key = ParameterKey;
+    TMQTTPacket_ConnectData& connect = r.Connect_Data;
+    r.Server_Address = values.utf8(Key::MQTT_Server_URL);
+    connect.ClientID.CString = values.utf8(Key::MQTT_Client_ID);
+    connect.Will.TopicName.CString = values.utf8(Key::MQTT_Will_Topic_Name);
+    connect.Will.WillMessage.CString = values.utf8(Key::MQTT_Will_Message);
+    connect.Username.CString = values.utf8(Key::MQTT_Username);
+    connect.Password.CString = values.utf8(Key::MQTT_Password);
+    r.TLS_Server_Cert = values.utf8(Key::TLS_Server_Auth_Certificate);
+    r.TLS_Client_Cert = values.utf8(Key::TLS_Client_Auth_Certificate);
+    r.TLS_Client_Key = values.utf8(Key::TLS_Client_Auth_Key);
+    r.TLS_Client_Key_Pass = values.utf8(Key::TLS_Client_Auth_Key_Password);
+    r.NTP_Server_Address = values.utf8(Key::NTP_Server_URL);
+    r.onconnect.topicName.CString = values.utf8(Key::MQTT_Connection_Topic_Name);
+    r.onconnect.conn_message.CString = values.utf8(Key::MQTT_Connection_Message);
 }
 
 void MqttBank::Read_Topics(pugi::xml_node root, const QString& origin)
@@ -186,6 +228,7 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
     CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
+        const RowNumbers numbers(v, origin, "MQTT_Publish", rowNumber);
         TMQTT_Publish_Data data;
         setPublicationTexts(data, CompilerXml::view(v[rTopic]), CompilerXml::view(v[rTemplate]),
                             CompilerXml::view(v[rMnemonic]));
@@ -196,10 +239,10 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
         if (isYes(CompilerXml::view(v[rOnTimer])))
             data.Options |= TMQTT_Publish_Data::Option_OnTimer;
         if (data.Options & TMQTT_Publish_Data::Option_OnTimer)
-            data.Timer = quint32(Text_To_Int(trimmed(CompilerXml::view(v[rTime])), 0));
-        data.Type_Data = quint16(Data_Type_Code(CompilerXml::view(v[rDataType])));
-        data.Length = quint16(number(v[rDimension], 4));
-        data.Position = quint32(number(v[rPosition], 0));
+            data.Timer = quint32(numbers.trimmedWhole(rTime, U32));
+        data.Type_Data = quint16(numbers.dataType());
+        data.Length = quint16(numbers.whole(rDimension, U16, 4));
+        data.Position = quint32(numbers.whole(rPosition, U32, 0));
         m_record.Publish_Data.push_back(std::move(data));
     });
 }
@@ -210,6 +253,7 @@ void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
     CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
+        const RowNumbers numbers(v, origin, "MQTT_Subscribe", rowNumber);
         TMQTTString filter;
         TMQTT_Subscribe_Data data;
         setSubscriptionTexts(filter, data, CompilerXml::view(v[rTopic]),
@@ -217,9 +261,9 @@ void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
         m_record.Topic_Filters.push_back(std::move(filter));
         m_record.Topic_Filter_QoS.push_back(
             requiredQoS(v[rQoS], "MQTT_Subscribe", rowNumber, origin));
-        data.Type_SubData = Data_Type_Code(CompilerXml::view(v[rDataType]));
-        data.Length = quint32(number(v[rDimension], 4));
-        data.Position = quint32(number(v[rPosition], 0));
+        data.Type_SubData = numbers.dataType();
+        data.Length = quint32(numbers.whole(rDimension, U32, 4));
+        data.Position = quint32(numbers.whole(rPosition, U32, 0));
         m_record.Subscribe_Data.push_back(std::move(data));
     });
 }

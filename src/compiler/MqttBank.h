@@ -10,13 +10,17 @@
 #include <string_view>
 
 class ByteWriter;
+class ParGenFields;
 
 // Bank 3: the broker record, the subscription and publication tables and all their texts.
 class MqttBank final {
 public:
     void Reset_Broker_Record();
-    // The broker fields of ParGen.xml, from its root element.
-    void Read_Parameters(pugi::xml_node root);
+    // The broker fields of ParGen.xml.
+    void Read_Parameters(const ParGenFields& values);
+    // The broker's texts alone: they take any text, so this never refuses, and they are all
+    // that the bank's length depends on.
+    static void readBrokerTexts(TMQTT& record, const ParGenFields& values);
     // The rows of MQTT_Set_Topic.xml (a null root when the file does not exist), then the layout
     // pass. Throws KtError naming `origin` when MQTT_Publish or MQTT_Subscribe is missing, or a
     // row's QoS is missing or not a whole number.

@@ -2,12 +2,11 @@
 
 #include "compiler/BankEncoders.h"
 #include "compiler/ByteWriter.h"
-#include "compiler/CompilerXml.h"
+#include "compiler/ParGenFields.h"
 
 #include <QString>
 
 #include <cstring>
-#include <string>
 
 using namespace BankEncoders;
 
@@ -41,11 +40,6 @@ ParameterBlock::Block makeResetValues()
     return block;
 }
 
-bool isOne(std::string_view flag)
-{
-    return flag == "1";
-}
-
 } // namespace
 
 const ParameterBlock::Block& ParameterBlock::resetValues()
@@ -67,39 +61,36 @@ void ParameterBlock::Reset_Parameter_Block()
     m_block = resetValues();
 }
 
-void ParameterBlock::Read_Parameters(pugi::xml_node root)
+void ParameterBlock::Read_Parameters(const ParGenFields& values)
 {
-    using CompilerXml::childText;
-
+    using Key = ParameterKey;
     std::fill_n(m_block.begin() + Software_Version, Software_Version_Size, quint8(0));
     std::memcpy(m_block.data() + Software_Version, softwareVersion, sizeof softwareVersion - 1);
 
-    // The first 31 characters, so the field always ends with a zero byte.
-    const QString name = QString::fromUtf8(childText(root, "Eth_Conn_Device_Name"));
-    Put_Byte_Text(field(Device_Name, Device_Name_Size), QStringView(name).left(Device_Name_Max));
+    Put_Byte_Text(field(Device_Name, Device_Name_Size),
+                  values.oneByteText(Key::Eth_Conn_Device_Name));
 
     quint32 flags = 0;
-    if (isOne(childText(root, "Eth_Conn_DHCP_Cable")))
+    if (values.flag(Key::Eth_Conn_DHCP_Cable))
         flags |= 1u;
-    if (isOne(childText(root, "Eth_Conn_DHCP_WiFi")))
+    if (values.flag(Key::Eth_Conn_DHCP_WiFi))
         flags |= 2u;
     putU16(Address_Flags, flags);
 
-    if (isOne(childText(root, "Eth_Conn_Enable_DNS"))) {
-        putOctets(Primary_DNS, root, "Eth_Conn_Primary_DNS", {8, 8, 8, 8});
-        putOctets(Secondary_DNS, root, "Eth_Conn_Secondary_DNS", {8, 8, 4, 4});
+    if (values.flag(Key::Eth_Conn_Enable_DNS)) {
+        putOctets(Primary_DNS, values, Key::Eth_Conn_Primary_DNS1);
+        putOctets(Secondary_DNS, values, Key::Eth_Conn_Secondary_DNS1);
     }
 
-    putOctets(IP_Address, root, "Ethernet_IP", {192, 168, 0, 10});
-    putOctets(Subnet_Mask, root, "Ethernet_SM", {255, 255, 255, 0});
-    putOctets(Gateway, root, "Ethernet_GAT", {192, 168, 0, 1});
-    if (!isOne(childText(root, "Ethernet_EN_GAT")))
+    putOctets(IP_Address, values, Key::Ethernet_IP1);
+    putOctets(Subnet_Mask, values, Key::Ethernet_SM1);
+    if (values.flag(Key::Ethernet_EN_GAT))
+        putOctets(Gateway, values, Key::Ethernet_GAT1);
+    else
         putU32(Gateway, 0xFFFFFFFFu);
 
-    const QString user = QString::fromUtf8(childText(root, "WebServer_Username"));
-    const QString password = QString::fromUtf8(childText(root, "WebServer_Password"));
-    Put_Byte_Text(field(Web_Username, Web_Text_Size), user);
-    Put_Byte_Text(field(Web_Password, Web_Text_Size), password);
+    Put_Byte_Text(field(Web_Username, Web_Text_Size), values.oneByteText(Key::WebServer_Username));
+    Put_Byte_Text(field(Web_Password, Web_Text_Size), values.oneByteText(Key::WebServer_Password));
 }
 
 void ParameterBlock::Write_Bank1(ByteWriter& bank1)
@@ -121,13 +112,8 @@ void ParameterBlock::putU16(int offset, quint32 value)
     m_block[std::size_t(offset + 1)] = quint8(value >> 8);
 }
 
-void ParameterBlock::putOctets(int offset, pugi::xml_node root, const char* prefix,
-                               const int (&defaults)[4])
+void ParameterBlock::putOctets(int offset, const ParGenFields& values, ParameterKey first)
 {
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = prefix + std::to_string(i + 1);
-        const pugi::xml_node element = root.child(name.c_str());
-        const int value = element ? Text_To_Int(element.child_value(), defaults[i]) : defaults[i];
-        m_block[std::size_t(offset + i)] = quint8(value & 0xFF);
-    }
+    for (int i = 0; i < 4; ++i)
+        m_block[std::size_t(offset + i)] = quint8(values.number(first + i));
 }

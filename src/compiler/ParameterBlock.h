@@ -1,15 +1,15 @@
 #pragma once
 
 #include "compiler/BankLayout.h"
+#include "parameters/ParameterKey.h"
 
 #include <QtGlobal>
 
 #include <array>
 #include <span>
 
-#include <pugixml.hpp>
-
 class ByteWriter;
+class ParGenFields;
 
 // Bank 1: the converter's parameter block, 2048 bytes. Every byte the compiler does not fill
 // keeps its reset value, which is part of the format and enters the checksum.
@@ -22,7 +22,6 @@ public:
     static constexpr int Address_Flags = 0x4E8;
     static constexpr int Device_Name = 0x514;
     static constexpr int Device_Name_Size = 32;
-    static constexpr int Device_Name_Max = 31;
     static constexpr int Secondary_DNS = 0x53C;
     static constexpr int Primary_DNS = 0x58C;
     static constexpr int Bank3_Pointer = 0x590;
@@ -39,8 +38,8 @@ public:
     using Block = std::array<quint8, BankLayout::Parameter_Block_Size>;
 
     void Reset_Parameter_Block();
-    // The block's fields of ParGen.xml, from its root element.
-    void Read_Parameters(pugi::xml_node root);
+    // The block's fields of ParGen.xml.
+    void Read_Parameters(const ParGenFields& values);
     // Computes the checksum and appends the 2048 bytes.
     void Write_Bank1(ByteWriter& bank1);
 
@@ -54,7 +53,8 @@ public:
 
 private:
     void putU16(int offset, quint32 value);
-    void putOctets(int offset, pugi::xml_node root, const char* prefix, const int (&defaults)[4]);
+    // The four bytes of an address, from its first key on.
+    void putOctets(int offset, const ParGenFields& values, ParameterKey first);
     std::span<quint8> field(int offset, int size)
     {
         return std::span<quint8>(m_block).subspan(std::size_t(offset), std::size_t(size));

@@ -125,7 +125,10 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     const IoLinkConfiguration& ioLink = contents.ioLink;
     const TopicFile::Content& topics = contents.topics;
     Check check;
-    check.parameters = Controllo_Dati(contents.parameters, texts);
+    // The parameters' defaults are the window's, not a converter's: a configuration compiles
+    // only once its parameters were saved.
+    check.parameters = contents.sources.parGen ? Controllo_Dati(contents.parameters, texts)
+                                               : refusedWith(Message::error(texts.text(3707)));
     check.ioLink = IoLinkCheck::Check_Configuration(ioLink, texts, decimalSeparator);
     if (!topics.error.isEmpty()) {
         check.topics = refusedWith(Message::error(topics.error));
@@ -145,9 +148,8 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     }
     PublishTriggers::addWarning(check.topics, topics.publish, texts);
     Bank3Room room;
-    pugi::xml_document parGen;
-    FolderSources::parGenDocument(contents.sources, parGen);
-    room.readParameters(Xml::firstElement(parGen));
+    room.readParameters(contents.sources.parGen ? &contents.parameters : nullptr,
+                        contents.sources.parGenOrigin);
     room.setList(topics.publish);
     room.setList(topics.subscribe);
     check.bank3Bytes = room.length();

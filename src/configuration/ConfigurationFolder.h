@@ -47,9 +47,10 @@ public:
         std::optional<Message> refusal() const;
     };
     // The parameter, IO-Link and topic checks, each as its window runs it before saving (a
-    // passed topic check also warns about topics that meet no IO-Link datum), the room in bank
-    // 3, then the compile. The folder's files are read once: the checks parse those bytes and
-    // the compile works on them. Throws KtError when a file exists but cannot be read.
+    // passed topic check also warns about topics that meet no IO-Link datum; a folder without
+    // ParGen.xml is refused), the room in bank 3, then the compile. The folder's files are read
+    // once: the checks parse those bytes and the compile works on them. Throws KtError when a
+    // file exists but cannot be read.
     Check check(const TextTable& texts, QChar decimalSeparator) const;
 
     // The folder's files as a caller already read and parsed them (the IO-Link configuration

@@ -51,19 +51,12 @@ CompileSources read(const QString& confFolder, const QString& standardDefinition
     return sources;
 }
 
-void parGenDocument(const CompileSources& sources, pugi::xml_document& document)
-{
-    document.reset();
-    if (sources.parGen)
-        Xml::loadBuffer(document, *sources.parGen, sources.parGenOrigin);
-}
-
 ParameterSet parameters(const CompileSources& sources)
 {
     if (!sources.parGen)
         return {};
     pugi::xml_document document;
-    parGenDocument(sources, document);
+    Xml::loadBuffer(document, *sources.parGen, sources.parGenOrigin);
     return ParGenFile::fromDocument(document);
 }
 

@@ -9,8 +9,6 @@
 
 #include <optional>
 
-#include <pugixml.hpp>
-
 // What a compile reads from a configuration folder, read once: the checks parse these very
 // bytes, and the compile works on them, so a file replaced in between changes neither.
 namespace FolderSources {
@@ -31,7 +29,5 @@ CompileSources read(const QString& confFolder, const QString& standardDefinition
 // is absent. Throw KtError naming the file when it is not well-formed.
 ParameterSet parameters(const CompileSources& sources);
 TopicFile::Content topics(const CompileSources& sources);
-// The parsed ParGen.xml; its first element is null where the file is absent.
-void parGenDocument(const CompileSources& sources, pugi::xml_document& document);
 
 } // namespace FolderSources

@@ -8,6 +8,7 @@
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/IoddItems.h"
 #include "iolink/ItemPlace.h"
+#include "iolink/SetAccessRecords.h"
 #include "iolink/VariableGridRows.h"
 #include "texts/TextTable.h"
 
@@ -48,6 +49,15 @@ QString copyReason(const IoLinkConfiguration::UnreadableCopy& copy, const TextTa
     return copy.cause == Cause::Missing        ? texts.text(1740)
            : copy.cause == Cause::NotAFileName ? texts.text(1741)
                                                : copy.readerError;
+}
+
+namespace Limits = SetAccessRecords::FieldLimits;
+
+// Whether the converter's field holds the value as the compiler reads it: an empty text takes
+// the field's default, any other must be a whole number within the field.
+bool fitsField(QStringView text, qint64 low, qint64 high)
+{
+    return text.isEmpty() || inRange(readWholeNumber64(text), low, high);
 }
 
 // Bytes from a length text, 0 when the text is not a whole number.
@@ -143,7 +153,7 @@ private:
                 return error(1703, {n, MaxPosition}, at(n, Grid::IoOptions, 4, Rows::IoPosition));
             if (!inRange64(channel.Pin4_Bit, 0, 7))
                 return error(1704, {n}, at(n, Grid::IoOptions, 4, Rows::IoStartBit));
-            return true;
+            return checkPinFields(n, channel);
         }
         if (channel.IODD_File.isEmpty())
             return error(1700, {n}, at(n, Grid::Channels, n - 1, Rows::FileName));
@@ -174,10 +184,38 @@ private:
                 return error(1726, {n, event.Code_, MaxPosition},
                              at(n, Grid::Events, qint64(row), Rows::EvPosition));
             inputEnd = qMax(inputEnd, *position + 1);
+            if (event.Enable && !fitsField(event.Bit, 0, Limits::Byte))
+                return error(3742,
+                             {n, m_texts.text(Rows::eventCaptions[Rows::EvStartBit]), event.Code_,
+                              qint64(0), qint64(Limits::Byte)},
+                             at(n, Grid::Events, qint64(row), Rows::EvStartBit));
         }
-        if (!checkPin2(n, channel, &inputEnd))
+        if (!checkPin2(n, channel, &inputEnd) || !checkPinFields(n, channel))
             return false;
         m_inputEnd = inputEnd;
+        return true;
+    }
+
+    // The pin places are sent in every mode, also those the mode does not use.
+    bool checkPinFields(qint64 n, const TChannel_IOLink& channel)
+    {
+        const struct {
+            qint64 pin;
+            const QString& text;
+            Rows::IoOptionColumn column;
+        } fields[] = {{2, channel.Pin2_Pos, Rows::IoPosition},
+                      {2, channel.Pin2_Bit, Rows::IoStartBit},
+                      {4, channel.Pin4_Pos, Rows::IoPosition},
+                      {4, channel.Pin4_Bit, Rows::IoStartBit}};
+        for (const auto& field : fields) {
+            if (fitsField(field.text, 0, Limits::Word))
+                continue;
+            const QString name = m_texts.text(1709) + QStringLiteral(", ") +
+                                 m_texts.text(field.pin == 2 ? 1749 : 1750) + QStringLiteral(", ") +
+                                 m_texts.text(Rows::ioOptionCaptions[field.column]);
+            return error(3740, {n, name, qint64(0), qint64(Limits::Word)},
+                         at(n, Grid::IoOptions, field.pin, field.column));
+        }
         return true;
     }
 
@@ -216,6 +254,29 @@ private:
                     return error(1735, {n, item.Index, item.SubIndex}, cell(VarColumn::ReadPos));
                 if (inRange32(readPosition, 0, 511))
                     warning(1736, {n, item.Index, item.SubIndex});
+            }
+            // What the value's type allows, the converter's fields must hold as well; the
+            // compiler reads the value and the places trimmed, as above.
+            const struct {
+                VarColumn column;
+                QStringView text;
+                qint64 low;
+                qint64 high;
+            } fields[] = {
+                {VarColumn::Value, TextRules::trimmed(item.Value), Limits::ValueLow,
+                 Limits::DoubleWord},
+                {VarColumn::Position, position, 0, Limits::Word},
+                {VarColumn::StartBit, item.Bit, 0, Limits::Byte},
+                {VarColumn::Time, item.Time, 0, Limits::DoubleWord},
+                {VarColumn::ReadPos, readPosition, 0, Limits::Word},
+                {VarColumn::ReadStartBit, item.ReadBit, 0, Limits::Byte},
+            };
+            for (const auto& field : fields) {
+                if (!fitsField(field.text, field.low, field.high))
+                    return error(3741,
+                                 {n, m_texts.text(VariableGridRows::captions[field.column]),
+                                  item.Index, item.SubIndex, field.low, field.high},
+                                 cell(field.column));
             }
         }
         return true;

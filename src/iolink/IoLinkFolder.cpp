@@ -4,6 +4,7 @@
 #include "common/KtError.h"
 #include "common/Xml.h"
 #include "iolink/IoLinkCheck.h"
+#include "parameters/ParGenFile.h"
 #include "state/AppState.h"
 
 IoLinkFolder::IoLinkFolder(const QString& confFolder, const QString& appFolder)
@@ -24,14 +25,15 @@ void IoLinkFolder::load(const AppState& state, const std::optional<QByteArray>& 
                         const std::optional<QByteArray>& setAccess)
 {
     m_setAccessFile = state.File_IOLink_SetAccess;
-    // The element's own text decides the ports, as PortLayout::fromParGen reads it; a file that
-    // is not well-formed gives the layout of no variant code.
+    // The ports as PortLayout::fromParGen reads them; a file that is not well-formed gives the
+    // default layout.
     PortLayout layout;
     if (parGen) {
         pugi::xml_document document;
         try {
             Xml::loadBuffer(document, *parGen, state.File_ParGen);
-            layout = PortLayout::fromParGenRoot(Xml::firstElement(document));
+            layout = PortLayout::fromVariantCode(
+                ParGenFile::fromDocument(document).value(ParameterKey::IOLink_SelectDevice));
         } catch (const KtError&) {
         }
     }

@@ -22,7 +22,7 @@ class IoLinkFolder final {
 public:
     // Throws KtError when IOLink_SetAccess.xml exists but is not readable XML: editing would
     // overwrite it with fresh channels; and when either file exists but cannot be read (a
-    // ParGen.xml that is not well-formed gives the port layout of no variant, as in the window).
+    // ParGen.xml that is not well-formed gives the default port layout, as in the window).
     IoLinkFolder(const QString& confFolder, const QString& appFolder);
     // The same from the bytes of its ParGen.xml and IOLink_SetAccess.xml as a caller read them
     // (none where a file does not exist), so that the folder's files are read once.

@@ -45,9 +45,9 @@ std::optional<double> readDecimal(QStringView text, QChar separator)
     return toDouble(TextRules::cDecimal(text, QStringView(&separator, 1)));
 }
 
-std::optional<double> readGradient(QStringView text)
+std::optional<float> readGradient(QStringView text)
 {
-    return toDouble(TextRules::cDecimal(text, u".,"));
+    return TextRules::readSingle(text);
 }
 
 QChar systemDecimalSeparator()

@@ -24,8 +24,9 @@ qint64 boundedPlace(qint64 value);
 std::optional<double> readDecimal(QStringView text, QChar separator);
 
 // A gradient reads with either "," or "." as separator (1.5 and 1,5 are the same number), so a
-// configuration means the same on every machine. The compiler reads gradients the same way.
-std::optional<double> readGradient(QStringView text);
+// configuration means the same on every machine, and must be a number the converter's
+// single-precision float holds (TextRules::readSingle), as the compiler reads it.
+std::optional<float> readGradient(QStringView text);
 
 // The user's regional decimal separator as the checks count it: "." when it is a full stop,
 // "," in every other case.

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <pugixml.hpp>
-
 // The converter's ports as the chosen variant gives them: NChannelsB class B ports first, then
 // the class A ports. Unknown variants give eight class A ports.
 struct PortLayout final {
@@ -14,13 +12,15 @@ struct PortLayout final {
     // Channel numbers start at 1.
     bool isTypeA(int channel) const { return channel - 1 >= NChannelsB; }
 
-    // By the position of the code in the variant list.
+    // By the position of a code in the variant list; any other position gives the default.
+    static PortLayout fromVariantPosition(int position);
+    // By the code as ParGen.xml holds it, read as every reader of the file reads it (letter
+    // case ignored, an empty text the first code); an unknown code gives the default, which
+    // hides no channel (the parameter check refuses the code).
     static PortLayout fromVariantCode(const QString& IOLink_SelectDevice);
-    // From the text of IOLink_SelectDevice in ParGen.xml exactly as it stands (a code in other
-    // letter case is unknown); a missing element, file or unreadable file gives the default.
+    // The same from the file; a missing or unreadable file gives the default, a missing element
+    // the first code.
     static PortLayout fromParGen(const QString& parGenPath);
-    // The same from the root element of a ParGen.xml already read; a null root gives the default.
-    static PortLayout fromParGenRoot(pugi::xml_node root);
 
     friend bool operator==(const PortLayout&, const PortLayout&) = default;
 };

@@ -2,11 +2,22 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 // The records of IOLink_SetAccess.xml: the attributes of each, in the order the tool writes
 // them. The readers (the configuration's and the compiler's) find a record's attributes in one
 // pass in this order (Xml::RecordAttributes) and take each value by its name here.
 namespace SetAccessRecords {
+
+// The largest values the converter's fields of one, two and four bytes hold, and the lowest of a
+// variable's value, whose four bytes carry a signed or an unsigned number alike. The compiler
+// refuses a value beyond its field; the IO-Link check refuses it first, at its cell.
+namespace FieldLimits {
+inline constexpr std::int64_t Byte = 0xFF;
+inline constexpr std::int64_t Word = 0xFFFF;
+inline constexpr std::int64_t DoubleWord = 0xFFFFFFFF;
+inline constexpr std::int64_t ValueLow = -2147483648LL;
+} // namespace FieldLimits
 
 // IODD_File, one a channel.
 namespace Channel {

@@ -1,9 +1,11 @@
 #include "mqtt/Bank3Room.h"
 
-#include "common/Xml.h"
 #include "compiler/MqttBank.h"
+#include "compiler/ParGenFields.h"
 #include "mqtt/TopicFile.h"
 #include "mqtt/TopicList.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterSet.h"
 
 #include <QFileInfo>
 
@@ -26,19 +28,20 @@ Bank3Room::Bank3Room()
 
 void Bank3Room::readParameters(const QString& parGenPath)
 {
-    pugi::xml_document document;
-    if (!parGenPath.isEmpty() && QFileInfo::exists(parGenPath))
-        Xml::load(document, parGenPath);
-    readParameters(Xml::firstElement(document));
+    if (parGenPath.isEmpty() || !QFileInfo::exists(parGenPath)) {
+        readParameters(nullptr, parGenPath);
+        return;
+    }
+    const ParameterSet parameters = ParGenFile::read(parGenPath);
+    readParameters(&parameters, parGenPath);
 }
 
-void Bank3Room::readParameters(pugi::xml_node parGenRoot)
+void Bank3Room::readParameters(const ParameterSet* parameters, const QString& origin)
 {
-    MqttBank bank;
-    bank.Reset_Broker_Record();
-    if (parGenRoot)
-        bank.Read_Parameters(parGenRoot);
-    m_broker = MqttBank::brokerLength(bank.record());
+    TMQTT record;
+    if (parameters)
+        MqttBank::readBrokerTexts(record, ParGenFields(*parameters, origin));
+    m_broker = MqttBank::brokerLength(record);
 }
 
 void Bank3Room::setList(const TopicList& topics)

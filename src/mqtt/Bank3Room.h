@@ -7,8 +7,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <pugixml.hpp>
-
 #include <array>
 #include <vector>
 
@@ -17,17 +15,21 @@ class TopicList;
 // What bank 3 would take for the topic lists as they stand, by the compiler's own parts: the
 // broker part from ParGen.xml and one part per row up to each list's first blank topic. Each
 // row's part is kept, so that an edit encodes that row only.
+class ParameterSet;
+
 class Bank3Room final {
 public:
     static constexpr qint64 Region = BankLayout::Bank3_Region;
 
     Bank3Room();
 
-    // The broker part as the compiler reads it from ParGen.xml; a missing file gives the part of
-    // an empty broker record. Throws KtError when the file exists but is not well-formed.
+    // The broker part as the compiler reads it from ParGen.xml (its texts, which alone decide
+    // the length); a missing file gives the part of an empty broker record. Throws KtError when
+    // the file exists but is not well-formed.
     void readParameters(const QString& parGenPath);
-    // The same from the root of a ParGen.xml already parsed; a null root gives the defaults.
-    void readParameters(pugi::xml_node parGenRoot);
+    // The same from the parameters of a ParGen.xml already read (origin names it); null: no
+    // file.
+    void readParameters(const ParameterSet* parameters, const QString& origin);
 
     void setList(const TopicList& list);
     // Rows first to last of `rows` (the list's rows, every column) may have changed.

@@ -1,5 +1,6 @@
 #include "mqtt/TopicCheck.h"
 
+#include "common/MqttTopicRules.h"
 #include "common/TextRules.h"
 #include "mqtt/TopicList.h"
 #include "texts/TextTable.h"
@@ -12,7 +13,9 @@ namespace Col = TopicColumns;
 
 // The entries of one list's faults.
 struct Faults {
+    int topic;
     int dataType;
+    int unknownDataType;
     int intDimension;
     int floatDimension;
     int otherDimension;
@@ -20,10 +23,39 @@ struct Faults {
     int templateText;
     int time; // 0: the list has no timer
     int qos;
+    // The largest dimension the list's length field holds, and its fault; 0 when the field holds
+    // every number the check reads.
+    int largestDimension;
+    int largeDimension;
+    bool (*topicRule)(QStringView);
 };
 
-constexpr Faults publishFaults{3352, 3353, 3354, 3355, 3356, 3378, 3389, 3374};
-constexpr Faults subscribeFaults{3357, 3358, 3359, 3360, 3361, 3380, 0, 3375};
+constexpr Faults publishFaults{.topic = 3746,
+                               .dataType = 3352,
+                               .unknownDataType = 3743,
+                               .intDimension = 3353,
+                               .floatDimension = 3354,
+                               .otherDimension = 3355,
+                               .position = 3356,
+                               .templateText = 3378,
+                               .time = 3389,
+                               .qos = 3374,
+                               .largestDimension = 0xFFFF,
+                               .largeDimension = 3745,
+                               .topicRule = MqttTopicRules::isTopicName};
+constexpr Faults subscribeFaults{.topic = 3747,
+                                 .dataType = 3357,
+                                 .unknownDataType = 3744,
+                                 .intDimension = 3358,
+                                 .floatDimension = 3359,
+                                 .otherDimension = 3360,
+                                 .position = 3361,
+                                 .templateText = 3380,
+                                 .time = 0,
+                                 .qos = 3375,
+                                 .largestDimension = 0,
+                                 .largeDimension = 0,
+                                 .topicRule = MqttTopicRules::isTopicFilter};
 
 int number(const QString& text)
 {
@@ -45,9 +77,15 @@ struct Fault {
 
 std::optional<Fault> rowFault(const TopicList& list, int row, const Faults& faults, int areaSize)
 {
+    if (!faults.topicRule(list.cell(row, Col::Topic)))
+        return Fault{faults.topic, Col::Topic};
+
     const QString dataType = normalised(list.cell(row, Col::DataType));
     if (dataType.isEmpty())
         return Fault{faults.dataType, Col::DataType};
+    if (dataType != u"INT" && dataType != u"FLOAT" && dataType != u"STRING" &&
+        dataType != u"BASE64")
+        return Fault{faults.unknownDataType, Col::DataType};
 
     const int dimension = number(list.cell(row, Col::Dimension));
     if (dataType == u"INT") {
@@ -58,6 +96,8 @@ std::optional<Fault> rowFault(const TopicList& list, int row, const Faults& faul
             return Fault{faults.floatDimension, Col::Dimension};
     } else if (dimension < 1) {
         return Fault{faults.otherDimension, Col::Dimension};
+    } else if (faults.largestDimension != 0 && dimension > faults.largestDimension) {
+        return Fault{faults.largeDimension, Col::Dimension, faults.largestDimension};
     }
 
     const int position = number(list.cell(row, Col::Position));

@@ -10,8 +10,10 @@
 // version comment after it.
 namespace ParGenFile {
 
-// The parameter set stored at path; every key missing from the file takes its default. A missing
-// file gives the defaults. Throws KtError when the file cannot be read or is not well-formed.
+// The parameter set stored at path, each key's text as the file holds it (ParameterValue reads
+// them); every key missing from the file, or read by no one, takes its default. A missing file
+// gives the defaults.
+// Throws KtError when the file cannot be read or is not well-formed.
 ParameterSet read(const QString& path);
 ParameterSet fromDocument(const pugi::xml_document& document);
 

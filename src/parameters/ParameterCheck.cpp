@@ -1,7 +1,14 @@
 #include "parameters/ParameterCheck.h"
 
+#include "common/MqttTopicRules.h"
+#include "common/TextFormat.h"
+#include "parameters/ParameterKeys.h"
+#include "parameters/ParameterLabels.h"
 #include "parameters/ParameterSet.h"
+#include "parameters/ParameterValue.h"
 #include "texts/TextTable.h"
+
+#include <optional>
 
 namespace {
 using Key = ParameterKey;
@@ -33,27 +40,65 @@ public:
             range(first + i, 0, 255, firstEntry + i);
     }
 
-    void fail(int entry, Key key)
+    void fail(int entry, Key key) { fail(m_texts.text(entry), key); }
+
+    // The stored text of a key the converter receives, or any switch, as ParameterValue takes
+    // it: what the window's fields do not limit, a file written by hand may hold.
+    void value(Key key)
     {
-        if (m_failedEntry == 0) {
-            m_failedEntry = entry;
-            m_failedKey = key;
-        }
+        const QString& text = m_parameters.value(key);
+        if (const std::optional<ParameterValue::Fault> fault = ParameterValue::fault(key, text))
+            fail(faultText(key, *fault, text), key);
     }
 
     CheckResult result() const
     {
-        if (m_failedEntry == 0)
+        if (!m_failure)
             return {};
-        return {false,
-                {Message::error(m_texts.text(m_failedEntry), Message::Where{int(m_failedKey)})}};
+        return {false, {*m_failure}};
     }
 
 private:
+    void fail(const QString& text, Key key)
+    {
+        if (!m_failure)
+            m_failure = Message::error(text, Message::Where{int(key)});
+    }
+
+    // A field by its panel and caption; a key the window does not offer by the file's element.
+    QString faultText(Key key, ParameterValue::Fault fault, const QString& text) const
+    {
+        using ParameterValue::Fault;
+        const ParameterKeys::Info& info = ParameterKeys::info(key);
+        const QString element = QString::fromLatin1(info.name);
+        if (info.fileOnly()) {
+            if (fault == Fault::NotAFlag)
+                return TextFormat::printf(m_texts.text(3705), element, text);
+            return TextFormat::printf(m_texts.text(3706), element, info.low, info.high, text);
+        }
+        const QString panel = m_texts.text(ParameterLabels::of(key).panelEntry);
+        const QString caption = ParameterLabels::caption(key, m_texts);
+        switch (fault) {
+        case Fault::NotAFlag:
+            return TextFormat::printf(m_texts.text(3700), panel, caption, text);
+        case Fault::NotInRange:
+            return TextFormat::printf(m_texts.text(3701), panel, caption, info.low, info.high,
+                                      text);
+        case Fault::TooLong:
+            return TextFormat::printf(m_texts.text(3702), panel, caption, info.longest);
+        case Fault::NotOneByte:
+            return TextFormat::printf(m_texts.text(3703), panel, caption,
+                                      ParameterValue::firstWideCharacter(text));
+        case Fault::UnknownVariant:
+            break;
+        }
+        return TextFormat::printf(m_texts.text(3704), panel, caption, text,
+                                  ParameterKeys::variantCodes().join(QStringLiteral(", ")));
+    }
+
     const ParameterSet& m_parameters;
     const TextTable& m_texts;
-    int m_failedEntry = 0; // the entry of the first failure; 0 while none failed
-    Key m_failedKey{};     // the field of the first failure
+    std::optional<Message> m_failure; // the first failure
 };
 } // namespace
 
@@ -95,5 +140,20 @@ CheckResult Controllo_Dati(const ParameterSet& p, const TextTable& texts)
     }
 
     check.range(Key::NTP_Poll_Time, 0, 10000000, 998);
+
+    for (int k = 0; k < ParameterKeyCount; ++k) {
+        const auto key = ParameterKey(k);
+        const ParameterKeys::Kind kind = ParameterKeys::info(key).kind;
+        if (kind == ParameterKeys::Kind::Flag || kind == ParameterKeys::Kind::Variant ||
+            ParameterValue::compiled(p, key))
+            check.value(key);
+    }
+    // The converter publishes to these topics: a broker closes the connection on a wildcard.
+    if (p.isOn(Key::MQTT_WillFlag) &&
+        !MqttTopicRules::isTopicName(p.value(Key::MQTT_Will_Topic_Name)))
+        check.fail(3748, Key::MQTT_Will_Topic_Name);
+    if (p.isOn(Key::MQTT_PublishTopicConnection) &&
+        !MqttTopicRules::isTopicName(p.value(Key::MQTT_Connection_Topic_Name)))
+        check.fail(3749, Key::MQTT_Connection_Topic_Name);
     return check.result();
 }

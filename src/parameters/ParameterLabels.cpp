@@ -2,6 +2,7 @@
 
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterSet.h"
+#include "parameters/ParameterValue.h"
 #include "texts/TextTable.h"
 
 namespace ParameterLabels {
@@ -183,15 +184,18 @@ QString shownValue(const ParameterSet& parameters, ParameterKey key, const TextT
             bytes.append(parameters.value(key + i));
         return bytes.join(u'.');
     }
-    switch (ParameterKeys::info(key).rule) {
-    case ParameterKeys::ReadRule::FlagExact:
-    case ParameterKeys::ReadRule::FlagInteger:
+    switch (ParameterKeys::info(key).kind) {
+    case ParameterKeys::Kind::Flag:
         return texts.text(parameters.isOn(key) ? OnEntry : OffEntry);
-    case ParameterKeys::ReadRule::Index: {
+    case ParameterKeys::Kind::Index: {
         const QStringList offered = choices(key, texts);
-        const int position = parameters.number(key);
+        const int position = ParameterValue::choice(key, parameters.value(key));
         return position >= 0 && position < offered.size() ? offered[position]
                                                           : parameters.value(key);
+    }
+    case ParameterKeys::Kind::Variant: {
+        const std::optional<int> position = ParameterKeys::variantPosition(parameters.value(key));
+        return position ? ParameterKeys::variantCodes().at(*position) : parameters.value(key);
     }
     default:
         return parameters.value(key);

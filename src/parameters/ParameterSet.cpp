@@ -2,6 +2,7 @@
 
 #include "common/TextRules.h"
 #include "parameters/ParameterKeys.h"
+#include "parameters/ParameterValue.h"
 
 ParameterSet::ParameterSet()
 {
@@ -19,4 +20,9 @@ void ParameterSet::setOn(ParameterKey key, bool on)
 int ParameterSet::number(ParameterKey key) const
 {
     return TextRules::readWholeNumber(value(key)).value_or(-1);
+}
+
+bool ParameterSet::isOn(ParameterKey key) const
+{
+    return ParameterValue::isOn(value(key));
 }

@@ -7,6 +7,7 @@
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterLabels.h"
 #include "parameters/ParameterSet.h"
+#include "parameters/ParameterValue.h"
 #include "state/AppState.h"
 #include "widgets/CategoryPanel.h"
 #include "widgets/CategoryPanelGroup.h"
@@ -586,8 +587,8 @@ void TFParGen::showParameters(const ParameterSet& parameters)
             text->setStoredText(value);
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             combo->setCurrentIndex(key == Key::IOLink_SelectDevice
-                                       ? int(ParameterKeys::variantCodes().indexOf(value))
-                                       : value.toInt());
+                                       ? ParameterKeys::variantPosition(value).value_or(0)
+                                       : ParameterValue::choice(key, value));
         }
     }
 }
@@ -623,8 +624,13 @@ bool TFParGen::FormShow()
         MessageBox::error(parentWidget(), error.text());
         return false;
     }
-    // The hidden port fields are never read back: they keep what they hold, and take their
-    // default once a configuration without a file is opened.
+    // Keys not offered are never read back. The hidden port fields keep what they hold, and
+    // take their default once a configuration without a file is opened.
+    for (int k = 0; k < ParameterKeyCount; ++k) {
+        const ParameterKeys::Info& info = ParameterKeys::info(ParameterKey(k));
+        if (info.writesDefault())
+            parameters.setValue(ParameterKey(k), QString::fromLatin1(info.defaultText));
+    }
     auto* tcp = static_cast<QLineEdit*>(m_controls[size_t(Key::Ethernet_TCP_Port)]);
     auto* udp = static_cast<QLineEdit*>(m_controls[size_t(Key::Ethernet_UDP_Port)]);
     if (!exists) {

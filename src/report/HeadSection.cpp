@@ -7,6 +7,7 @@
 #include "configuration/ConfigurationSnapshot.h"
 #include "iolink/IoLinkNumbers.h"
 #include "iolink/PortLayout.h"
+#include "parameters/ParameterLabels.h"
 #include "parameters/ParameterSet.h"
 #include "report/ReportTexts.h"
 #include "texts/TextTable.h"
@@ -20,8 +21,11 @@ QString converterText(const ConfigurationSnapshot& snapshot, const TextTable& te
 {
     if (!snapshot.parameters())
         return {};
-    const QString variant = snapshot.parameters()->value(ParameterKey::IOLink_SelectDevice);
-    const PortLayout layout = PortLayout::fromVariantCode(variant);
+    const ParameterSet& parameters = *snapshot.parameters();
+    const QString variant =
+        ParameterLabels::shownValue(parameters, ParameterKey::IOLink_SelectDevice, texts);
+    const PortLayout layout =
+        PortLayout::fromVariantCode(parameters.value(ParameterKey::IOLink_SelectDevice));
     return TextFormat::printf(texts.text(ReportTexts::Ports), variant, layout.NChannelsA,
                               layout.NChannelsB);
 }

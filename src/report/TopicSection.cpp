@@ -1,9 +1,7 @@
 #include "report/ReportSections.h"
 
 #include "common/TextFormat.h"
-#include "common/Xml.h"
 #include "configuration/ConfigurationSnapshot.h"
-#include "configuration/FolderSources.h"
 #include "mqtt/Bank3Room.h"
 #include "mqtt/TopicFile.h"
 #include "report/ReportTexts.h"
@@ -48,9 +46,8 @@ void addBank3Room(ReportDocument& document, const ConfigurationSnapshot& snapsho
     if (!snapshot.parameters())
         return; // named among the files that could not be read
     Bank3Room room;
-    pugi::xml_document parGen;
-    FolderSources::parGenDocument(snapshot.sources(), parGen);
-    room.readParameters(Xml::firstElement(parGen));
+    room.readParameters(snapshot.sources().parGen ? &*snapshot.parameters() : nullptr,
+                        snapshot.sources().parGenOrigin);
     room.setList(topics.publish);
     room.setList(topics.subscribe);
     document.addParagraph(TextFormat::printf(texts.text(3530), room.length(), Bank3Room::Region),

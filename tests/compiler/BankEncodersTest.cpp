@@ -1,11 +1,15 @@
 #include "compiler/BankEncoders.h"
+#include "common/KtError.h"
 #include "compiler/ByteWriter.h"
+#include "compiler/FieldValue.h"
 
 #include "CompilerTestSupport.h"
 
 #include <array>
 #include <clocale>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string>
 
 using namespace BankEncoders;
@@ -50,34 +54,73 @@ TEST(BankEncoders, TextToIntReadsWholeNumbersOrGivesTheDefault)
 
 struct SingleCase {
     const char* text;
-    const char* bytes;
+    const char* bytes; // null: refused
 };
 
+// Either separator, rounded to the nearest float; beyond the float range, a non-zero number that
+// would become 0, or no number at all is refused. Empty takes the default (here 1.0).
 const SingleCase singleCases[] = {
-    {"0.1", "CD CC CC 3D"},     {"0,1", "CD CC CC 3D"},    {"0,5", "00 00 00 3F"},
-    {"0.5", "00 00 00 3F"},     {" 2.25 ", "00 00 10 40"}, {"-1", "00 00 80 BF"},
-    {"1e-3", "6F 12 83 3A"},    {"1,5E2", "00 00 16 43"},  {"5.", "00 00 A0 40"},
-    {",5", "00 00 00 3F"},      {"abc", "00 00 80 3F"},    {"", "00 00 80 3F"},
-    {"1.000,5", "00 00 80 3F"}, {"0.5.1", "00 00 80 3F"},  {"1e", "00 00 80 3F"},
-    {"1e99", "00 00 80 3F"},    {"inf", "00 00 80 3F"},    {"nan", "00 00 80 3F"},
-    {".", "00 00 80 3F"},       {"--1", "00 00 80 3F"},
+    {"0.1", "CD CC CC 3D"},
+    {"0,1", "CD CC CC 3D"},
+    {"0,5", "00 00 00 3F"},
+    {"0.5", "00 00 00 3F"},
+    {" 2.25 ", "00 00 10 40"},
+    {"-1", "00 00 80 BF"},
+    {"1e-3", "6F 12 83 3A"},
+    {"1,5E2", "00 00 16 43"},
+    {"5.", "00 00 A0 40"},
+    {",5", "00 00 00 3F"},
+    {"", "00 00 80 3F"},
+    {"  ", "00 00 80 3F"},
+    {"0", "00 00 00 00"},
+    {"-0e-50", "00 00 00 80"},
+    {"3.4028235e38", "FF FF 7F 7F"},
+    {"-3.4028235e38", "FF FF 7F FF"},
+    {"1.4e-45", "01 00 00 00"},
+    {"3.5e38", nullptr},
+    {"-1e300", nullptr},
+    {"1e-46", nullptr},
+    {"abc", nullptr},
+    {"1.000,5", nullptr},
+    {"0.5.1", nullptr},
+    {"1e", nullptr},
+    {"1e99", nullptr},
+    {"inf", nullptr},
+    {"nan", nullptr},
+    {".", nullptr},
+    {"--1", nullptr},
 };
 
 void expectSingles()
 {
+    const QString file = QStringLiteral("IOLink_SetAccess.xml");
+    const FieldName field{file, "Gradient", "ProcessDataIn", 2, 3};
     for (const SingleCase& c : singleCases) {
-        EXPECT_EQ(shown(floatBytes(Text_To_Single(c.text))), shown(hex(c.bytes)))
-            << '"' << c.text << '"';
+        SCOPED_TRACE(c.text);
+        if (c.bytes) {
+            EXPECT_EQ(shown(floatBytes(FieldValue::single(c.text, 1.0f, field))),
+                      shown(hex(c.bytes)));
+            continue;
+        }
+        try {
+            FieldValue::single(c.text, 1.0f, field);
+            ADD_FAILURE() << "not refused";
+        } catch (const KtError& error) {
+            EXPECT_TRUE(error.text().contains(
+                u"the value Gradient of row 2 of ProcessDataIn of channel 3 is \""))
+                << error.text().toStdString();
+            EXPECT_TRUE(error.text().contains(u"3.4028235e38")) << error.text().toStdString();
+        }
     }
 }
 
-TEST(BankEncoders, TextToSingleTakesCommaAndFullStopAlike)
+TEST(FieldValue, AFloatReachesItsFieldAsTheNearestSingleOrIsRefused)
 {
     expectSingles();
 }
 
-// Under a locale whose separator is "," the C library reads "0.1" as 0; the encoder must not.
-TEST(BankEncoders, TextToSingleIgnoresTheMachinesLocale)
+// Under a locale whose separator is "," the C library reads "0.1" as 0; the reader must not.
+TEST(FieldValue, AFloatIsReadAlikeUnderEveryLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     bool switched = false;
@@ -104,10 +147,13 @@ TEST(BankEncoders, CodesOfPin4ModeAndDataType)
 
     struct Case {
         const char* text;
-        quint32 code;
+        std::optional<quint32> code;
     };
-    const Case types[] = {{"STRING", 0}, {"Int", 1}, {" float ", 2}, {"Base64", 3},
-                          {"Xyz", 0},    {"", 0},    {"INTEGER", 0}, {"\tINT\n", 1}};
+    const Case types[] = {{"STRING", 0},           {"Int", 1},
+                          {" float ", 2},          {"Base64", 3},
+                          {"\tINT\n", 1},          {"Xyz", std::nullopt},
+                          {"", std::nullopt},      {"INTEGER", std::nullopt},
+                          {"Double", std::nullopt}};
     for (const Case& c : types)
         EXPECT_EQ(Data_Type_Code(c.text), c.code) << '"' << c.text << '"';
 }
@@ -143,6 +189,67 @@ TEST(BankEncoders, StringsAndDescriptors)
     EXPECT_EQ(shown(writer.bytes()), shown(hex("C3 BC 00"
                                                "20 01 0A 00 03 00 00 00 20 01 0A 00"
                                                "00 00 00 00 00 00 00 00 00 00 00 00")));
+}
+
+TEST(FieldValue, AWholeNumberReachesItsFieldExactlyOrIsRefused)
+{
+    const QString file = QStringLiteral("conf/ParGen.xml");
+    const FieldName field{file, "MQTT_Server_Port"};
+    struct Case {
+        const char* text;
+        std::optional<qint64> expected; // none: refused
+    };
+    const Case cases[] = {
+        {nullptr, 1883},
+        {"", 1883},
+        {"1", 1},
+        {"65535", 65535},
+        {"+80", 80},
+        {"0080", 80},
+        {"0", std::nullopt},
+        {"65536", std::nullopt},
+        {"70000", std::nullopt},
+        {"-1", std::nullopt},
+        {" 80", std::nullopt},
+        {"80 ", std::nullopt},
+        {"8O", std::nullopt},
+        {"1e3", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(missing)");
+        if (c.expected) {
+            EXPECT_EQ(FieldValue::whole(c.text, 1, 65535, 1883, field), *c.expected);
+            continue;
+        }
+        try {
+            FieldValue::whole(c.text, 1, 65535, 1883, field);
+            ADD_FAILURE() << "not refused";
+        } catch (const KtError& error) {
+            EXPECT_TRUE(error.text().contains(QStringLiteral("MQTT_Server_Port")));
+            EXPECT_TRUE(error.text().contains(QStringLiteral("from 1 to 65535")));
+            EXPECT_TRUE(error.text().contains(QString::fromUtf8(c.text)));
+        }
+    }
+}
+
+TEST(FieldValue, ReadsEverySixtyFourBitNumberAndNoMore)
+{
+    EXPECT_EQ(FieldValue::readWhole("9223372036854775807"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(FieldValue::readWhole("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(FieldValue::readWhole("9223372036854775808"), std::nullopt);
+    EXPECT_EQ(FieldValue::readWhole("-9223372036854775809"), std::nullopt);
+    EXPECT_EQ(FieldValue::readWhole("-"), std::nullopt);
+    EXPECT_EQ(FieldValue::readWhole(""), std::nullopt);
+}
+
+TEST(FieldValue, TheRefusalNamesTheRowAndTheChannel)
+{
+    const QString file = QStringLiteral("MQTT_Set_Topic.xml");
+    EXPECT_EQ(FieldName({file, "Dimension", "MQTT_Publish", 3}).text(),
+              QStringLiteral("the value Dimension of row 3 of MQTT_Publish"));
+    EXPECT_EQ(FieldName({file, "TimeOut", nullptr, 0, 2}).text(),
+              QStringLiteral("the value TimeOut of channel 2"));
 }
 
 } // namespace

@@ -90,21 +90,23 @@ TEST(CliCompile, ExitStatusTellsRefusalFromUnreadableInput)
     EXPECT_TRUE(dump.err.contains(u"checksum")) << dump.err.toStdString();
 }
 
-// Nothing is compiled that the tool's own checks refuse, unless asked for.
+// Nothing is compiled that the tool's own checks refuse, unless asked for (a value the converter
+// does not receive; one it cannot hold the compiler refuses as well).
 TEST(CliCompile, RefusesWhatTheChecksRefuseUnlessUnchecked)
 {
     QTemporaryDir dir;
     const QString conf = CompilerTest::copySmallConfiguration(dir);
     const QString parameters = conf + QStringLiteral("/ParGen.xml");
-    TestSupport::writeFile(
-        parameters,
-        TestSupport::readFile(parameters).replace("<Ethernet_IP4>7<", "<Ethernet_IP4>700<"));
+    TestSupport::writeFile(parameters,
+                           TestSupport::readFile(parameters)
+                               .replace("</Par_Gen>", "<WiFi_Port>10000</WiFi_Port></Par_Gen>"));
     const QStringList compile{QStringLiteral("--app-dir"), dir.path(), QStringLiteral("compile"),
                               conf};
     const CliRun refused = cli(compile);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err.toStdString(),
-              "kt40512-cli compile: Error Ethernet!! IP Address 4 must be between 0 and 255\n");
+              "kt40512-cli compile: Error WiFi!! Port must be between 0 and 65535 and must not "
+              "be 10000\n");
     EXPECT_FALSE(QDir(conf + QStringLiteral("/bin")).exists());
 
     const CliRun unchecked = cli(compile + QStringList{QStringLiteral("--unchecked")});

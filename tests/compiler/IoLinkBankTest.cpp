@@ -94,7 +94,7 @@ std::vector<ListCase> listCases()
     return {
         {"every variable field",
          "<Variables><Variable Enable=\"True\" Index=\"300\" SubIndex=\"2\" Value=\"-1\" "
-         "Position=\"20\" Bit=\"5\" Time=\"abc\" On_CMD=\"True\" On_Change=\"True\" "
+         "Position=\" 20 \" Bit=\"5\" Time=\"\" On_CMD=\"True\" On_Change=\"True\" "
          "On_Timer=\"False\" Length=\"16\" Access=\" read write \" ReadTime=\"1000\" "
          "ReadPos=\"30\" ReadBit=\"6\" Total_bit_length=\"32\" SubindexAccessSupported=\"1\" "
          "Bit_offset=\"8\" Name=\"n\" VarType=\"UIntegerT\"/></Variables>",
@@ -117,12 +117,12 @@ std::vector<ListCase> listCases()
          hex("00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 FA 00 00 00")},
         {"every process-data field",
          "<ProcessData><processDataCondition>0</processDataCondition><ProcessDataIn>"
-         "<PD_Record VariableId=\"V\" SubIndex=\"1\" BitLength=\"abc\" Gradient=\"0,5\" "
+         "<PD_Record VariableId=\"V\" SubIndex=\"1\" BitLength=\"\" Gradient=\"0,5\" "
          "Offset=\"-3\" UnitCode=\"-1\" Position=\"12\" Bit=\"7\" BitOffset=\"8\"/>"
          "</ProcessDataIn></ProcessData>",
          56, hex("00 00 00 3F FF FF 00 00 08 00 00 00 FD FF FF FF 01 00 00 00 0C 00 07 00")},
-        {"gradient 0.1, abc and missing; BitLength missing",
-         "<ProcessData><ProcessDataOut><PD_Record Gradient=\"0.1\"/><PD_Record Gradient=\"abc\"/>"
+        {"gradient 0.1, empty and missing; BitLength missing",
+         "<ProcessData><ProcessDataOut><PD_Record Gradient=\"0.1\"/><PD_Record Gradient=\"\"/>"
          "<PD_Record/></ProcessDataOut></ProcessData>",
          56,
          hex("CD CC CC 3D") + QByteArray(20, '\0') + hex("00 00 80 3F") + QByteArray(20, '\0') +

@@ -59,9 +59,9 @@ TEST(MqttBank, BrokerFieldsOfParGen)
 {
     const QByteArray bank3 =
         compile(
-            utf8("<Par_Gen><MQTT_ASync_Send_Time>x</MQTT_ASync_Send_Time>"
-                 "<MQTT_Server_Port>70000</MQTT_Server_Port><MQTT_Keep_Alive>60</MQTT_Keep_Alive>"
-                 "<MQTT_Clean_Session>1</MQTT_Clean_Session><MQTT_WillFlag>true</MQTT_WillFlag>"
+            utf8("<Par_Gen><MQTT_ASync_Send_Time></MQTT_ASync_Send_Time>"
+                 "<MQTT_Server_Port>65535</MQTT_Server_Port><MQTT_Keep_Alive>60</MQTT_Keep_Alive>"
+                 "<MQTT_Clean_Session>1</MQTT_Clean_Session><MQTT_WillFlag>01</MQTT_WillFlag>"
                  "<MQTT_Will_Retained>1</MQTT_Will_Retained><MQTT_Will_QoS>2</MQTT_Will_QoS>"
                  "<TLS_Enable>1</TLS_Enable><TLS_En_Server_Auth>01</TLS_En_Server_Auth>"
                  "<TLS_En_Client_Auth>1</TLS_En_Client_Auth>"
@@ -72,16 +72,60 @@ TEST(MqttBank, BrokerFieldsOfParGen)
             std::nullopt, std::nullopt)
             .bank3;
     EXPECT_EQ(shown(at(bank3, 4, 4)), shown(hex("0A 00 00 00")));
-    EXPECT_EQ(shown(at(bank3, 12, 2)), shown(hex("70 11"))); // 70000 cut to two bytes
-    EXPECT_EQ(shown(at(bank3, 35, 4)), shown(hex("3C 00 01 00")));
+    EXPECT_EQ(shown(at(bank3, 12, 2)), shown(hex("FF FF")));
+    EXPECT_EQ(shown(at(bank3, 35, 4)), shown(hex("3C 00 01 01")));
     EXPECT_EQ(shown(at(bank3, 71, 2)), shown(hex("01 02")));
-    EXPECT_EQ(shown(at(bank3, 121, 8)), shown(hex("01 00 00 00 00 00 00 00")));
+    EXPECT_EQ(shown(at(bank3, 121, 8)), shown(hex("01 00 00 00 01 00 00 00")));
     EXPECT_EQ(shown(at(bank3, 137, 4)), shown(hex("01 00 00 00")));
     // Certificates keep their line breaks (pugixml gives "\n" for CR LF), with their length.
     EXPECT_EQ(shown(at(bank3, 129, 8)), shown(hex("D5 00 0A 00 03 00 00 00")));
     EXPECT_EQ(at(bank3, 213, 4), QByteArray("A\nB\0", 4));
     EXPECT_EQ(shown(at(bank3, 169, 5)), shown(hex("3C 00 00 00 01")));
     EXPECT_EQ(shown(at(bank3, 198, 2)), shown(hex("01 00")));
+}
+
+// A number its field cannot hold, or a switch that is neither on nor off, stops the compile:
+// cut to the field, it would reach the converter as another value.
+TEST(MqttBank, BrokerValuesTheFieldCannotHoldAreRefused)
+{
+    const struct {
+        const char* parGen;
+        const char* message;
+    } cases[] = {
+        {"<MQTT_Server_Port>70000</MQTT_Server_Port>",
+         "the value MQTT_Server_Port is \"70000\", but it must be a whole number from 1 to 65535"},
+        {"<MQTT_Server_Port>0</MQTT_Server_Port>", "MQTT_Server_Port is \"0\""},
+        {"<MQTT_Keep_Alive>65566</MQTT_Keep_Alive>", "from 0 to 65535"},
+        {"<MQTT_WillFlag>1</MQTT_WillFlag><MQTT_Will_QoS>7</MQTT_Will_QoS>",
+         "MQTT_Will_QoS is \"7\", but it must be a whole number from 0 to 2"},
+        {"<MQTT_WillFlag>1</MQTT_WillFlag><MQTT_Will_QoS>-1</MQTT_Will_QoS>",
+         "MQTT_Will_QoS is \"-1\""},
+        {"<MQTT_ASync_Send_Time>-5</MQTT_ASync_Send_Time>", "from 0 to 4294967295"},
+        {"<NTP_Poll_Time>10000001</NTP_Poll_Time>", "from 0 to 10000000"},
+        {"<NTP_Poll_Time>x</NTP_Poll_Time>", "NTP_Poll_Time is \"x\""},
+        {"<TLS_Enable>true</TLS_Enable>", "TLS_Enable is \"true\", but it must be 1 (on)"},
+        {"<MQTT_Connection_Retained>Y</MQTT_Connection_Retained>", "MQTT_Connection_Retained"},
+    };
+    for (const auto& c : cases) {
+        const QString error = compileError(QByteArray("<Par_Gen>") + c.parGen + "</Par_Gen>",
+                                           std::nullopt, std::nullopt);
+        EXPECT_TRUE(error.contains(u"ParGen.xml") && error.contains(QString::fromUtf8(c.message)))
+            << c.parGen << ": " << error.toStdString();
+    }
+}
+
+// Without the Will its options are not used: the QoS the window saves when none is chosen
+// compiles as 0, not as 255.
+TEST(MqttBank, TheWillsQoSIsZeroWithTheWillOff)
+{
+    for (const char* qos : {"-1", "7", "2", "x"}) {
+        const QByteArray bank3 =
+            compile(QByteArray("<Par_Gen><MQTT_WillFlag>0</MQTT_WillFlag><MQTT_Will_QoS>") + qos +
+                        "</MQTT_Will_QoS></Par_Gen>",
+                    std::nullopt, std::nullopt)
+                .bank3;
+        EXPECT_EQ(shown(at(bank3, 72, 1)), shown(hex("00"))) << qos;
+    }
 }
 
 // One subscription and one publication, every byte after the header.
@@ -151,16 +195,16 @@ std::vector<RowCase> rowCases()
          "<row Topic=\"t\" QoS=\"0\" OnChange=\" y\" OnTimer=\"Y \" Time=\"5\"/>",
          "",
          {{254, hex("05 00 00 00 05 00 00 00")}}},
-        {"OnChange and OnTimer, Time abc",
-         "<row Topic=\"t\" QoS=\"0\" OnChange=\"y\" OnTimer=\"Y\" Time=\"abc\"/>",
+        {"OnChange and OnTimer, Time empty",
+         "<row Topic=\"t\" QoS=\"0\" OnChange=\"y\" OnTimer=\"Y\" Time=\"\"/>",
          "",
          {{254, hex("00 00 00 00 05 00 00 00")}}},
         {"Dimension missing", "<row Topic=\"t\" QoS=\"0\"/>", "", {{250, hex("04 00 00 00")}}},
         {"Dimension, Position, DataType",
-         "<row Topic=\"t\" QoS=\"0\" Dimension=\"70000\" "
+         "<row Topic=\"t\" QoS=\"0\" Dimension=\"65535\" "
          "Position=\"9\" DataType=\" float \"/>",
          "",
-         {{246, hex("09 00 00 00 70 11 02 00")}}},
+         {{246, hex("09 00 00 00 FF FF 02 00")}}},
         {"Retained lower case, QoS -1",
          "<row Topic=\"t\" QoS=\"-1\" Retained=\"y\"/>",
          "",

@@ -74,8 +74,7 @@ const FieldCase fieldCases[] = {
      "<Ethernet_GAT2>0</Ethernet_GAT2><Ethernet_GAT3>0</Ethernet_GAT3>"
      "<Ethernet_GAT4>1</Ethernet_GAT4>",
      0x030, "0A 00 00 01"},
-    {"gateway enable other than 1", "<Ethernet_EN_GAT>true</Ethernet_EN_GAT>", 0x030,
-     "FF FF FF FF"},
+    {"gateway enable 01 is on", "<Ethernet_EN_GAT>01</Ethernet_EN_GAT>", 0x030, "C0 A8 00 01"},
     {"gateway defaults", "<Ethernet_EN_GAT>1</Ethernet_EN_GAT>", 0x030, "C0 A8 00 01"},
     {"DNS disabled keeps zeros",
      "<Eth_Conn_Enable_DNS>0</Eth_Conn_Enable_DNS><Eth_Conn_Primary_DNS1>1</Eth_Conn_Primary_DNS1>"
@@ -87,14 +86,14 @@ const FieldCase fieldCases[] = {
     {"DNS enabled, primary",
      "<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS>"
      "<Eth_Conn_Primary_DNS1>1</Eth_Conn_Primary_DNS1>"
-     "<Eth_Conn_Primary_DNS4>x</Eth_Conn_Primary_DNS4>",
+     "<Eth_Conn_Primary_DNS4></Eth_Conn_Primary_DNS4>",
      0x58C, "01 08 08 08"},
     {"DNS enabled, secondary defaults", "<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS>", 0x53C,
      "08 08 04 04"},
-    {"octet 300 cut to 44",
-     "<Ethernet_IP1>300</Ethernet_IP1><Ethernet_IP2>-1</Ethernet_IP2>"
-     "<Ethernet_IP3>abc</Ethernet_IP3><Ethernet_IP4> 7</Ethernet_IP4>",
-     0x028, "2C FF 00 0A"},
+    {"octets at their limits and empty",
+     "<Ethernet_IP1>255</Ethernet_IP1><Ethernet_IP2>0</Ethernet_IP2>"
+     "<Ethernet_IP3>007</Ethernet_IP3><Ethernet_IP4></Ethernet_IP4>",
+     0x028, "FF 00 07 0A"},
     {"subnet mask",
      "<Ethernet_SM1>255</Ethernet_SM1><Ethernet_SM2>255</Ethernet_SM2>"
      "<Ethernet_SM3>0</Ethernet_SM3><Ethernet_SM4>0</Ethernet_SM4>",
@@ -104,19 +103,19 @@ const FieldCase fieldCases[] = {
      "<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>",
      0x4E8, "03 00"},
     {"DHCP WiFi only",
-     "<Eth_Conn_DHCP_Cable>01</Eth_Conn_DHCP_Cable>"
-     "<Eth_Conn_DHCP_WiFi>1</Eth_Conn_DHCP_WiFi>",
+     "<Eth_Conn_DHCP_Cable>0</Eth_Conn_DHCP_Cable>"
+     "<Eth_Conn_DHCP_WiFi>01</Eth_Conn_DHCP_WiFi>",
      0x4E8, "02 00"},
-    {"40-character name keeps 31",
-     "<Eth_Conn_Device_Name>abcdefghijklmnopqrstuvwxyz0123456789ABCD</Eth_Conn_Device_Name>", 0x514,
+    {"31-character name ends with a zero byte",
+     "<Eth_Conn_Device_Name>abcdefghijklmnopqrstuvwxyz01234</Eth_Conn_Device_Name>", 0x514,
      "61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74 75 76 77 78 79 7A 30 31 32 33 34"
      " 00 00 00 00 00 00 00 00 00"},
-    {"e acute and euro sign", "<Eth_Conn_Device_Name>\xc3\xa9-\xe2\x82\xac</Eth_Conn_Device_Name>",
-     0x514, "E9 2D AC 00"},
+    {"e acute and y diaeresis", "<Eth_Conn_Device_Name>\xc3\xa9-\xc3\xbf</Eth_Conn_Device_Name>",
+     0x514, "E9 2D FF 00"},
     {"web user and password",
-     "<WebServer_Username>admin</WebServer_Username><WebServer_Password>12345678X</"
+     "<WebServer_Username>admin</WebServer_Username><WebServer_Password>1234567</"
      "WebServer_Password>",
-     0x724, "61 64 6D 69 6E 00 00 00 31 32 33 34 35 36 37 38 00"},
+     0x724, "61 64 6D 69 6E 00 00 00 31 32 33 34 35 36 37 00 00"},
     {"MQTT values stay out of the block", "<MQTT_Server_URL>broker</MQTT_Server_URL>", 0x514,
      "00 00 00 00"},
 };
@@ -133,6 +132,53 @@ TEST(ParameterBank, FieldsTakeTheirValuesAndDefaults)
                       reinterpret_cast<const quint8*>(banks.bank1.data()), 2048)))
             << c.name;
     }
+}
+
+// A value its field cannot hold exactly stops the compile, named with its file and limit: a
+// field that received it cut, wrapped or defaulted would send the converter another value.
+TEST(ParameterBank, AValueTheFieldCannotHoldIsRefused)
+{
+    const struct {
+        const char* parGen;
+        const char* message;
+    } cases[] = {
+        {"<Eth_Conn_Device_Name>abcdefghijklmnopqrstuvwxyz0123456789A</Eth_Conn_Device_Name>",
+         "the value Eth_Conn_Device_Name is \"abcdefghijklmnopqrstuvwxyz0123456789A\", but the "
+         "converter's field holds at most 31 characters"},
+        {"<Eth_Conn_Device_Name>\xc4\x80lpha</Eth_Conn_Device_Name>",
+         "only the characters U+0001 to U+00FF fit"},
+        {"<Eth_Conn_Device_Name>\xe2\x82\xac</Eth_Conn_Device_Name>", "U+00FF"},
+        {"<WebServer_Username>administrator</WebServer_Username>",
+         "the value WebServer_Username is \"administrator\", but the converter's field holds at "
+         "most 7 characters"},
+        {"<WebServer_Password>Sup3rSecretPW</WebServer_Password>", "WebServer_Password"},
+        {"<Ethernet_IP1>300</Ethernet_IP1>",
+         "the value Ethernet_IP1 is \"300\", but it must be a whole number from 0 to 255"},
+        {"<Ethernet_IP2> 7</Ethernet_IP2>", "Ethernet_IP2 is \" 7\""},
+        {"<Ethernet_SM3>abc</Ethernet_SM3>", "Ethernet_SM3"},
+        {"<Ethernet_EN_GAT>1</Ethernet_EN_GAT><Ethernet_GAT4>-1</Ethernet_GAT4>", "Ethernet_GAT4"},
+        {"<Eth_Conn_Enable_DNS>1</Eth_Conn_Enable_DNS><Eth_Conn_Secondary_DNS1>x"
+         "</Eth_Conn_Secondary_DNS1>",
+         "Eth_Conn_Secondary_DNS1"},
+        {"<Ethernet_EN_GAT>true</Ethernet_EN_GAT>",
+         "the value Ethernet_EN_GAT is \"true\", but it must be 1 (on), or 0 or empty (off)"},
+        {"<Eth_Conn_DHCP_WiFi>2</Eth_Conn_DHCP_WiFi>", "Eth_Conn_DHCP_WiFi"},
+    };
+    for (const auto& c : cases) {
+        const QString error = compileError(QByteArray("<Par_Gen>") + c.parGen + "</Par_Gen>",
+                                           std::nullopt, std::nullopt);
+        EXPECT_TRUE(error.startsWith(u"The file \"ParGen.xml\" cannot be compiled: "))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+    }
+    // Values the compile does not take are not judged: a gateway or DNS servers switched off.
+    for (const char* unused : {"<Ethernet_GAT1>abc</Ethernet_GAT1>",
+                               "<Eth_Conn_Primary_DNS1>300</Eth_Conn_Primary_DNS1>"})
+        EXPECT_EQ(
+            compile(QByteArray("<Par_Gen>") + unused + "</Par_Gen>", std::nullopt, std::nullopt)
+                .bank1.size(),
+            2048)
+            << unused;
 }
 
 TEST(ParameterBank, ChangingOneByteChangesTheChecksumByItsDifference)

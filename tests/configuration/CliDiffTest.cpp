@@ -127,7 +127,7 @@ TEST(CliDiff, ASecretIsReportedChangedAndNeverShown)
     const Configurations folders;
     folders.editParameters([](ParameterSet& parameters) {
         parameters.setValue(ParameterKey::MQTT_Password, u"old-Secret-1"_s);
-        parameters.setValue(ParameterKey::WebServer_Password, u"pw-Web-7"_s);
+        parameters.setValue(ParameterKey::WebServer_Password, u"pw-Web7"_s); // 7: the most it holds
     });
     folders.copyToBefore(TestConfigurations::ParGenName);
     ASSERT_EQ(diff(folders).status, 0); // both sides hold the same secrets first

@@ -118,8 +118,9 @@ const DiffCase diffCases[] = {
      [](const Configurations& f) {
          setParameter(f, ParameterKey::IOLink_SelectDevice, ParameterKeys::variantCodes().at(6));
      },
-     {changed(Section::Parameters, u"IO-Link"_s, u"Select Device"_s,
-              ParameterKeys::variantCodes().at(0), ParameterKeys::variantCodes().at(6))}},
+     // Literal codes: this table is made before the product identity the list is made of.
+     {changed(Section::Parameters, u"IO-Link"_s, u"Select Device"_s, u"GW40512-A1-4A"_s,
+              u"GW40512-A1-8A"_s)}},
     {"Pin4Mode",
      [](const Configurations& f) {
          f.editChannels([](IoLinkConfiguration& c) { c.setPin4Mode(1, u"DIn"_s); });

@@ -35,9 +35,10 @@ TEST(PortLayout, VariantPositionGivesTheClassesOfThePorts)
         EXPECT_EQ(mixed.isTypeA(channel), channel >= 5) << channel;
 }
 
-// The element's text decides as it stands: the parameter window's lenient reading (any letter
-// case, unknown codes as the first variant) would give four ports and hide channels 5 to 8.
-TEST(PortLayout, ReadFromTheVariantCodeOfParGenExactly)
+// The code is read as every reader of ParGen.xml reads it: letter case ignored, a missing or
+// empty element the first variant. An unknown code, which the parameter check refuses, hides no
+// channel.
+TEST(PortLayout, ReadFromTheVariantCodeOfParGenAsEveryReaderReadsIt)
 {
     const QByteArray sixPorts = ParameterKeys::variantCodes().at(8).toUtf8();
     const auto withCode = [](const QByteArray& code) {
@@ -53,11 +54,11 @@ TEST(PortLayout, ReadFromTheVariantCodeOfParGenExactly)
         {"declaration and comment first",
          "<?xml version=\"1.0\"?><!--c-->" + withCode(sixPorts).replace("Par_Gen", "Other"),
          {2, 4, 6}},
-        {"other letter case", withCode(sixPorts.toLower()), {8, 0, 8}},
+        {"other letter case", withCode(sixPorts.toLower()), {2, 4, 6}},
         {"blank before", withCode(" " + sixPorts), {8, 0, 8}},
         {"unknown code", withCode("GW40512-A1-9Z"), {8, 0, 8}},
-        {"empty code", withCode(""), {8, 0, 8}},
-        {"missing element", "<Par_Gen><DHCP>1</DHCP></Par_Gen>", {8, 0, 8}},
+        {"empty code", withCode(""), {4, 0, 4}},
+        {"missing element", "<Par_Gen><DHCP>1</DHCP></Par_Gen>", {4, 0, 4}},
         {"not well-formed", "<Par_Gen><IOLink_SelectDevice>", {8, 0, 8}},
         {"missing file", std::nullopt, {8, 0, 8}},
     };

@@ -133,8 +133,9 @@ TEST_F(CliIoLink, ChannelsTheVariantLacksAreKeptUntilDroppedOnRequest)
         ParGenFile::write(parameters, m_configuration.filePath(u"ParGen.xml"_s));
     };
     const QString fourPorts = ParameterKeys::variantCodes().at(0);
-    // Unknown codes give eight ports, whatever the parameter window makes of them.
-    setVariant(fourPorts.toLower());
+    // An unknown code hides no channel (the parameter check refuses it); letter case is no
+    // reason for a code to be unknown.
+    setVariant(u"GW40512-Z9"_s);
     ASSERT_EQ(run({u"insert"_s, dir(), u"6"_s, u"ThreeConditions.xml"_s}).status, 0);
     ASSERT_EQ(run({u"insert"_s, dir(), u"8"_s, u"Word16InThreeEvents.xml"_s}).status, 0);
     EXPECT_EQ(setAccess().count("<Channel>"), 8);

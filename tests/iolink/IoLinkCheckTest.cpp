@@ -3,7 +3,9 @@
 #include "IoLinkTestSupport.h"
 
 #include "iodd/TSimpleDataType.h"
+#include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkCheck.h"
+#include "iolink/VariableGridRows.h"
 #include "texts/TextTable.h"
 
 #include <functional>
@@ -200,14 +202,28 @@ TEST_F(ConfigurationCheck, EdgeCasesGiveTheirExactMessages)
          choose("102", "", "2"),
          false,
          {E("Error in Channel #01!! Variable Index 102 and SubIndex  Value Error")}},
-        {"IntegerT 64 bits lowest", choose("108", "", "-9223372036854775808"), true, {}},
-        {"Float32T with the system's comma", choose("103", "", "1,5"), true, {}, u','},
+        // The type takes these values; the converter's four value bytes do not.
+        {"IntegerT 64 bits lowest",
+         choose("108", "", "-9223372036854775808"),
+         false,
+         {E("Error in Channel #01!! Value of Variable Index 108 and SubIndex  must be a whole "
+            "number from -2147483648 to 4294967295")}},
+        {"Float32T with the system's comma",
+         choose("103", "", "1,5"),
+         false,
+         {E("Error in Channel #01!! Value of Variable Index 103 and SubIndex  must be a whole "
+            "number from -2147483648 to 4294967295")},
+         u','},
         {"Float32T with a full stop under a comma system",
          choose("103", "", "1.5"),
          false,
          {E("Error in Channel #01!! Variable Index 103 and SubIndex  Value Error")},
          u','},
-        {"StringT takes anything", choose("104", "", "text"), true, {}},
+        {"StringT takes anything",
+         choose("104", "", "text"),
+         false,
+         {E("Error in Channel #01!! Value of Variable Index 104 and SubIndex  must be a whole "
+            "number from -2147483648 to 4294967295")}},
         {"record item through a DatatypeRef",
          all({choose("105", "1", "255"), choose("105", "2", "2")}),
          false,
@@ -385,7 +401,7 @@ TEST_F(ConfigurationCheck, EdgeCasesGiveTheirExactMessages)
          false,
          {E("Error in Channel #01!! I/O Options, Pin 2, Position must be a valid value "
             "[0..1438]")}},
-        {"IO-Link mode does not look at pin 4", pin(1, Pin::Pin4_Pos, "x"), true, {}},
+        {"IO-Link mode does not look at pin 4's place", pin(1, Pin::Pin4_Pos, "2000"), true, {}},
         // Area limits.
         {"input ending at 1439",
          event(1, Event::Position, "1438"),
@@ -395,6 +411,91 @@ TEST_F(ConfigurationCheck, EdgeCasesGiveTheirExactMessages)
          processData(1, false, PD::Position, "1438"),
          false,
          {E("Error!! Too many bytes used in ProcessData Out (#1439)")}},
+        // What the converter's fields hold: a value the type allows but a field cannot carry
+        // is refused at its cell, before the compiler would have to refuse it.
+        {"gradient beyond the float range",
+         processData(1, true, PD::Gradient, "3.5e38"),
+         false,
+         {E("Error in Channel #01!! ProcessData In Index PdIn and SubIndex  Gradient must be a "
+            "valid float value")}},
+        {"gradient that would become 0",
+         processData(1, false, PD::Gradient, "1e-46"),
+         false,
+         {E("Error in Channel #01!! ProcessData Out Index PdOut and SubIndex  Gradient must be a "
+            "valid float value")}},
+        {"gradient at the float limit",
+         processData(1, true, PD::Gradient, "-3,4028235e38"),
+         true,
+         {}},
+        {"Float variable with a fraction",
+         choose("103", "", "1.5"),
+         false,
+         {E("Error in Channel #01!! Value of Variable Index 103 and SubIndex  must be a whole "
+            "number from -2147483648 to 4294967295")}},
+        {"64-bit value past four bytes",
+         choose("108", "", "4294967296"),
+         false,
+         {E("Error in Channel #01!! Value of Variable Index 108 and SubIndex  must be a whole "
+            "number from -2147483648 to 4294967295")}},
+        {"64-bit values at the limits of four bytes",
+         all({choose("108", "", "-2147483648"), choose("101", "", "-128"),
+              choose("100", "", "255")}),
+         true,
+         {}},
+        {"variable position past two bytes",
+         all({choose("100", "", "1"), variableText("100", "", Var::Position, "65536")}),
+         false,
+         {E("Error in Channel #01!! Position of Variable Index 100 and SubIndex  must be a whole "
+            "number from 0 to 65535")}},
+        {"variable start bit past a byte",
+         all({choose("100", "", "1"), variableText("100", "", Var::Bit, "256")}),
+         false,
+         {E("Error in Channel #01!! Start Bit of Variable Index 100 and SubIndex  must be a whole "
+            "number from 0 to 255")}},
+        {"variable time not a number",
+         all({choose("100", "", "1"), variableText("100", "", Var::Time, "abc")}),
+         false,
+         {E("Error in Channel #01!! Time of Variable Index 100 and SubIndex  must be a whole "
+            "number from 0 to 4294967295")}},
+        {"variable read position past two bytes",
+         all({choose("100", "", "1"), variableText("100", "", Var::ReadPos, "65536")}),
+         false,
+         {E("Error in Channel #01!! Read Pos of Variable Index 100 and SubIndex  must be a whole "
+            "number from 0 to 65535")}},
+        {"variable read start bit past a byte",
+         all({choose("100", "", "1"), variableText("100", "", Var::ReadBit, "-1")}),
+         false,
+         {E("Error in Channel #01!! Read Start Bit of Variable Index 100 and SubIndex  must be a "
+            "whole number from 0 to 255")}},
+        {"unchosen variable is not sent", variableText("100", "", Var::Bit, "256"), true, {}},
+        {"read-only variable's value is sent all the same",
+         all({choose("107", "", "abc")}),
+         false,
+         {E("Error in Channel #01!! Value of Variable Index 107 and SubIndex  must be a whole "
+            "number from -2147483648 to 4294967295")}},
+        {"chosen event's start bit past a byte",
+         all({[](IoLinkConfiguration& c) { ASSERT_TRUE(c.setEventEnable(1, 1, true)); },
+              event(1, Event::Bit, "256")}),
+         false,
+         {E("Error in Channel #01!! Start Bit of Event Code 36000 must be a whole number from 0 "
+            "to 255")}},
+        {"unchosen event's start bit is not sent", event(1, Event::Bit, "256"), true, {}},
+        {"unused pin 2 place past two bytes",
+         pin(1, Pin::Pin2_Pos, "65536"),
+         false,
+         {E("Error in Channel #01!! I/O Options, Pin 2, Position must be a whole number from 0 "
+            "to 65535")}},
+        {"pin 4 bit of an IO-Link channel, not a number",
+         pin(1, Pin::Pin4_Bit, "x"),
+         false,
+         {E("Error in Channel #01!! I/O Options, Pin 4, Start Bit must be a whole number from 0 "
+            "to 65535")}},
+        {"DIn with an unused pin 2 bit past two bytes",
+         all({mode(1, TChannel_IOLink::DIn), pin(1, Pin::Pin4_Pos, "0"), pin(1, Pin::Pin4_Bit, "0"),
+              pin(1, Pin::Pin2_Bit, "70000")}),
+         false,
+         {E("Error in Channel #01!! I/O Options, Pin 2, Start Bit must be a whole number from 0 "
+            "to 65535")}},
         {"input ending at 1438", event(1, Event::Position, "1437"), true, {}},
     };
     for (const Case& c : cases) {
@@ -470,6 +571,57 @@ TEST_F(ConfigurationCheck, ProcessDataMustStartAfterThePreviousChannel)
         for (Message& message : texts)
             message.where.reset();
         EXPECT_EQ(texts, c.messages);
+    }
+}
+
+// A value its converter field cannot hold is refused at its cell, where the window leads.
+TEST_F(ConfigurationCheck, AValueItsFieldCannotHoldLeadsToItsCell)
+{
+    using Grid = IoLinkCheck::Grid;
+    const auto variableRow = [](IoLinkConfiguration& c, const QString& index) {
+        const auto& items = c.channel(1).Var_List;
+        for (std::size_t row = 0; row < items.size(); ++row) {
+            if (items[row].Index == index && items[row].SubIndex.isEmpty())
+                return int(row);
+        }
+        return -1;
+    };
+    const struct {
+        const char* name;
+        Configure configure;
+        std::function<Message::Where(IoLinkConfiguration&)> where;
+    } cases[] = {
+        {"variable value", choose("103", "", "0.5"),
+         [&](IoLinkConfiguration& c) {
+             return Message::Where{VariableGridRows::Value, int(Grid::Variables),
+                                   variableRow(c, u"103"_s), 1};
+         }},
+        {"variable read start bit",
+         all({choose("100", "", "1"), variableText("100", "", Var::ReadBit, "256")}),
+         [&](IoLinkConfiguration& c) {
+             return Message::Where{VariableGridRows::ReadStartBit, int(Grid::Variables),
+                                   variableRow(c, u"100"_s), 1};
+         }},
+        {"event start bit",
+         all({[](IoLinkConfiguration& c) { ASSERT_TRUE(c.setEventEnable(1, 1, true)); },
+              event(1, Event::Bit, "-1")}),
+         [](IoLinkConfiguration&) {
+             return Message::Where{ChannelGridRows::EvStartBit, int(Grid::Events), 1, 1};
+         }},
+        {"pin 4 position", pin(1, Pin::Pin4_Pos, "65536"),
+         [](IoLinkConfiguration&) {
+             return Message::Where{ChannelGridRows::IoPosition, int(Grid::IoOptions), 4, 1};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto configuration = makeConfiguration();
+        insert(*configuration, 1, "CheckedVariables.xml");
+        configuration->setPin4Mode(1, TChannel_IOLink::IOLink);
+        c.configure(*configuration);
+        const CheckResult result = IoLinkCheck::Check_Configuration(*configuration, s_texts, u'.');
+        ASSERT_FALSE(result.passed);
+        EXPECT_EQ(result.messages.last().where, c.where(*configuration));
     }
 }
 

@@ -43,11 +43,17 @@ const QStringList texts{u""_s,
 
 qint64 compiledLength(const QTemporaryDir& dir, TopicList publish, TopicList subscribe)
 {
-    // QoS is not part of the size, but the compiler refuses a row without one.
+    // The numbers are not part of the size, but the compiler refuses a row without usable ones.
     for (TopicList* list : {&publish, &subscribe}) {
-        for (int row = 0; row < TopicList::RowCount; ++row)
+        for (int row = 0; row < TopicList::RowCount; ++row) {
             list->setCell(row, Col::QoS, u"1"_s);
+            list->setCell(row, Col::DataType, u"String"_s);
+            list->setCell(row, Col::Dimension, u"4"_s);
+            list->setCell(row, Col::Position, u"0"_s);
+        }
     }
+    for (int row = 0; row < TopicList::RowCount; ++row)
+        publish.setCell(row, Col::PublishTime, u"1"_s);
     TopicFile::write(publish, subscribe, dir.filePath(u"MQTT_Set_Topic.xml"_s));
     BankCompiler compiler;
     compiler.Compile_Banks(FolderSources::read(dir.path(), dir.path()));

@@ -128,6 +128,27 @@ TEST(TopicCheck, RowsInOrderWithExactMessages)
         {"QoS after the other checks of the row",
          {{Pub, 1, QOS, u""_s}, {Pub, 1, TIMER, u"Y"_s}},
          u"Error row 1!! [MQTT Publish] Time(ms) must be between 1 and 1000000000"_s},
+        {"unknown data type",
+         {{Pub, 1, DT, u"Double"_s}},
+         u"Error row 1!! [MQTT Publish] Data Type must be Int, Float, String or Base64"_s},
+        {"subscribe unknown data type",
+         {{Sub, 1, DT, u"Integer"_s}},
+         u"Error row 1!! [MQTT Subscribe] Data Type must be Int, Float, String or Base64"_s},
+        {"String 65535", {{Pub, 1, DT, u"String"_s}, {Pub, 1, DIM, u"65535"_s}}, {}},
+        {"String 65536, past the two-byte length",
+         {{Pub, 1, DT, u"String"_s}, {Pub, 1, DIM, u"65536"_s}},
+         u"Error row 1!! [MQTT Publish] Dimension must be between 1 and 65535"_s},
+        {"subscribe Base64 65537, a four-byte length",
+         {{Sub, 1, DT, u"Base64"_s}, {Sub, 1, DIM, u"65537"_s}},
+         {}},
+        {"wildcard in a publish topic",
+         {{Pub, 1, 1, u"demo/+/x"_s}},
+         u"Error row 1!! [MQTT Publish] Topic must not contain the wildcards + and # and must "
+         "not start with $"_s},
+        {"topic fault before the data type",
+         {{Sub, 1, 1, u"demo/#/x"_s}, {Sub, 1, DT, u""_s}},
+         u"Error row 1!! [MQTT Subscribe] Topic: # may only be the last level, and + and # "
+         "must each fill a whole level"_s},
         {"subscribe QoS in row 2",
          {{Sub, 2, 1, u"s"_s},
           {Sub, 2, DT, u"Int"_s},
@@ -169,6 +190,58 @@ TEST(TopicCheck, MessageNamesTheCellOfTheFault)
     ASSERT_EQ(result.messages.size(), 1);
     EXPECT_EQ(result.messages[0].where,
               (Message::Where{TopicColumns::Position, int(TopicListKind::Subscribe), 1}));
+}
+
+} // namespace
+
+namespace {
+
+// MQTT's rules on the topics a client publishes to and on the filters it subscribes to; a row
+// breaking them is refused at its topic cell.
+TEST(TopicCheck, TopicsAndFiltersFollowMqttsRules)
+{
+    struct Case {
+        QString topic;
+        bool publishable;
+        bool subscribable;
+    };
+    const Case cases[] = {
+        {u"demo/a"_s, true, true},
+        {u"demo//a/"_s, true, true}, // empty levels
+        {u"/"_s, true, true},
+        {u"demo/+"_s, false, true},
+        {u"+/+/x"_s, false, true},
+        {u"#"_s, false, true},
+        {u"demo/#"_s, false, true},
+        {u"demo/#/x"_s, false, false},
+        {u"demo/a+"_s, false, false},
+        {u"demo/+a/x"_s, false, false},
+        {u"demo/a#"_s, false, false},
+        {u"##"_s, false, false},
+        {u"$SYS/broker"_s, false, true},
+        {u"demo/$x"_s, true, true},
+        {u"\r\n$SYS"_s, false, true}, // the compiler removes the line breaks
+        {u"demo/\n#"_s, false, true},
+    };
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic.toStdString());
+        for (const TopicListKind kind : {Pub, Sub}) {
+            TopicList publish(Pub);
+            TopicList subscribe(Sub);
+            validRow(publish, 1);
+            validRow(subscribe, 1);
+            (kind == Pub ? publish : subscribe).setCell(0, TopicColumns::Topic, c.topic);
+            const CheckResult result = Controllo_dati(publish, subscribe, 1440, 1440, texts);
+            EXPECT_EQ(result.passed, kind == Pub ? c.publishable : c.subscribable);
+            if (!result.passed) {
+                ASSERT_EQ(result.messages.size(), 1);
+                EXPECT_EQ(result.messages[0].where,
+                          (Message::Where{TopicColumns::Topic, int(kind), 0}));
+            }
+        }
+    }
 }
 
 } // namespace

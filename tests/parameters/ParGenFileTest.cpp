@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -65,59 +67,32 @@ TEST(ParGenFile, NewConfigurationDefaults)
     EXPECT_EQ(ParGenFile::read(QStringLiteral("/nonexistent/ParGen.xml")), ParameterSet());
 }
 
-struct ReadCase {
-    Key key;
-    QString stored;
-    QString read;
-};
-
-TEST(ParGenFile, ReadRulesByKind)
+// The file gives each key's text as it stands, also a key the window never reads back but the
+// compiler does; ParameterValue takes them by their kind. Keys read by no one keep their
+// defaults.
+TEST(ParGenFile, EveryKeyIsReadAsStored)
 {
-    const ReadCase cases[] = {
-        // Flags of the first family: exactly "1".
-        {Key::MQTT_WillFlag, u"1"_s, u"1"_s},
-        {Key::MQTT_WillFlag, u"true"_s, u"0"_s},
-        {Key::MQTT_WillFlag, u"01"_s, u"0"_s},
-        {Key::Eth_Conn_DHCP_Cable, u" 1"_s, u"0"_s},
-        // Flags of the second family: the integer 1.
-        {Key::TLS_Enable, u"01"_s, u"1"_s},
-        {Key::TLS_Enable, u"1"_s, u"1"_s},
-        {Key::TLS_Enable, u"2"_s, u"0"_s},
-        {Key::WiFi_EN_DHCP, u"yes"_s, u"0"_s},
-        {Key::WiFi_IP_Auto, u""_s, u"0"_s},
-        // Index keys: 0 (channel: 1) when not a number, "-1" outside the list.
-        {Key::MQTT_Will_QoS, u"2"_s, u"2"_s},
-        {Key::MQTT_Will_QoS, u"5"_s, u"-1"_s},
-        {Key::MQTT_Will_QoS, u"-1"_s, u"-1"_s},
-        {Key::MQTT_Will_QoS, u"x"_s, u"0"_s},
-        {Key::WiFi_Type, u"3"_s, u"-1"_s},
-        {Key::WiFi_Secure_Type, u"3"_s, u"3"_s},
-        {Key::WiFi_Max_Client, u"9"_s, u"9"_s},
-        {Key::WiFi_Max_Client, u"10"_s, u"-1"_s},
-        {Key::WiFi_Channel, u"11"_s, u"11"_s},
-        {Key::WiFi_Channel, u"12"_s, u"-1"_s},
-        {Key::WiFi_Channel, u"auto"_s, u"1"_s},
-        {Key::WiFi_Channel, u"0"_s, u"0"_s},
-        // The variant, found regardless of case; otherwise the first code.
-        {Key::IOLink_SelectDevice, u"gw40512-a1-2a-2b"_s, u"GW40512-A1-2A-2B"_s},
-        {Key::IOLink_SelectDevice, u"GW40512-A1-4A-2B"_s, u"GW40512-A1-4A-2B"_s},
-        {Key::IOLink_SelectDevice, u"GW40512-Z9"_s, u"GW40512-A1-4A"_s},
-        {Key::IOLink_SelectDevice, u""_s, u"GW40512-A1-4A"_s},
-        // Text, number and octet keys: as stored, unchecked.
-        {Key::Ethernet_IP1, u" 300 "_s, u" 300 "_s},
-        {Key::MQTT_Server_Port, u"abc"_s, u"abc"_s},
-        {Key::MQTT_ASync_Send_Time, u"15"_s, u"15"_s},
-        {Key::NTP_Server_URL, u""_s, u""_s},
-        // Never read back.
-        {Key::Eth_Conn_DHCP_WiFi, u"1"_s, u"0"_s},
-        {Key::Ethernet_DNS1, u"10"_s, u"192"_s},
-        {Key::Ethernet_EN_DNS, u"1"_s, u"0"_s},
-        {Key::Ethernet_TCP_Port, u"10001"_s, u""_s},
+    const std::pair<Key, QString> cases[] = {
+        {Key::MQTT_WillFlag, u"true"_s},
+        {Key::TLS_Enable, u"01"_s},
+        {Key::MQTT_Will_QoS, u"5"_s},
+        {Key::WiFi_Channel, u"auto"_s},
+        {Key::IOLink_SelectDevice, u"gw40512-a1-2a-2b"_s},
+        {Key::IOLink_SelectDevice, u""_s},
+        {Key::Ethernet_IP1, u" 300 "_s},
+        {Key::MQTT_Server_Port, u"abc"_s},
+        {Key::NTP_Server_URL, u""_s},
+        {Key::Eth_Conn_DHCP_WiFi, u"2"_s},
     };
-    for (const ReadCase& c : cases) {
-        EXPECT_EQ(readOne(c.key, c.stored).value(c.key), c.read)
-            << ParameterKeys::info(c.key).name << " stored as \"" << c.stored.toStdString() << '"';
+    for (const auto& [key, stored] : cases) {
+        EXPECT_EQ(readOne(key, stored).value(key), stored)
+            << ParameterKeys::info(key).name << " stored as \"" << stored.toStdString() << '"';
     }
+    for (const auto& [key, stored] :
+         {std::pair{Key::Ethernet_DNS1, u"10"_s}, std::pair{Key::Ethernet_EN_DNS, u"1"_s},
+          std::pair{Key::Ethernet_TCP_Port, u"10001"_s}})
+        EXPECT_EQ(readOne(key, stored).value(key), ParameterSet().value(key))
+            << ParameterKeys::info(key).name;
 }
 
 TEST(ParGenFile, EachKeyIsReadOnItsOwnByName)
@@ -143,22 +118,20 @@ ParameterSet everyKeyChanged()
     ParameterSet p;
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const auto key = ParameterKey(k);
-        switch (ParameterKeys::info(key).rule) {
-        case ParameterKeys::ReadRule::AsText:
-        case ParameterKeys::ReadRule::HiddenField:
+        switch (ParameterKeys::info(key).kind) {
+        case ParameterKeys::Kind::Text:
+        case ParameterKeys::Kind::Octet:
+        case ParameterKeys::Kind::Number:
             p.setValue(key, QStringLiteral("v%1").arg(k));
             break;
-        case ParameterKeys::ReadRule::FlagExact:
-        case ParameterKeys::ReadRule::FlagInteger:
+        case ParameterKeys::Kind::Flag:
             p.setOn(key, true);
             break;
-        case ParameterKeys::ReadRule::Index:
+        case ParameterKeys::Kind::Index:
             p.setValue(key, QStringLiteral("2"));
             break;
-        case ParameterKeys::ReadRule::Variant:
+        case ParameterKeys::Kind::Variant:
             p.setValue(key, ParameterKeys::variantCodes().constLast());
-            break;
-        case ParameterKeys::ReadRule::NotRead:
             break;
         }
     }
@@ -196,7 +169,11 @@ TEST(ParGenFile, WrittenFileHasTheFixedLayoutAndReadsBack)
     EXPECT_STREQ(root.child_value("Ethernet_TCP_Port"), "v31");
 
     ParameterSet expected = written;
-    expected.setOn(Key::Eth_Conn_DHCP_WiFi, false);
+    for (int key = 0; key < ParameterKeyCount; ++key) {
+        const ParameterKeys::Info& info = ParameterKeys::info(ParameterKey(key));
+        if (info.writesDefault())
+            expected.setValue(ParameterKey(key), QString::fromLatin1(info.defaultText));
+    }
     expected.setValue(Key::Ethernet_TCP_Port, QString()); // the window supplies the hidden fields
     expected.setValue(Key::Ethernet_UDP_Port, QString());
     EXPECT_EQ(ParGenFile::read(path), expected);

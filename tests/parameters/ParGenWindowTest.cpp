@@ -262,9 +262,10 @@ TEST_F(ParGenWindow, LengthLimits)
     EXPECT_EQ(control<QLineEdit>(u"E_MQTT_Client_ID"_s)->text().size(), 100);
 }
 
-// The limits stop typing only: a longer stored text is shown and saved whole, and the user may
+// The limits stop typing only: a longer stored text is shown whole, never cut in silence, and
+// OK refuses it and leads to the field, since the converter's field cannot hold it. The user may
 // shorten it but never lengthen it.
-TEST_F(ParGenWindow, StoredTextsLongerThanTheLimitStayWhole)
+TEST_F(ParGenWindow, StoredTextsLongerThanTheLimitAreShownWholeAndRefused)
 {
     const struct {
         Key key;
@@ -278,17 +279,23 @@ TEST_F(ParGenWindow, StoredTextsLongerThanTheLimitStayWhole)
     for (const auto& f : fields)
         stored.setValue(f.key, f.stored);
     ParGenFile::write(stored, state.File_ParGen);
+    const QByteArray before = TestSupport::readFile(state.File_ParGen);
 
     open();
+    QApplication::setActiveWindow(window.get());
     for (const auto& f : fields)
         EXPECT_EQ(control<QLineEdit>(f.name)->text(), f.stored) << f.name.toStdString();
+    MessageBox::setNextAnswer(MessageBox::Answer::Ok);
     click(u"Btn_OK"_s);
-    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
-    const ParameterSet saved = ParGenFile::read(state.File_ParGen);
-    for (const auto& f : fields)
-        EXPECT_EQ(saved.value(f.key), f.stored) << f.name.toStdString();
+    QApplication::processEvents();
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(MessageBox::shownTexts()[0].contains(u"at most 31 characters"_s))
+        << MessageBox::shownTexts()[0].toStdString();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), u"E_EthConn_Device_Name"_s);
+    EXPECT_EQ(TestSupport::readFile(state.File_ParGen), before) << "nothing was saved";
 
-    open();
     for (const auto& f : fields) {
         auto* field = control<QLineEdit>(f.name);
         field->setFocus();
@@ -581,6 +588,30 @@ TEST_F(ParGenWindow, StoredValuesOutsideTheListsAreSavedAsNoChoice)
     EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port></Ethernet_TCP_Port>") ||
                 bytes.contains("<Ethernet_TCP_Port />"))
         << "the hidden field was never filled in this run";
+}
+
+// The window reads switches and the variant by the rule every reader of the file uses; a value
+// of a field it hides is refused by naming the file's element.
+TEST_F(ParGenWindow, SwitchesAndTheVariantReadAsEveryReaderReadsThem)
+{
+    TestSupport::writeFile(state.File_ParGen,
+                           "<Par_Gen><MQTT_WillFlag>01</MQTT_WillFlag><TLS_Enable>01</TLS_Enable>"
+                           "<MQTT_Clean_Session>true</MQTT_Clean_Session>"
+                           "<IOLink_SelectDevice>gw40512-a1-2a</IOLink_SelectDevice>"
+                           "<NTP_Poll_Time>1</NTP_Poll_Time>"
+                           "<MQTT_ASync_Send_Time>-5</MQTT_ASync_Send_Time></Par_Gen>");
+    open();
+    EXPECT_TRUE(control<QCheckBox>(u"CB_MQTT_WillFlag"_s)->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(u"CB_TLS_Enable"_s)->isChecked());
+    EXPECT_FALSE(control<QCheckBox>(u"CB_MQTT_Clean_Session"_s)->isChecked());
+    EXPECT_EQ(control<QComboBox>(u"CB_IOLink_SelectDevice"_s)->currentText(), u"GW40512-A1-2A"_s);
+    MessageBox::setNextAnswer(MessageBox::Answer::Ok);
+    click(u"Btn_OK"_s);
+    EXPECT_EQ(MessageBox::shownTexts(),
+              QStringList{u"Error ParGen.xml!! The element MQTT_ASync_Send_Time must hold a whole "
+                          u"number between 0 and 4294967295, but it holds \"-5\"; correct it in "
+                          u"the file"_s});
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ParGenWindow, HiddenPortsKeepTheirContentAcrossOpenings)

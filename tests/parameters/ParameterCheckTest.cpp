@@ -99,8 +99,8 @@ TEST(ParameterCheck, FieldsInOrderStopAtTheFirstFailure)
         {"whole addresses are not judged",
          {{Key::Ethernet_IP1, u"0"_s}, {Key::Ethernet_IP4, u"0"_s}},
          0},
-        {"MQTT fields are saved as typed",
-         {{Key::MQTT_Server_Port, u"abc"_s}, {Key::MQTT_Keep_Alive, u"-5"_s}},
+        {"MQTT texts are saved as typed",
+         {{Key::MQTT_Server_URL, u"not a host"_s}, {Key::MQTT_Client_ID, u""_s}},
          0},
     };
     TextTable texts;
@@ -145,12 +145,143 @@ TEST(ParameterCheck, MessageNamesTheField)
     }
 }
 
+// Every value the converter receives, every switch and the variant, as the compiler takes them:
+// what the window's fields do not limit, a file written by hand may hold. A field of the window
+// is named by its panel and caption, a key the window does not offer by the file's element.
+TEST(ParameterCheck, ValuesTheConverterCannotHoldAreRefused)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<Edit> edits;
+        Key failing; // Key{} with `mentions` empty: passes
+        const char* mentions;
+    } cases[] = {
+        {"port past its limit",
+         {{Key::MQTT_Server_Port, u"70000"_s}},
+         Key::MQTT_Server_Port,
+         "between 1 and 65535, but it is \"70000\""},
+        {"port not a number",
+         {{Key::MQTT_Server_Port, u"abc"_s}},
+         Key::MQTT_Server_Port,
+         "\"abc\""},
+        {"port at its limit", {{Key::MQTT_Server_Port, u"65535"_s}}, Key{}, ""},
+        {"port empty: its default", {{Key::MQTT_Server_Port, u""_s}}, Key{}, ""},
+        {"keep alive", {{Key::MQTT_Keep_Alive, u"65566"_s}}, Key::MQTT_Keep_Alive, "65535"},
+        {"keep alive at its limit", {{Key::MQTT_Keep_Alive, u"65535"_s}}, Key{}, ""},
+        {"Will QoS with the Will on",
+         {{Key::MQTT_WillFlag, u"1"_s}, {Key::MQTT_Will_QoS, u"-1"_s}},
+         Key::MQTT_Will_QoS,
+         "\"-1\""},
+        {"Will QoS with the Will off is not sent", {{Key::MQTT_Will_QoS, u"-1"_s}}, Key{}, ""},
+        {"send time, which the window hides",
+         {{Key::MQTT_ASync_Send_Time, u"-5"_s}},
+         Key::MQTT_ASync_Send_Time,
+         "ParGen.xml!! The element MQTT_ASync_Send_Time must hold a whole number between 0 and "
+         "4294967295, but it holds \"-5\""},
+        {"TLS switch 01 is on", {{Key::TLS_Enable, u"01"_s}}, Key{}, ""},
+        {"TLS switch true", {{Key::TLS_Enable, u"true"_s}}, Key::TLS_Enable, "\"true\""},
+        {"switch of the Wi-Fi", {{Key::WiFi_EN_DHCP, u"yes"_s}}, Key::WiFi_EN_DHCP, "\"yes\""},
+        {"switch the window never reads back",
+         {{Key::Eth_Conn_DHCP_WiFi, u"on"_s}},
+         Key::Eth_Conn_DHCP_WiFi,
+         "The element Eth_Conn_DHCP_WiFi must be 1 (on) or 0 (off), but it holds \"on\""},
+        {"device name of 37 characters",
+         {{Key::Eth_Conn_Device_Name, QString(37, u'd')}},
+         Key::Eth_Conn_Device_Name,
+         "at most 31 characters"},
+        {"device name of 31 characters",
+         {{Key::Eth_Conn_Device_Name, QString(31, u'd')}},
+         Key{},
+         ""},
+        {"device name beyond one byte",
+         {{Key::Eth_Conn_Device_Name, u"\u0100lpha"_s}},
+         Key::Eth_Conn_Device_Name,
+         "\"\u0100\" is not one of them"},
+        {"web user name",
+         {{Key::WebServer_Username, u"administrator"_s}},
+         Key::WebServer_Username,
+         "at most 7 characters"},
+        {"web password",
+         {{Key::WebServer_Password, u"Sup3rSecretPW"_s}},
+         Key::WebServer_Password,
+         "at most 7 characters"},
+        {"variant in lower case", {{Key::IOLink_SelectDevice, u"gw40512-a1-2a"_s}}, Key{}, ""},
+        {"unknown variant",
+         {{Key::IOLink_SelectDevice, u"GW40512-Z9"_s}},
+         Key::IOLink_SelectDevice,
+         "GW40512-A1-4A, GW40512-A1-2A,"},
+        {"DNS bytes past their limit are checked as always",
+         {{Key::Eth_Conn_Enable_DNS, u"01"_s}, {Key::Eth_Conn_Primary_DNS1, u"300"_s}},
+         Key::Eth_Conn_Primary_DNS1,
+         "DNS 1 must be between 0 and 255"},
+    };
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    for (const auto& c : cases) {
+        ParameterSet p;
+        p.setValue(Key::NTP_Poll_Time, u"60"_s);
+        for (const Edit& edit : c.edits)
+            p.setValue(edit.first, edit.second);
+        const CheckResult result = Controllo_Dati(p, texts);
+        const bool passes = *c.mentions == 0;
+        EXPECT_EQ(result.passed, passes) << c.name;
+        if (passes)
+            continue;
+        ASSERT_EQ(result.messages.size(), 1) << c.name;
+        EXPECT_EQ(result.messages[0].where, Message::Where{int(c.failing)}) << c.name;
+        EXPECT_TRUE(result.messages[0].text.contains(QString::fromUtf8(c.mentions)))
+            << c.name << ": " << result.messages[0].text.toStdString();
+    }
+}
+
 TEST(ParameterCheck, PortMessageStatesTheRule)
 {
     TextTable texts;
     texts.Fill_Default_Texts();
     const QString text = texts.text(988);
     EXPECT_TRUE(text.contains(u"65535"_s) && text.contains(u"10000"_s)) << text.toStdString();
+}
+
+// The converter publishes its Will and its connection message: a topic with a wildcard or of
+// the broker's own ($) would close its connection. Checked only while the message is on.
+TEST(ParameterCheck, TheWillAndConnectionTopicsFollowMqttsRules)
+{
+    struct Case {
+        Key flag;
+        Key topic;
+        bool on;
+        QString text;
+        int entry; // 0: passes
+    };
+    const Case cases[] = {
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw/will"_s, 0},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw//will/"_s, 0},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw/+/will"_s, 3748},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"gw/#"_s, 3748},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, true, u"$SYS/will"_s, 3748},
+        {Key::MQTT_WillFlag, Key::MQTT_Will_Topic_Name, false, u"gw/#"_s, 0},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, true, u"gw/up"_s, 0},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, true, u"gw/up+"_s,
+         3749},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, true, u"$gw"_s, 3749},
+        {Key::MQTT_PublishTopicConnection, Key::MQTT_Connection_Topic_Name, false, u"#"_s, 0},
+    };
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ParameterSet p;
+        p.setValue(Key::NTP_Poll_Time, u"60"_s);
+        p.setOn(c.flag, c.on);
+        p.setValue(c.topic, c.text);
+        const CheckResult result = Controllo_Dati(p, texts);
+        EXPECT_EQ(result.passed, c.entry == 0);
+        if (c.entry != 0) {
+            ASSERT_EQ(result.messages.size(), 1);
+            EXPECT_EQ(result.messages[0].text, texts.text(c.entry));
+            EXPECT_EQ(result.messages[0].where, Message::Where{int(c.topic)});
+        }
+    }
 }
 
 } // namespace

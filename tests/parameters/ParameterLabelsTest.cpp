@@ -1,5 +1,6 @@
 #include "parameters/ParameterLabels.h"
 #include "parameters/ParameterKeys.h"
+#include "parameters/ParameterSet.h"
 #include "texts/TextTable.h"
 
 #include <gtest/gtest.h>
@@ -78,11 +79,42 @@ TEST(ParameterLabels, ListKeysOfferAChoiceForEveryStoredPosition)
         const auto key = Key(k);
         const ParameterKeys::Info& info = ParameterKeys::info(key);
         const QStringList choices = ParameterLabels::choices(key, texts);
-        EXPECT_EQ(choices.size(), info.rule == ParameterKeys::ReadRule::Index ? info.choices : 0)
+        EXPECT_EQ(choices.size(),
+                  info.kind == ParameterKeys::Kind::Index ? int(info.high - info.low + 1) : 0)
             << info.name;
     }
     EXPECT_EQ(ParameterLabels::choices(Key::WiFi_Type, texts).first(), u"Access Point"_s);
     EXPECT_EQ(ParameterLabels::choices(Key::WiFi_Max_Client, texts).first(), u"1"_s);
+}
+
+// Every switch reads "on" or "off" by the one flag rule, the ones the window never reads back
+// too; the variant by its code as every reader takes it.
+TEST(ParameterLabels, SwitchesAndTheVariantAreShownAsTheyAreRead)
+{
+    const TextTable texts = defaultTexts();
+    const struct {
+        Key key;
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {Key::Eth_Conn_DHCP_WiFi, u"0"_s, u"off"_s},
+        {Key::Eth_Conn_DHCP_WiFi, u"1"_s, u"on"_s},
+        {Key::Ethernet_EN_DNS, u"0"_s, u"off"_s},
+        {Key::Ethernet_EN_DNS, u""_s, u"off"_s},
+        {Key::TLS_Enable, u"01"_s, u"on"_s},
+        {Key::MQTT_WillFlag, u"01"_s, u"on"_s},
+        {Key::WiFi_EN_WPS, u"1"_s, u"on"_s},
+        {Key::IOLink_SelectDevice, u"gw40512-a1-2a"_s, u"GW40512-A1-2A"_s},
+        {Key::IOLink_SelectDevice, u"GW40512-Z9"_s, u"GW40512-Z9"_s},
+    };
+    for (const auto& c : cases) {
+        ParameterSet p;
+        p.setValue(c.key, c.stored);
+        EXPECT_EQ(ParameterLabels::shownValue(p, c.key, texts), c.shown)
+            << ParameterKeys::info(c.key).name << " " << c.stored.toStdString();
+    }
+    EXPECT_EQ(ParameterLabels::shownValue(ParameterSet(), Key::Eth_Conn_DHCP_WiFi, texts),
+              u"off"_s);
 }
 
 TEST(ParameterKeys, SecretsArePasswordsAndThePrivateKey)

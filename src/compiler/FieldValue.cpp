@@ -1,0 +1,94 @@
+#include "compiler/FieldValue.h"
+
+#include "common/KtError.h"
+#include "common/TextRules.h"
+#include "compiler/BankEncoders.h"
+
+#include <QDir>
+
+#include <limits>
+
+QString FieldName::text() const
+{
+    QString where = QStringLiteral("the value %1").arg(QString::fromUtf8(name));
+    if (list && row > 0)
+        where += QStringLiteral(" of row %1 of %2").arg(row).arg(QString::fromUtf8(list));
+    else if (list)
+        where += QStringLiteral(" of %1").arg(QString::fromUtf8(list));
+    if (channel > 0)
+        where += QStringLiteral(" of channel %1").arg(channel);
+    return where;
+}
+
+namespace FieldValue {
+
+void refuse(const FieldName& field, std::string_view text, const QString& limit)
+{
+    throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: %2 is \"%3\", but %4")
+                      .arg(QDir::toNativeSeparators(field.file), field.text(),
+                           QString::fromUtf8(text.data(), qsizetype(text.size())), limit));
+}
+
+std::optional<qint64> readWhole(std::string_view text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // Collected as a negative number, which reaches the lowest 64-bit value.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (value < (lowest + (c - '0')) / 10)
+            return std::nullopt;
+        value = value * 10 - (c - '0');
+    }
+    if (negative)
+        return value;
+    if (value == lowest)
+        return std::nullopt;
+    return -value;
+}
+
+qint64 whole(std::string_view text, qint64 low, qint64 high, qint64 fallback,
+             const FieldName& field)
+{
+    if (text.empty())
+        return fallback;
+    const std::optional<qint64> value = readWhole(text);
+    if (!value || *value < low || *value > high) {
+        refuse(field, text,
+               QStringLiteral("it must be a whole number from %1 to %2").arg(low).arg(high));
+    }
+    return *value;
+}
+
+qint64 whole(const char* text, qint64 low, qint64 high, qint64 fallback, const FieldName& field)
+{
+    return whole(text ? std::string_view(text) : std::string_view(), low, high, fallback, field);
+}
+
+float single(const char* text, float fallback, const FieldName& field)
+{
+    const std::string_view value = BankEncoders::trimmed(text ? std::string_view(text) : "");
+    if (value.empty())
+        return fallback;
+    const std::optional<float> number =
+        TextRules::readSingle(QString::fromUtf8(value.data(), qsizetype(value.size())));
+    if (!number) {
+        refuse(field, value,
+               QStringLiteral("it must be a decimal number that a single-precision float holds, "
+                              "from -3.4028235e38 to 3.4028235e38, and not so small that it "
+                              "becomes 0"));
+    }
+    return *number;
+}
+
+} // namespace FieldValue
