@@ -16,7 +16,7 @@ struct Signature {
     bool statesItsSize = false;
 };
 
-// The headers the identity page's picture readers decode: the fixed start of each kind.
+// The fixed start of each kind of picture an IODD may name.
 constexpr Signature signatures[] = {
     {QByteArrayView("\x89PNG\r\n\x1a\n", 8), "image/png"},
     {QByteArrayView("\xff\xd8\xff", 3), "image/jpeg"},
