@@ -5,6 +5,7 @@
 
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationFolder.h"
+#include "iodd/IoddReader.h"
 #include "report/CommissioningReport.h"
 #include "texts/TextTable.h"
 
@@ -462,6 +463,13 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"TwoLettersOfABitmapAlone",
                     [](const QString& picture, const QString&) {
                         TestSupport::writeFile(picture, "BM TOP-SECRET-BYTES\n");
+                    },
+                    false},
+        PictureCase{"LargerThanAnIoddMayBe",
+                    [](const QString& picture, const QString&) {
+                        QByteArray large = OnePixelPng;
+                        large.resize(IoddReader::MaxFileSize + 1, '\0');
+                        TestSupport::writeFile(picture, large);
                     },
                     false},
         PictureCase{"AFolder",
