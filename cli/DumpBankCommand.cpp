@@ -11,10 +11,13 @@
 int DumpBankCommand::run(const QStringList& arguments, Context& context) const
 {
     bool json = false;
+    auto secrets = BankDump::Secrets::Masked;
     QString path;
     for (const QString& argument : arguments) {
         if (argument == u"--json") {
             json = true;
+        } else if (argument == u"--show-secrets") {
+            secrets = BankDump::Secrets::Shown;
         } else if (path.isEmpty() && !argument.startsWith(u"--")) {
             path = argument;
         } else {
@@ -44,7 +47,7 @@ int DumpBankCommand::run(const QStringList& arguments, Context& context) const
                        "not tell which bank it is\n";
         return BadUsageOrInput;
     }
-    const BankDump dump = BankDump::decode(bank, bytes);
+    const BankDump dump = BankDump::decode(bank, bytes, secrets);
     if (json)
         context.out << QJsonDocument(dump.json()).toJson(QJsonDocument::Indented);
     else

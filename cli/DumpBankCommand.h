@@ -2,11 +2,12 @@
 
 #include "CliCommand.h"
 
-// kt40512-cli dump-bank FILE [--json]: a bank file decoded into its named fields, with the
-// checksum and pointers verified. Exit status 1 when the bank does not verify.
+// kt40512-cli dump-bank FILE [--json] [--show-secrets]: a bank file decoded into its named fields,
+// with the checksum and pointers verified; the passwords and the TLS client key are masked
+// unless asked for. Exit status 1 when the bank does not verify.
 class DumpBankCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("dump-bank"); }
-    QString usage() const override { return QStringLiteral("FILE [--json]"); }
+    QString usage() const override { return QStringLiteral("FILE [--json] [--show-secrets]"); }
     int run(const QStringList& arguments, Context& context) const override;
 };

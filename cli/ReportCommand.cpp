@@ -1,17 +1,25 @@
 #include "ReportCommand.h"
 
 #include "common/KtError.h"
+#include "common/PathPlace.h"
 #include "common/TextFormat.h"
 #include "report/ReportFiles.h"
+#include "shell/LanguageList.h"
 #include "texts/TextTable.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
+constexpr int NoSuchLanguage = 3783;      // the name given, the languages there are
+constexpr int NoLanguages = 3784;         // in place of the languages when there are none
+constexpr int InsideConfiguration = 3785; // the file given
+constexpr int OneFileForBoth = 3786;      // the file given
+
 struct Options {
     QString folder;
     QString htmlFile;
@@ -62,17 +70,47 @@ int ReportCommand::run(const QStringList& arguments, Context& context) const
     TextTable texts;
     texts.Fill_Default_Texts();
     if (!options->language.isEmpty()) {
-        QString language = options->language;
-        texts.Load_Language(context.appDir + QStringLiteral("/LANGUAGE"), language);
-        if (language.compare(options->language, Qt::CaseInsensitive) != 0) {
-            context.err << "kt40512-cli report: there is no language file \"" << options->language
-                        << ".lng\" in " << context.appDir << "/LANGUAGE\n";
+        // Only a language the options window offers: a name is never a path.
+        const QString folder = context.appDir + QStringLiteral("/LANGUAGE");
+        QStringList languages;
+        for (const QString& file : LanguageList::Create_Lang_List(folder))
+            languages.append(LanguageList::languageOf(file));
+        const auto chosen = std::ranges::find_if(languages, [&](const QString& language) {
+            return language.compare(options->language, Qt::CaseInsensitive) == 0;
+        });
+        if (chosen == languages.end()) {
+            context.err << "kt40512-cli report: "
+                        << TextFormat::printf(texts.text(NoSuchLanguage), options->language,
+                                              languages.isEmpty()
+                                                  ? texts.text(NoLanguages)
+                                                  : languages.join(QStringLiteral(", ")))
+                        << '\n';
             return BadUsageOrInput;
         }
+        QString language = *chosen;
+        texts.Load_Language(folder, language);
     }
     if (!QFileInfo(options->folder).isDir()) {
         context.err << "kt40512-cli report: "
                     << TextFormat::format(texts.text(1817), {options->folder}) << '\n';
+        return BadUsageOrInput;
+    }
+    // A report never replaces a file of the configuration it describes, nor one form the other.
+    for (const QString& file : {options->htmlFile, options->pdfFile}) {
+        if (!file.isEmpty() && PathPlace::isInside(file, options->folder)) {
+            context.err << "kt40512-cli report: "
+                        << TextFormat::printf(texts.text(InsideConfiguration),
+                                              QDir::toNativeSeparators(file))
+                        << '\n';
+            return BadUsageOrInput;
+        }
+    }
+    if (!options->htmlFile.isEmpty() && !options->pdfFile.isEmpty() &&
+        PathPlace::isSame(options->htmlFile, options->pdfFile)) {
+        context.err << "kt40512-cli report: "
+                    << TextFormat::printf(texts.text(OneFileForBoth),
+                                          QDir::toNativeSeparators(options->htmlFile))
+                    << '\n';
         return BadUsageOrInput;
     }
     try {

@@ -14,6 +14,7 @@
 #include "Pin4ModeCommand.h"
 #include "RemoveCommand.h"
 #include "ReportCommand.h"
+#include "ShownConsole.h"
 #include "UpdateCommand.h"
 
 #include "common/NumericLocale.h"
@@ -61,8 +62,10 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<ReportCommand>());
     dispatcher.add(std::make_unique<UpdateCommand>());
 
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    ShownConsole outConsole(stdout);
+    ShownConsole errConsole(stderr);
+    QTextStream out(&outConsole);
+    QTextStream err(&errConsole);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const int status = dispatcher.run(arguments, QCoreApplication::applicationDirPath(), out, err);

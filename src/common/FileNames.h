@@ -14,8 +14,9 @@ namespace FileNames {
 bool isSingleFolderName(const QString& name);
 
 // Why Windows cannot hold a name: the text entry that says so and the detail it quotes (entry
-// 0 when the name is fine). A reserved device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9,
-// with or without an extension, in any letter case), a trailing dot or blank, one of
+// 0 when the name is fine). A reserved device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$,
+// COM1-COM9, LPT1-LPT9 and COM or LPT with a superscript 1, 2 or 3, with or without an
+// extension, in any letter case), a trailing dot or blank, one of
 // < > : " / \ | ? * or a control character.
 struct Problem {
     int entry = 0;

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <array>
 #include <bit>
@@ -49,6 +50,31 @@ const char* pin4ModeText(int code)
     }
 }
 
+// A certificate text with every PEM block but a certificate (a private key, above all) masked,
+// from its BEGIN line to its END line or, when that is missing, to the end of the text.
+QString withKeysMasked(const QString& text)
+{
+    static const QRegularExpression begin(QStringLiteral("-----BEGIN ([^-\\r\\n]*)-----"));
+    QString shown;
+    qsizetype from = 0;
+    for (auto match = begin.match(text); match.hasMatch(); match = begin.match(text, from)) {
+        const qsizetype start = match.capturedStart(0);
+        if (match.capturedView(1) == u"CERTIFICATE") {
+            shown += QStringView(text).mid(from, match.capturedEnd(0) - from);
+            from = match.capturedEnd(0);
+            continue;
+        }
+        const QString endLine = QStringLiteral("-----END %1-----").arg(match.captured(1));
+        const qsizetype end = text.indexOf(endLine, match.capturedEnd(0));
+        const qsizetype stop = end < 0 ? text.size() : end + endLine.size();
+        shown += QStringView(text).mid(from, start - from);
+        shown += BankDump::maskOf(text.mid(start, stop - start));
+        from = stop;
+    }
+    shown += QStringView(text).mid(from);
+    return shown;
+}
+
 // Builds the JSON tree and the text lines side by side, so both show the same fields.
 class Emitter final {
 public:
@@ -57,6 +83,13 @@ public:
     {
         line(key, hex(address), offset, false);
         insert(key, double(address));
+    }
+    // Whole numbers: in full in the text, where the format of a double would shorten a 32-bit
+    // field of ten digits to six significant ones.
+    void integer(const QString& key, qint64 value, qint64 offset)
+    {
+        line(key, QString::number(value), offset, false);
+        insert(key, double(value));
     }
     void value(const QString& key, const QJsonValue& value, qint64 offset = -1)
     {
@@ -184,8 +217,9 @@ QString byteText(const Reader& r, qint64 offset, qint64 size)
 
 class BankDumpDecoder final {
 public:
-    BankDumpDecoder(int bank, const QByteArray& bytes)
+    BankDumpDecoder(int bank, const QByteArray& bytes, BankDump::Secrets secrets)
         : m_r(bytes)
+        , m_secrets(secrets)
     {
         m_dump.m_bank = bank;
     }
@@ -224,7 +258,7 @@ private:
     void problem(const QString& text) { m_dump.m_problems.append(text); }
     void number(const char* key, qint64 value, qint64 offset)
     {
-        m_out.value(QString::fromUtf8(key), double(value), offset);
+        m_out.integer(QString::fromUtf8(key), value, offset);
     }
     void pointer(const char* key, qint64 address, qint64 offset)
     {
@@ -233,6 +267,18 @@ private:
     void text(const char* key, const QString& value, qint64 offset = -1)
     {
         m_out.value(QString::fromUtf8(key), value, offset);
+    }
+    // A password or a private key: unless asked for, only whether it is set and its length. A
+    // certificate text shows its certificates, and any key pasted along with them is masked.
+    enum class Field { Plain, Secret, Certificate };
+    void shown(Field field, const char* key, const QString& value, qint64 offset)
+    {
+        if (field == Field::Plain || m_secrets == BankDump::Secrets::Shown || value.isEmpty())
+            text(key, value, offset);
+        else if (field == Field::Certificate)
+            text(key, withKeysMasked(value), offset);
+        else
+            text(key, BankDump::maskOf(value), offset);
     }
 
     // Bank 1.
@@ -261,7 +307,8 @@ private:
              B::Software_Version);
         pointer("web_image_address", m_r.u32(B::Web_Image_Pointer), B::Web_Image_Pointer);
         text("web_username", byteText(m_r, B::Web_Username, B::Web_Text_Size), B::Web_Username);
-        text("web_password", byteText(m_r, B::Web_Password, B::Web_Text_Size), B::Web_Password);
+        shown(Field::Secret, "web_password", byteText(m_r, B::Web_Password, B::Web_Text_Size),
+              B::Web_Password);
         const quint32 stored = m_r.u32(B::Checksum);
         const QByteArray block = m_r.slice(0, BankLayout::Parameter_Block_Size);
         const quint32 computed = ParameterBlock::checksumOf(std::span<const quint8>(
@@ -529,7 +576,8 @@ private:
     // lands anywhere but on its own text is reported.
     qint64 m3 = BankLayout::MQTT_Header_Size + 1;
 
-    QByteArray plainText(const char* key, qint64 pointerOffset, std::optional<qint64> lengthOffset)
+    QByteArray plainText(const char* key, qint64 pointerOffset, std::optional<qint64> lengthOffset,
+                         Field field = Field::Plain)
     {
         const qint64 base = BankLayout::Bank3_Address;
         const qint64 pointer = m_r.u32(pointerOffset);
@@ -554,11 +602,11 @@ private:
                             .arg(m_r.u32(*lengthOffset)));
             m3 += string->size() + 1;
         }
-        text(key, QString::fromUtf8(value), pointerOffset);
+        shown(field, key, QString::fromUtf8(value), pointerOffset);
         return value;
     }
 
-    TMQTTString descriptorText(const char* key, qint64 offset)
+    TMQTTString descriptorText(const char* key, qint64 offset, Field field = Field::Plain)
     {
         const qint64 base = BankLayout::Bank3_Address;
         const qint64 pointer = m_r.u32(offset);
@@ -581,7 +629,7 @@ private:
             value.Len = length;
             m3 += length + 1;
         }
-        text(key, QString::fromUtf8(value.CString), offset);
+        shown(field, key, QString::fromUtf8(value.CString), offset);
         return value;
     }
 
@@ -659,14 +707,15 @@ private:
         c.Will.TopicName = descriptorText("will_topic", 47);
         c.Will.WillMessage = descriptorText("will_message", 59);
         c.Username = descriptorText("username", 73);
-        c.Password = descriptorText("password", 85);
-        b.TLS_Server_Cert = plainText("tls_server_certificate", 129, 133);
+        c.Password = descriptorText("password", 85, Field::Secret);
+        b.TLS_Server_Cert = plainText("tls_server_certificate", 129, 133, Field::Certificate);
         b.TLS_Server_Cert_Len = quint32(b.TLS_Server_Cert.size());
-        b.TLS_Client_Cert = plainText("tls_client_certificate", 141, 145);
+        b.TLS_Client_Cert = plainText("tls_client_certificate", 141, 145, Field::Certificate);
         b.TLS_Client_Cert_Len = quint32(b.TLS_Client_Cert.size());
-        b.TLS_Client_Key = plainText("tls_client_key", 149, 153);
+        b.TLS_Client_Key = plainText("tls_client_key", 149, 153, Field::Secret);
         b.TLS_Client_Key_Len = quint32(b.TLS_Client_Key.size());
-        b.TLS_Client_Key_Pass = plainText("tls_client_key_password", 161, std::nullopt);
+        b.TLS_Client_Key_Pass =
+            plainText("tls_client_key_password", 161, std::nullopt, Field::Secret);
         b.NTP_Server_Address = plainText("ntp_server_address", 165, std::nullopt);
         b.onconnect.topicName = descriptorText("connection_topic", 174);
         b.onconnect.conn_message = descriptorText("connection_message", 186);
@@ -766,6 +815,7 @@ private:
     }
 
     Reader m_r;
+    BankDump::Secrets m_secrets;
     Emitter m_out;
     BankDump m_dump;
     std::vector<ChannelLists> m_lists;
@@ -786,7 +836,12 @@ int BankDump::bankOf(const QString& fileName, const QByteArray& bytes)
     return 0;
 }
 
-BankDump BankDump::decode(int bank, const QByteArray& bytes)
+BankDump BankDump::decode(int bank, const QByteArray& bytes, Secrets secrets)
 {
-    return BankDumpDecoder(bank, bytes).run();
+    return BankDumpDecoder(bank, bytes, secrets).run();
+}
+
+QString BankDump::maskOf(const QString& secret)
+{
+    return QStringLiteral("(hidden, %1 characters)").arg(secret.size());
 }

@@ -28,7 +28,12 @@ public:
     // from the content (the structure marks of bank 3, the size of bank 1); 0 when unknown.
     static int bankOf(const QString& fileName, const QByteArray& bytes);
 
-    static BankDump decode(int bank, const QByteArray& bytes);
+    // Whether the text and JSON views show the passwords and the TLS client key, or only
+    // maskOf them; the records (broker()) always hold the bank's bytes.
+    enum class Secrets { Masked, Shown };
+    static BankDump decode(int bank, const QByteArray& bytes, Secrets secrets = Secrets::Shown);
+    // What the views show for a secret that is set: a fixed text with its length.
+    static QString maskOf(const QString& secret);
 
     int bank() const { return m_bank; }
     bool verified() const { return m_problems.isEmpty(); }

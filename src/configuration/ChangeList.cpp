@@ -1,5 +1,6 @@
 #include "configuration/ChangeList.h"
 
+#include "common/TextRules.h"
 #include "configuration/DiffTexts.h"
 #include "texts/TextTable.h"
 
@@ -23,7 +24,26 @@ void ChangeList::compare(const QString& item, const QString& field, const QStrin
 void ChangeList::compareSecret(const QString& item, const QString& field, const QString& before,
                                const QString& after)
 {
-    if (before != after)
+    if (before == after)
+        return;
+    // Blanks alone are no secret, as the report reads them.
+    const bool wasSet = !TextRules::trimmed(before).isEmpty();
+    const bool isSet = !TextRules::trimmed(after).isEmpty();
+    const Kind kind = !wasSet && isSet   ? Kind::Inserted
+                      : wasSet && !isSet ? Kind::Removed
+                                         : Kind::Changed;
+    m_changes.append({m_section, item, field, kind, {}, {}, true});
+}
+
+void ChangeList::compareSummaries(const QString& item, const QString& field, const QString& before,
+                                  const QString& after, const QString& shownBefore,
+                                  const QString& shownAfter)
+{
+    if (before == after)
+        return;
+    if (shownBefore != shownAfter)
+        add(item, field, Kind::Changed, shownBefore, shownAfter);
+    else
         m_changes.append({m_section, item, field, Kind::Changed, {}, {}, true});
 }
 

@@ -22,9 +22,16 @@ public:
     // A Changed entry when the two shown values differ.
     void compare(const QString& item, const QString& field, const QString& before,
                  const QString& after);
-    // A Changed entry without its values when the two secrets differ.
+    // An entry without its values when the two secrets differ: Inserted when it is set, Removed
+    // when it is taken away, else Changed.
     void compareSecret(const QString& item, const QString& field, const QString& before,
                        const QString& after);
+    // A value shown by what it holds, not as it is stored (a certificate text): a Changed entry
+    // with the shown values when they differ, and one without values when only the stored texts
+    // do (the part that is not shown changed).
+    void compareSummaries(const QString& item, const QString& field, const QString& before,
+                          const QString& after, const QString& shownBefore,
+                          const QString& shownAfter);
     void add(const QString& item, const QString& field, Kind kind, const QString& before,
              const QString& after);
     // A field of an item only one side holds: its value after when Inserted, else before.

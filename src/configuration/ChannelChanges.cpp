@@ -124,14 +124,19 @@ const Fields<TVarObjValue> variableFields{
     {1275, &TVarObjValue::On_Timer}, {1276, &TVarObjValue::Time},
     {1734, &TVarObjValue::ReadPos},  {1737, &TVarObjValue::ReadBit},
     {1729, &TVarObjValue::ReadTime}};
-const Fields<TProcDataObjValue> processDataInFields{{1256, &TProcDataObjValue::gradient},
-                                                    {1257, &TProcDataObjValue::offset},
-                                                    {1259, &TProcDataObjValue::position},
-                                                    {1260, &TProcDataObjValue::bit}};
-const Fields<TProcDataObjValue> processDataOutFields{{1266, &TProcDataObjValue::gradient},
-                                                     {1267, &TProcDataObjValue::offset},
-                                                     {1269, &TProcDataObjValue::position},
-                                                     {1270, &TProcDataObjValue::bit}};
+// The unit code has no column; the compiler sends it all the same.
+const Fields<TProcDataObjValue> processDataInFields{
+    {1256, &TProcDataObjValue::gradient},
+    {1257, &TProcDataObjValue::offset},
+    {DiffTexts::UnitCode, &TProcDataObjValue::unitCode},
+    {1259, &TProcDataObjValue::position},
+    {1260, &TProcDataObjValue::bit}};
+const Fields<TProcDataObjValue> processDataOutFields{
+    {1266, &TProcDataObjValue::gradient},
+    {1267, &TProcDataObjValue::offset},
+    {DiffTexts::UnitCode, &TProcDataObjValue::unitCode},
+    {1269, &TProcDataObjValue::position},
+    {1270, &TProcDataObjValue::bit}};
 const Fields<TEventObjValue> eventFields{{1717, &TEventObjValue::Enable},
                                          {1721, &TEventObjValue::TimeOut},
                                          {1722, &TEventObjValue::Position},
@@ -217,13 +222,26 @@ void compareLists(ChangeList& list, const QString& title, const std::vector<Item
     }
 }
 
-// The settings of the items of a channel that kept its device, read on both sides.
+// The bit rate as the compiler codes it: COM1 to COM3, or none.
+QString bitRateText(const TPhysicalLayer& layer)
+{
+    const int code = layer.Get_BitRate();
+    return code > 0 ? QStringLiteral("COM%1").arg(code) : QString();
+}
+
+// The settings of the items of a channel that kept its device, read on both sides, and the
+// physical layer its copy states, which the converter is sent.
 void compareItems(ChangeList& list, const QString& label, const IoLinkConfiguration& before,
                   const IoLinkConfiguration& after, int channel)
 {
     const TextTable& texts = list.texts();
     const Side was{before.channel(channel), *before.iodd(channel)};
     const Side is{after.channel(channel), *after.iodd(channel)};
+    const TPhysicalLayer& layerBefore = *was.iodd.PhysicalLayer;
+    const TPhysicalLayer& layerAfter = *is.iodd.PhysicalLayer;
+    list.compare(label, texts.text(1239), bitRateText(layerBefore), bitRateText(layerAfter));
+    list.compare(label, texts.text(1240), QString::number(layerBefore.Get_MinCycleTime()),
+                 QString::number(layerAfter.Get_MinCycleTime()));
     list.compare(label, texts.text(DiffTexts::Condition), before.conditionText(channel),
                  after.conditionText(channel));
     compareLists(list, path({label, texts.text(1215)}), was.channel.Var_List, is.channel.Var_List,

@@ -18,7 +18,8 @@ struct ConfigurationChange {
     Kind kind = Kind::Changed;
     QString before; // empty for Inserted
     QString after;  // empty for Removed
-    // A password or a private key: both values are left empty, whatever they were.
+    // A password or a private key, or a certificate text whose certificates stayed the same
+    // while the rest of it changed: both values are left empty, whatever they were.
     bool secret = false;
 
     friend bool operator==(const ConfigurationChange&, const ConfigurationChange&) = default;

@@ -1,5 +1,6 @@
 #include "configuration/DiffHtmlReport.h"
 
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationDiff.h"
 #include "configuration/DiffTexts.h"
@@ -25,7 +26,7 @@ constexpr char style[] =
 
 QString escaped(const QString& text)
 {
-    return text.toHtmlEscaped();
+    return ShownText::html(text);
 }
 
 QString element(const char* tag, const QString& text)
@@ -61,7 +62,7 @@ QString tableRow(const ConfigurationChange& change, const TextTable& texts)
 {
     return QStringLiteral("<tr class=\"%1\">").arg(QLatin1String(rowClass(change.kind))) +
            element("td", change.item) + element("td", change.field) +
-           element("td", DiffTexts::kindText(change.kind, texts)) + element("td", change.before) +
+           element("td", DiffTexts::kindText(change, texts)) + element("td", change.before) +
            element("td", change.after) + QStringLiteral("</tr>\n");
 }
 

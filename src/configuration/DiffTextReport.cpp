@@ -1,5 +1,6 @@
 #include "configuration/DiffTextReport.h"
 
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationDiff.h"
 #include "configuration/DiffTexts.h"
@@ -12,12 +13,12 @@ namespace DiffTextReport {
 namespace {
 using Kind = ConfigurationChange::Kind;
 
-// A text on one line: control characters written as escapes.
+// A text on one line: control characters and direction overrides written as escapes.
 QString oneLine(const QString& text)
 {
     QString line;
     line.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : ShownText::text(text)) {
         if (c == u'\n')
             line += QStringLiteral("\\n");
         else if (c == u'\r')
@@ -72,7 +73,7 @@ QString text(const ConfigurationDiff& diff, const TextTable& texts)
         }
         report += QStringLiteral("  ") + oneLine(change.item) + QStringLiteral(" | ") +
                   oneLine(change.field) + QStringLiteral(" | ") +
-                  DiffTexts::kindText(change.kind, texts) + values(change) + u'\n';
+                  DiffTexts::kindText(change, texts) + values(change) + u'\n';
     }
     report += texts.text(DiffTexts::BanksSection) + u'\n';
     report += QStringLiteral("  ") + DiffTexts::bankVerdict(diff.banks, texts) + u'\n';

@@ -2,6 +2,7 @@
 
 #include "common/TextFormat.h"
 #include "configuration/BankComparison.h"
+#include "parameters/CertificateInfo.h"
 #include "texts/TextTable.h"
 
 namespace DiffTexts {
@@ -22,20 +23,37 @@ QString sectionTitle(ConfigurationChange::Section section, const TextTable& text
     return texts.text(SubscribeSection);
 }
 
-QString kindText(ConfigurationChange::Kind kind, const TextTable& texts)
+QString kindText(const ConfigurationChange& change, const TextTable& texts)
 {
     using Kind = ConfigurationChange::Kind;
-    switch (kind) {
+    switch (change.kind) {
     case Kind::Changed:
         return texts.text(Changed);
     case Kind::Inserted:
-        return texts.text(Inserted);
+        return texts.text(change.secret ? SecretSet : Inserted);
     case Kind::Removed:
         return texts.text(Removed);
     case Kind::Replaced:
         break;
     }
     return texts.text(Replaced);
+}
+
+QString certificatesText(const QString& certificateText, const QString& caption,
+                         const TextTable& texts)
+{
+    const CertificateReader::Reading reading =
+        CertificateReader::read(certificateText, QDateTime::currentDateTimeUtc());
+    QStringList parts;
+    for (const CertificateInfo& certificate : reading.certificates) {
+        parts.append(TextFormat::printf(
+            texts.text(CertificateSummary), certificate.subject, certificate.issuer,
+            CertificateReader::dateText(certificate.notBefore),
+            CertificateReader::dateText(certificate.notAfter), certificate.sha256));
+    }
+    if (reading.unreadable)
+        parts.append(TextFormat::printf(texts.text(UnreadableCertificate), caption));
+    return parts.join(u'\n');
 }
 
 QString bankVerdict(const BankComparison& banks, const TextTable& texts)

@@ -41,9 +41,18 @@ inline constexpr int Notes = 3622;
 inline constexpr int FileMissing = 3623; // the file name
 inline constexpr int Title = 3624;       // the folders before and after
 inline constexpr int NoConfigurationFiles = 3625;
+inline constexpr int SecretSet = 3647;             // the report's "set"
+inline constexpr int UnreadableCertificate = 3661; // the report's, with the field's caption
+inline constexpr int CertificateSummary = 3780;    // subject, issuer, from, until, fingerprint
+inline constexpr int UnitCode = 3787;
 
 QString sectionTitle(ConfigurationChange::Section section, const TextTable& texts);
-QString kindText(ConfigurationChange::Kind kind, const TextTable& texts);
+// What happened to the item; a secret is "set" where another value would be inserted.
+QString kindText(const ConfigurationChange& change, const TextTable& texts);
+// A certificate text as the change report shows it: each certificate by its subject, issuer,
+// dates and fingerprint, and whether the text holds anything else (a private key, say).
+QString certificatesText(const QString& certificateText, const QString& caption,
+                         const TextTable& texts);
 // Whether the banks are the same, differ or could not be compared.
 QString bankVerdict(const BankComparison& banks, const TextTable& texts);
 // The sizes of each bank that differs, then why the compiler refused a side.

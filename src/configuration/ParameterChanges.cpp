@@ -1,6 +1,8 @@
 #include "configuration/ParameterChanges.h"
 
 #include "configuration/ChangeList.h"
+#include "configuration/DiffTexts.h"
+#include "parameters/CertificateInfo.h"
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterLabels.h"
 #include "parameters/ParameterSet.h"
@@ -21,6 +23,10 @@ QList<ConfigurationChange> between(const ParameterSet& before, const ParameterSe
         const QString caption = ParameterLabels::caption(key, texts);
         if (ParameterKeys::holdsSecret(key))
             list.compareSecret(panel, caption, before.value(key), after.value(key));
+        else if (CertificateReader::isCertificateField(key))
+            list.compareSummaries(panel, caption, before.value(key), after.value(key),
+                                  DiffTexts::certificatesText(before.value(key), caption, texts),
+                                  DiffTexts::certificatesText(after.value(key), caption, texts));
         else
             list.compare(panel, caption, ParameterLabels::shownValue(before, key, texts),
                          ParameterLabels::shownValue(after, key, texts));

@@ -10,6 +10,7 @@
 #include "common/Xml.h"
 #include "iodd/IoddPictures.h"
 #include "iodd/IoddReader.h"
+#include "iodd/PictureFile.h"
 #include "iodd/TIODD.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/IoddItems.h"
@@ -761,16 +762,11 @@ QByteArray IoLinkConfiguration::picture(int channel, const QString& name) const
     if (!isChannel(channel) || !IoddPictures::isPlainFileName(name))
         return {};
     const auto staged = m_insertedCopies.constFind(m_channels[slot(channel)].IODD_File);
-    if (staged != m_insertedCopies.cend())
-        return staged->Pictures.value(name);
-    const QString path = ioddFolder() + u'/' + name;
-    if (!QFileInfo(path).isFile())
-        return {};
-    try {
-        return IoddReader::readFile(path);
-    } catch (const KtError&) {
-        return {};
+    if (staged != m_insertedCopies.cend()) {
+        const QByteArray bytes = staged->Pictures.value(name);
+        return PictureFile::mimeTypeOf(bytes).isEmpty() ? QByteArray() : bytes;
     }
+    return PictureFile::read(ioddFolder() + u'/' + name);
 }
 
 bool IoLinkConfiguration::removeDevice(int channel)

@@ -46,8 +46,9 @@ public:
     // The channel's IODD object; null when it has no device or its IODD could not be read.
     const TIODD* iodd(int channel) const;
     // The bytes of a picture file the channel's device names: those staged with a device inserted
-    // since the file was read, else those beside its copy in the IODD folder. Empty when there is
-    // none or it cannot be read: a device works without its pictures.
+    // since the file was read, else those beside its copy in the IODD folder, as PictureFile
+    // takes a picture. Empty when there is none, it cannot be read or is no picture: a device
+    // works without its pictures.
     QByteArray picture(int channel, const QString& name) const;
 
     // --- IOLink_SetAccess.xml ---

@@ -23,8 +23,8 @@ QString sha256(const QByteArray& bytes)
 
 // Whether the files are those the configuration compiles to now, said plainly.
 void addVerdict(ReportDocument& document, const ConfigurationSnapshot& snapshot,
-                const ConfigurationSnapshot::Banks& files, const QStringList& missing,
-                const TextTable& texts)
+                const Checks& checks, const ConfigurationSnapshot::Banks& files,
+                const QStringList& missing, const TextTable& texts)
 {
     if (missing.size() == BankCompiler::Bank_Count) {
         document.addParagraph(texts.text(ReportTexts::NotCompiled), true);
@@ -44,13 +44,19 @@ void addVerdict(ReportDocument& document, const ConfigurationSnapshot& snapshot,
                               true);
         return;
     }
-    const bool current = *snapshot.banks() == files;
-    document.addParagraph(texts.text(current ? ReportTexts::BanksCurrent : ReportTexts::BanksStale),
-                          !current);
+    // The snapshot compiles without the checks: files equal to its banks that the checks
+    // refuse were compiled past them.
+    if (*snapshot.banks() != files)
+        document.addParagraph(texts.text(ReportTexts::BanksStale), true);
+    else if (!checks.passed())
+        document.addParagraph(texts.text(ReportTexts::BanksUnchecked), true);
+    else
+        document.addParagraph(texts.text(ReportTexts::BanksCurrent));
 }
 } // namespace
 
-void banks(ReportDocument& document, const ConfigurationSnapshot& snapshot, const TextTable& texts)
+void banks(ReportDocument& document, const ConfigurationSnapshot& snapshot, const Checks& checks,
+           const TextTable& texts)
 {
     document.addHeading(2, texts.text(ReportTexts::BankFiles));
     ConfigurationSnapshot::Banks files;
@@ -79,7 +85,7 @@ void banks(ReportDocument& document, const ConfigurationSnapshot& snapshot, cons
                 texts, std::array{ReportTexts::File, ReportTexts::Size, ReportTexts::Sha256}))
             .rows = rows;
     }
-    addVerdict(document, snapshot, files, missing, texts);
+    addVerdict(document, snapshot, checks, files, missing, texts);
 }
 
 } // namespace ReportSections

@@ -3,6 +3,7 @@
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationSnapshot.h"
 #include "iodd/IoddPictures.h"
+#include "iodd/PictureFile.h"
 #include "iodd/TIODD.h"
 #include "iolink/ChannelGridRows.h"
 #include "iolink/DataMap.h"
@@ -12,8 +13,6 @@
 #include "iolink/VariableGridRows.h"
 #include "report/ReportTexts.h"
 #include "texts/TextTable.h"
-
-#include <QFileInfo>
 
 #include <array>
 #include <span>
@@ -66,12 +65,6 @@ void addChannelList(ReportDocument& document, Config& configuration, const TextT
     }
 }
 
-QByteArray mimeType(const QString& pictureName)
-{
-    const QString suffix = QFileInfo(pictureName).suffix().toLower();
-    return suffix == u"jpg" ? QByteArray("image/jpeg") : "image/" + suffix.toLatin1();
-}
-
 void addIdentity(ReportDocument& document, const Config& configuration, int channel,
                  const TextTable& texts)
 {
@@ -91,10 +84,14 @@ void addIdentity(ReportDocument& document, const Config& configuration, int chan
     if (!device)
         return;
     const QString symbol = IoddPictures::of(*device->ProfileBody->DeviceIdentity).DeviceSymbol;
-    const QByteArray bytes =
-        symbol.isEmpty() ? QByteArray() : configuration.picture(channel, symbol);
-    if (!bytes.isEmpty())
-        document.blocks.append(ReportDocument::Picture{bytes, mimeType(symbol), {}, symbol});
+    if (symbol.isEmpty())
+        return;
+    const QByteArray bytes = configuration.picture(channel, symbol);
+    if (bytes.isEmpty())
+        document.addParagraph(TextFormat::printf(texts.text(ReportTexts::PictureMissing), symbol));
+    else
+        document.blocks.append(
+            ReportDocument::Picture{bytes, PictureFile::mimeTypeOf(bytes), {}, symbol});
 }
 
 bool ticked(const GridRowSource& grid, int row, int column)

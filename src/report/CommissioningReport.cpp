@@ -19,11 +19,12 @@ ReportDocument document(const QString& confFolder, const QString& appFolder, con
     document.footer = name;
     document.pageNumbers = TextFormat::printf(texts.text(ReportTexts::PageNumbers),
                                               QStringLiteral("%1"), QStringLiteral("%2"));
-    ReportSections::head(document, snapshot, appFolder, texts, now);
+    const ReportSections::Checks checks = ReportSections::runChecks(snapshot, appFolder, texts);
+    ReportSections::head(document, snapshot, checks, texts, now);
     ReportSections::parameters(document, snapshot, texts, now);
     ReportSections::channels(document, snapshot, texts, mapPicture);
     ReportSections::topics(document, snapshot, texts);
-    ReportSections::banks(document, snapshot, texts);
+    ReportSections::banks(document, snapshot, checks, texts);
     return document;
 }
 

@@ -49,29 +49,12 @@ QList<CheckRow> checkRows(const std::optional<ConfigurationFolder::Check>& check
             {ReportTexts::CompileCheck, compileRun ? &check->compile : nullptr}};
 }
 
-void addChecks(ReportDocument& document, const ConfigurationSnapshot& snapshot,
-               const QString& appFolder, const TextTable& texts, QStringList& unreadable)
+void addChecks(ReportDocument& document, const Checks& checks, const TextTable& texts)
 {
-    std::optional<ConfigurationFolder::Check> check;
-    const ConfigurationFolder folder(snapshot.folder(), appFolder);
-    const QChar separator = IoLinkNumbers::systemDecimalSeparator();
-    try {
-        // The files as the snapshot read them; where one could not be read, the check reads
-        // the folder itself and says why, as the windows' check would.
-        if (snapshot.parameters() && snapshot.channels() && snapshot.topics())
-            check = folder.check({*snapshot.parameters(), *snapshot.channels(), *snapshot.topics(),
-                                  snapshot.sources()},
-                                 texts, separator);
-        else
-            check = folder.check(texts, separator);
-    } catch (const KtError& error) {
-        if (!unreadable.contains(error.text()))
-            unreadable.append(error.text());
-    }
     document.addHeading(2, texts.text(ReportTexts::Checks));
     ReportDocument::Table& table = document.addTable();
     QStringList messages;
-    for (const auto& [caption, result] : checkRows(check)) {
+    for (const auto& [caption, result] : checkRows(checks.check)) {
         const int outcome = !result          ? ReportTexts::NotRun
                             : result->passed ? ReportTexts::Passed
                                              : ReportTexts::Refused;
@@ -86,7 +69,28 @@ void addChecks(ReportDocument& document, const ConfigurationSnapshot& snapshot,
 }
 } // namespace
 
-void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const QString& appFolder,
+Checks runChecks(const ConfigurationSnapshot& snapshot, const QString& appFolder,
+                 const TextTable& texts)
+{
+    Checks checks;
+    const ConfigurationFolder folder(snapshot.folder(), appFolder);
+    const QChar separator = IoLinkNumbers::systemDecimalSeparator();
+    try {
+        // The files as the snapshot read them; where one could not be read, the check reads
+        // the folder itself and says why, as the windows' check would.
+        if (snapshot.parameters() && snapshot.channels() && snapshot.topics())
+            checks.check = folder.check({*snapshot.parameters(), *snapshot.channels(),
+                                         *snapshot.topics(), snapshot.sources()},
+                                        texts, separator);
+        else
+            checks.check = folder.check(texts, separator);
+    } catch (const KtError& error) {
+        checks.unreadable = error.text();
+    }
+    return checks;
+}
+
+void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const Checks& checks,
           const TextTable& texts, const QDateTime& now)
 {
     document.addHeading(1, document.title);
@@ -98,7 +102,9 @@ void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const
           QString(ProductIdentity::SW_Code + u' ' + ProductIdentity::SW_Version)}},
         {{texts.text(ReportTexts::MadeOn), now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}}};
     QStringList unreadable = snapshot.problems();
-    addChecks(document, snapshot, appFolder, texts, unreadable);
+    if (!checks.unreadable.isEmpty() && !unreadable.contains(checks.unreadable))
+        unreadable.append(checks.unreadable);
+    addChecks(document, checks, texts);
     if (unreadable.isEmpty())
         return;
     document.addHeading(3, texts.text(ReportTexts::UnreadableFiles));

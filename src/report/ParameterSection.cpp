@@ -2,10 +2,10 @@
 
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationSnapshot.h"
+#include "parameters/CertificateInfo.h"
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterLabels.h"
 #include "parameters/ParameterSet.h"
-#include "report/CertificateInfo.h"
 #include "report/ReportTexts.h"
 #include "texts/TextTable.h"
 
@@ -14,19 +14,11 @@
 namespace ReportSections {
 
 namespace {
-constexpr ParameterKey certificateKeys[] = {ParameterKey::TLS_Server_Auth_Certificate,
-                                            ParameterKey::TLS_Client_Auth_Certificate};
-
-bool isCertificate(ParameterKey key)
-{
-    return std::ranges::find(certificateKeys, key) != std::end(certificateKeys);
-}
-
 // A secret's value, and a certificate's text (read in the certificates' table), are only said
 // to be there or not.
 QString shownValue(const ParameterSet& parameters, ParameterKey key, const TextTable& texts)
 {
-    if (ParameterKeys::holdsSecret(key) || isCertificate(key))
+    if (ParameterKeys::holdsSecret(key) || CertificateReader::isCertificateField(key))
         return texts.text(parameters.value(key).trimmed().isEmpty() ? ReportTexts::SecretNotSet
                                                                     : ReportTexts::SecretSet);
     return ParameterLabels::shownValue(parameters, key, texts);
@@ -48,17 +40,12 @@ QString validityText(const CertificateInfo& certificate, const TextTable& texts)
     return texts.text(ReportTexts::Expired);
 }
 
-QString dateText(const QDateTime& time)
-{
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
-}
-
 void addCertificates(ReportDocument& document, const ParameterSet& parameters,
                      const TextTable& texts, const QDateTime& now)
 {
     QList<ReportDocument::Row> rows;
     QStringList unreadable;
-    for (const ParameterKey key : certificateKeys) {
+    for (const ParameterKey key : CertificateReader::CertificateFields) {
         const CertificateReader::Reading reading =
             CertificateReader::read(parameters.value(key), now);
         const QString caption = ParameterLabels::caption(key, texts);
@@ -68,8 +55,9 @@ void addCertificates(ReportDocument& document, const ParameterSet& parameters,
                                      ? QStringLiteral("%1 (%2)").arg(caption).arg(++number)
                                      : caption;
             rows.append({{name, certificate.subject, certificate.issuer,
-                          dateText(certificate.notBefore), dateText(certificate.notAfter),
-                          certificate.sha256, validityText(certificate, texts)},
+                          CertificateReader::dateText(certificate.notBefore),
+                          CertificateReader::dateText(certificate.notAfter), certificate.sha256,
+                          validityText(certificate, texts)},
                          certificate.validity != CertificateInfo::Validity::Valid});
         }
         if (reading.unreadable)

@@ -53,4 +53,28 @@ struct ReportDocument {
         blocks.append(Table{header, {}});
         return std::get<Table>(blocks.last());
     }
+
+    // Every text a form draws, passed through `shown` in place.
+    template <typename Shown> void mapTexts(Shown shown)
+    {
+        for (QString* text : {&title, &footer})
+            *text = shown(*text);
+        for (Block& block : blocks) {
+            if (auto* heading = std::get_if<Heading>(&block)) {
+                heading->text = shown(heading->text);
+            } else if (auto* paragraph = std::get_if<Paragraph>(&block)) {
+                paragraph->text = shown(paragraph->text);
+            } else if (auto* picture = std::get_if<Picture>(&block)) {
+                picture->caption = shown(picture->caption);
+            } else {
+                Table& table = std::get<Table>(block);
+                for (QString& cell : table.header)
+                    cell = shown(cell);
+                for (Row& row : table.rows) {
+                    for (QString& cell : row.cells)
+                        cell = shown(cell);
+                }
+            }
+        }
+    }
 };

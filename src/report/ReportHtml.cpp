@@ -1,5 +1,7 @@
 #include "report/ReportHtml.h"
 
+#include "common/ShownText.h"
+
 #include <QLatin1String>
 #include <QString>
 
@@ -34,7 +36,7 @@ constexpr char style[] =
 bool needsEscaping(const QString& text)
 {
     for (const QChar c : text)
-        if (c == u'<' || c == u'>' || c == u'&' || c == u'"')
+        if (c == u'<' || c == u'>' || c == u'&' || c == u'"' || ShownText::overridesDirection(c))
             return true;
     return false;
 }
@@ -77,7 +79,7 @@ public:
     void text(const QString& text)
     {
         if (needsEscaping(text))
-            m_html += text.toHtmlEscaped();
+            m_html += ShownText::html(text);
         else
             m_html += text;
     }

@@ -1,6 +1,7 @@
 #include "report/ReportPdf.h"
 
 #include "common/ProductIdentity.h"
+#include "common/ShownText.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -732,8 +733,11 @@ private:
 
 } // namespace
 
-QByteArray document(const ReportDocument& report)
+QByteArray document(const ReportDocument& original)
 {
+    // The page draws each text as it stands: a direction override would reorder what follows.
+    ReportDocument report = original;
+    report.mapTexts([](const QString& text) { return ShownText::text(text); });
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

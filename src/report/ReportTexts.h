@@ -62,6 +62,8 @@ inline constexpr int NotCompiled = 3679;
 inline constexpr int BanksNotCompared = 3680; // why
 inline constexpr int PageNumbers = 3681;      // page, page count
 inline constexpr int BankMissing = 3682;      // the missing files
+inline constexpr int PictureMissing = 3781;   // the picture's name
+inline constexpr int BanksUnchecked = 3782;
 
 // The texts of the entries, in their order: a table's column captions.
 inline QStringList captions(const TextTable& texts, std::span<const int> entries)

@@ -252,4 +252,23 @@ TEST(BankDump, NamesTheFieldsOfEachBank)
     EXPECT_EQ(BankDump::bankOf(QStringLiteral("copy"), compiler.bank(2)), 0);
 }
 
+// A 32-bit field is printed whole in the text, as in the JSON: ten digits stay ten digits.
+TEST(BankDump, WholeNumbersArePrintedInFull)
+{
+    QTemporaryDir dir;
+    const QString conf = copySmallConfiguration(dir);
+    BankCompiler compiler;
+    compiler.Compile_Banks(FolderSources::read(conf, QString()));
+    QByteArray bank3 = compiler.bank(3);
+    for (const quint32 poll : {0u, 999999999u, 1000000000u, 4294967295u}) {
+        for (int i = 0; i < 4; ++i)
+            bank3[4 + i] = char((poll >> (8 * i)) & 0xFF); // time_poll, little-endian
+        const BankDump dump = BankDump::decode(3, bank3);
+        EXPECT_TRUE(dump.text().contains(QStringLiteral("[0x4] time_poll: %1\n").arg(poll)))
+            << poll << '\n'
+            << dump.text().left(200).toStdString();
+        EXPECT_EQ(dump.json()[u"time_poll"].toDouble(), double(poll));
+    }
+}
+
 } // namespace

@@ -272,6 +272,23 @@ TEST(SimDemo, PassesTheCheckAndKeepsItsFilesOnAnEditToTheSameMode)
             << file.key().toStdString();
 }
 
+// A message that quotes a name the user chose (here the folder's) shows a direction override
+// in it as its escape, so that the console line cannot be made to read otherwise.
+TEST(CheckAndCompile, MessagesShowDirectionOverridesAsEscapes)
+{
+    QTemporaryDir app;
+    const QString conf = app.filePath(QStringLiteral("Line\u202Elmx.exe"));
+    QDir().mkpath(conf);
+    TestSupport::writeFile(conf + u'/' + ParGenName, "<Par_Gen><broken>");
+    for (const char* command : {"check", "compile"}) {
+        const IoLinkTest::CliRun run = runCli({QString::fromLatin1(command), conf}, app.path());
+        EXPECT_NE(run.status, 0) << command;
+        EXPECT_TRUE(run.err.contains("Line\\u202Elmx.exe")) << command << run.err.constData();
+        EXPECT_FALSE(run.err.contains("\u202E")) << command;
+        EXPECT_FALSE(run.out.contains("\u202E")) << command;
+    }
+}
+
 } // namespace
 
 namespace {

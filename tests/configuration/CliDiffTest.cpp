@@ -11,9 +11,9 @@
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
-using TestConfigurations::Configurations;
 using IoLinkTest::CliRun;
 using IoLinkTest::runCli;
+using TestConfigurations::Configurations;
 
 namespace {
 
@@ -94,15 +94,16 @@ const ExitCase exitCases[] = {
                      "<Ethernet_DNS1>10</Ethernet_DNS1></Par_Gen>");
      },
      0, "No differences in the settings"},
-    // The device's copy now states its transport layer, which no setting shows: the banks tell.
-    {"BanksAloneDiffer",
+    // The device's copy now states its transport layer, which the converter is sent: named as
+    // the device's identity page names it.
+    {"PhysicalLayerOfTheCopy",
      [](const Configurations& f) {
          f.replaceIn(u"IODD/Word16InThreeEvents.xml"_s, "</ProfileBody>",
                      "</ProfileBody><CommNetworkProfile><TransportLayers><PhysicalLayer "
                      "bitrate=\"COM2\" minCycleTime=\"2300\"/></TransportLayers>"
                      "</CommNetworkProfile>");
      },
-     1, "  The banks differ"},
+     1, R"(  Channel #01 | BitRate | changed | "" -> "COM2")"},
 };
 
 class ExitStatus : public testing::TestWithParam<ExitCase> {};
@@ -141,7 +142,7 @@ TEST(CliDiff, ASecretIsReportedChangedAndNeverShown)
     const CliRun run = diff(folders, {u"--html"_s, page});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.contains("\n  MQTT | Password | changed\n")) << run.out.constData();
-    EXPECT_TRUE(run.out.contains("\n  TLS (Transport Layer Security) | Client Key | changed\n"))
+    EXPECT_TRUE(run.out.contains("\n  TLS (Transport Layer Security) | Client Key | set\n"))
         << run.out.constData();
     const QByteArray html = TestSupport::readFile(page);
     ASSERT_FALSE(html.isEmpty());
@@ -183,6 +184,34 @@ TEST(CliDiff, TheHtmlPageShowsEveryTextOfAConfigurationAsText)
     EXPECT_TRUE(run.out.contains("\n  Row 2: <script>alert(\"x\")</script> | Topic | changed | "
                                  "\"demo/raw\" -> \"<script>alert(\\\"x\\\")</script>\"\n"))
         << run.out.constData();
+}
+
+// A text that overrides the direction of what follows it is shown as its escape in the listing
+// and as a visible code in the page, so that neither can be made to read otherwise.
+TEST(CliDiff, DirectionOverridesAreShownAsEscapes)
+{
+    const Configurations folders;
+    const QString overrides =
+        u"demo/\u202Egnp.exe\u202C/\u2066x\u2069/\u202A\u202B\u202D\u2067\u2068"_s;
+    folders.editTopics([&](TopicFile::Content& topics) {
+        topics.publish.setCell(0, TopicColumns::Topic, overrides);
+    });
+    QTemporaryDir pages;
+    const QString page = pages.filePath(u"report.html"_s);
+    const CliRun run = diff(folders, {u"--html"_s, page});
+    ASSERT_EQ(run.status, 1) << run.err.constData();
+    const QByteArray shown =
+        R"(demo/\u202Egnp.exe\u202C/\u2066x\u2069/\u202A\u202B\u202D\u2067\u2068)";
+    EXPECT_TRUE(run.out.contains("| \"demo/level\" -> \"" + shown + "\"\n")) << run.out.constData();
+    const QByteArray html = TestSupport::readFile(page);
+    EXPECT_TRUE(html.contains(shown)) << html.constData();
+    for (const char16_t override :
+         {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069}) {
+        const QByteArray bytes = QString(QChar(override)).toUtf8();
+        EXPECT_FALSE(run.out.contains(bytes)) << int(override);
+        EXPECT_FALSE(run.err.contains(bytes)) << int(override);
+        EXPECT_FALSE(html.contains(bytes)) << int(override);
+    }
 }
 
 TEST(CliDiff, AnUnreadableFileIsNamedAndTheRestIsCompared)

@@ -1,6 +1,7 @@
 // The change report's comparison: each kind of change a user makes, made once in a copy of a
 // configuration, is reported in the user's terms with its values before and after.
 
+#include "support/TestCertificates.h"
 #include "support/TestConfigurations.h"
 
 #include "configuration/ConfigurationDiff.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 #include <ostream>
@@ -99,17 +101,32 @@ const DiffCase diffCases[] = {
     {"ListByTheTextOfItsChoice",
      [](const Configurations& f) { setParameter(f, ParameterKey::WiFi_Type, u"1"_s); },
      {changed(Section::Parameters, u"Wi-Fi"_s, u"Type"_s, u"Access Point"_s, u"Client Mode"_s)}},
-    {"PasswordWithoutItsValues",
+    // A secret is set, changed or removed, never shown.
+    {"PasswordSetWithoutItsValues",
      [](const Configurations& f) { setParameter(f, ParameterKey::MQTT_Password, u"hunter2"_s); },
+     {{Section::Parameters, u"MQTT"_s, u"Password"_s, Kind::Inserted, {}, {}, true}}},
+    {"PasswordChangedWithoutItsValues",
+     [](const Configurations& f) {
+         setParameter(f, ParameterKey::MQTT_Password, u"hunter2"_s);
+         f.copyToBefore(TestConfigurations::ParGenName);
+         setParameter(f, ParameterKey::MQTT_Password, u"hunter3"_s);
+     },
      {{Section::Parameters, u"MQTT"_s, u"Password"_s, Kind::Changed, {}, {}, true}}},
-    {"PrivateKeyWithoutItsValues",
+    {"WebPasswordRemovedWithoutItsValues",
+     [](const Configurations& f) {
+         setParameter(f, ParameterKey::WebServer_Password, u"pw-7"_s);
+         f.copyToBefore(TestConfigurations::ParGenName);
+         setParameter(f, ParameterKey::WebServer_Password, u""_s);
+     },
+     {{Section::Parameters, u"WebServer"_s, u"Password"_s, Kind::Removed, {}, {}, true}}},
+    {"PrivateKeySetWithoutItsValues",
      [](const Configurations& f) {
          setParameter(f, ParameterKey::TLS_Client_Auth_Key, u"-----BEGIN PRIVATE KEY-----"_s);
      },
      {{Section::Parameters,
        u"TLS (Transport Layer Security)"_s,
        u"Client Key"_s,
-       Kind::Changed,
+       Kind::Inserted,
        {},
        {},
        true}}},
@@ -213,6 +230,28 @@ const DiffCase diffCases[] = {
      },
      {{Section::Channels, u"Channel #01"_s, u"IODD Version"_s, Kind::Replaced, u""_s, u"V2.1"_s,
        false}}},
+    // The physical layer the device's copy states is sent to the converter.
+    {"PhysicalLayerOfTheCopy",
+     [](const Configurations& f) {
+         f.replaceIn(u"IODD/Word16InThreeEvents.xml"_s, "</ProfileBody>",
+                     "</ProfileBody><CommNetworkProfile><TransportLayers><PhysicalLayer "
+                     "bitrate=\"COM3\" minCycleTime=\"4000\"/></TransportLayers>"
+                     "</CommNetworkProfile>");
+     },
+     {changed(Section::Channels, u"Channel #01"_s, u"BitRate"_s, u""_s, u"COM3"_s),
+      changed(Section::Channels, u"Channel #01"_s, u"Min Cycle Time"_s, u"0"_s, u"4000"_s)}},
+    {"UnitCodeOfAProcessDatum",
+     [](const Configurations& f) {
+         // Channel 1's datum: the first record of that name.
+         const QString file = f.afterFile(TestConfigurations::SetAccessName);
+         QString text = QString::fromUtf8(TestSupport::readFile(file));
+         const QRegularExpressionMatch unit =
+             QRegularExpression(uR"(VariableId="PdIn"[^>]*UnitCode="([^"]*))"_s).match(text);
+         ASSERT_TRUE(unit.hasMatch());
+         text.replace(unit.capturedStart(1), unit.capturedLength(1), u"1001"_s);
+         TestSupport::writeFile(file, text.toUtf8());
+     },
+     {changed(Section::Channels, Word16Input, u"Unit Code"_s, u"-1"_s, u"1001"_s)}},
     {"TopicField",
      [](const Configurations& f) { setPublishCell(f, 0, TopicColumns::QoS, u"2"_s); },
      {changed(Section::Publish, u"Row 1: demo/level"_s, u"QoS"_s, u"1"_s, u"2"_s)}},
@@ -304,6 +343,53 @@ INSTANTIATE_TEST_SUITE_P(ConfigurationDiff, EachChange, testing::ValuesIn(diffCa
                              return std::string(info.param.name);
                          });
 
+// A certificate text often carries its private key: the change report names the certificates
+// as the commissioning report reads them and only says that something else is there.
+TEST(ConfigurationDiffTest, ACertificateIsShownByWhatItHoldsNeverAsItStands)
+{
+    KT_REQUIRE_TEST_CERTIFICATES();
+    const QString key =
+        u"-----BEGIN PRIVATE KEY-----\nMIIEkeyBodyThatMustNotShow\n-----END PRIVATE KEY-----\n"_s;
+    const auto summary = [](const QString& name) {
+        using TestCertificates::expected;
+        const auto date = [&](const QString& field) {
+            return QDateTime::fromString(expected(name, field), Qt::ISODate)
+                .toUTC()
+                .toString(u"yyyy-MM-dd HH:mm 'UTC'"_s);
+        };
+        return expected(name, u"subject"_s) + u", issued by "_s + expected(name, u"issuer"_s) +
+               u", valid from "_s + date(u"notBefore"_s) + u" until "_s + date(u"notAfter"_s) +
+               u", SHA-256 "_s + expected(name, u"sha256"_s);
+    };
+    const QString tls = u"TLS (Transport Layer Security)"_s;
+    const QString keyNote = u"Client Certificate holds text that cannot be read as a certificate"_s;
+    const Configurations folders;
+    setParameter(folders, ParameterKey::TLS_Client_Auth_Certificate,
+                 TestCertificates::text(u"valid"_s) + key);
+    EXPECT_EQ(compare(folders).changes,
+              (QList<ConfigurationChange>{changed(Section::Parameters, tls, u"Client Certificate"_s,
+                                                  {}, summary(u"valid"_s) + u'\n' + keyNote)}));
+
+    // Another chain, the key kept.
+    folders.copyToBefore(TestConfigurations::ParGenName);
+    setParameter(folders, ParameterKey::TLS_Client_Auth_Certificate,
+                 TestCertificates::text(u"chain"_s) + key);
+    EXPECT_EQ(compare(folders).changes,
+              (QList<ConfigurationChange>{
+                  changed(Section::Parameters, tls, u"Client Certificate"_s,
+                          summary(u"valid"_s) + u'\n' + keyNote,
+                          summary(u"valid"_s) + u'\n' + summary(u"ca"_s) + u'\n' + keyNote)}));
+
+    // Only the key changed: the field changed, and nothing of it is shown.
+    folders.copyToBefore(TestConfigurations::ParGenName);
+    setParameter(folders, ParameterKey::TLS_Client_Auth_Certificate,
+                 TestCertificates::text(u"chain"_s) + QString(key).replace(u"Body"_s, u"Other"_s));
+    EXPECT_EQ(
+        compare(folders).changes,
+        (QList<ConfigurationChange>{
+            {Section::Parameters, tls, u"Client Certificate"_s, Kind::Changed, {}, {}, true}}));
+}
+
 TEST(ConfigurationDiffTest, ACopyIsTheSameWithTheSameBanks)
 {
     const Configurations folders;
@@ -342,11 +428,13 @@ TEST(ConfigurationDiffTest, AnUnreadableFileIsNamedAndTheOtherPartsAreCompared)
 {
     const Configurations folders;
     setParameter(folders, ParameterKey::NTP_Server_URL, u"10.0.0.1"_s);
-    TestSupport::writeFile(folders.afterFile(TestConfigurations::TopicName), "<MQTT_Set_Topic><broken");
+    TestSupport::writeFile(folders.afterFile(TestConfigurations::TopicName),
+                           "<MQTT_Set_Topic><broken");
     const ConfigurationDiff diff = compare(folders);
     EXPECT_EQ(diff.partsCompared, 2);
     ASSERT_EQ(diff.notes.size(), 1);
-    EXPECT_TRUE(diff.notes[0].contains(TestConfigurations::TopicName)) << diff.notes[0].toStdString();
+    EXPECT_TRUE(diff.notes[0].contains(TestConfigurations::TopicName))
+        << diff.notes[0].toStdString();
     EXPECT_EQ(diff.changes, QList<ConfigurationChange>{
                                 changed(Section::Parameters, u"NTP (Network Time Protocol)"_s,
                                         u"Server URL"_s, u"127.0.0.1"_s, u"10.0.0.1"_s)});

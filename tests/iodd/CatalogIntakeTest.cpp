@@ -511,10 +511,14 @@ TEST_F(CatalogIntakeTest, NamesThatDifferOnlyInLetterCaseAreOneName)
 TEST_F(CatalogIntakeTest, NamesWindowsCannotHoldAreRefused)
 {
     const CatalogReport report = addZip({{"CON.xml", ZipTest::device(u"c"_s)},
+                                         {"CONIN$.xml", ZipTest::device(u"i"_s)},
+                                         {"conout$.xml", ZipTest::device(u"o"_s)},
                                          {"ok.xml", ZipTest::device(u"ok"_s)},
                                          {"trailing.xml.", ZipTest::device(u"t"_s)}});
     const QList<Line> found = lines(report);
     EXPECT_TRUE(found.contains(Line{u"CON.xml"_s, Outcome::Refused, 112}));
+    EXPECT_TRUE(found.contains(Line{u"CONIN$.xml"_s, Outcome::Refused, 112}));
+    EXPECT_TRUE(found.contains(Line{u"conout$.xml"_s, Outcome::Refused, 112}));
     EXPECT_TRUE(found.contains(Line{u"trailing.xml."_s, Outcome::Refused, 113}));
     EXPECT_TRUE(found.contains(Line{u"ok.xml"_s, Outcome::Added}));
     EXPECT_FALSE(QFileInfo::exists(catalogFile(u"CON.xml"_s)));

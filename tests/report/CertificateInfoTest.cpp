@@ -1,4 +1,4 @@
-#include "report/CertificateInfo.h"
+#include "parameters/CertificateInfo.h"
 #include "parameters/ParGenFile.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 using IoLinkTest::CliRun;
@@ -36,16 +37,16 @@ CliRun report(const Configurations& folders, const QStringList& more)
 TEST(CliReport, WritesBothFormsAndLeavesTheConfigurationAsItWas)
 {
     const Configurations folders;
-    const QString html = folders.afterFile(u"Commissioning_Report.html"_s);
-    const QString pdf = folders.afterFile(u"Commissioning_Report.pdf"_s);
+    const QString html = folders.app() + u"/Commissioning_Report.html"_s;
+    const QString pdf = folders.app() + u"/Commissioning_Report.pdf"_s;
     const QStringList files = filesIn(folders.after());
     const CliRun run = report(folders, {u"--html"_s, html, u"--pdf"_s, pdf});
     EXPECT_EQ(run.status, 0) << run.err.constData();
     EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
-    QStringList expected =
-        files + QStringList{u"Commissioning_Report.html"_s, u"Commissioning_Report.pdf"_s};
-    expected.sort();
-    EXPECT_EQ(filesIn(folders.after()), expected);
+    EXPECT_EQ(filesIn(folders.after()), files);
+    // Where the main window's Report button writes them, beside bin.
+    for (const QString& file : {html, pdf})
+        ASSERT_TRUE(QFile::copy(file, folders.afterFile(QFileInfo(file).fileName())));
     const QByteArray page = TestSupport::readFile(html);
     EXPECT_TRUE(page.contains("<title>Commissioning report of After</title>"));
     EXPECT_TRUE(page.contains("data:image/svg+xml;base64,")) << "the data map is inline";
@@ -134,10 +135,77 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"MissingFolder", {u"APP/nowhere"_s, u"--html"_s, u"OUT"_s}, "does not exist"},
         BadUsage{"UnknownLanguage",
                  {u"FOLDER"_s, u"--html"_s, u"OUT"_s, u"--language"_s, u"Klingon"_s},
-                 "no language file \"Klingon.lng\""},
+                 "There is no language \"Klingon\"; the languages are: none"},
+        BadUsage{"OneFileForBothForms",
+                 {u"FOLDER"_s, u"--html"_s, u"OUT"_s, u"--pdf"_s, u"APP/./sub/../out.html"_s},
+                 "The HTML and the PDF report cannot be written to the same file: "},
         BadUsage{"UnwritableFile",
                  {u"FOLDER"_s, u"--html"_s, u"APP/no/such/folder/r.html"_s},
                  "r.html"}),
     [](const testing::TestParamInfo<BadUsage>& info) { return info.param.name; });
+
+// A language is a name from the options window's list, never a path to a file elsewhere.
+TEST(CliReport, ALanguageIsANameFromTheList)
+{
+    const Configurations folders;
+    QDir().mkpath(folders.app() + u"/LANGUAGE"_s);
+    QDir().mkpath(folders.app() + u"/outside"_s);
+    for (const QString& copy :
+         {u"/LANGUAGE/Italiano.lng"_s, u"/LANGUAGE/Deutsch.lng"_s, u"/outside/evil.lng"_s}) {
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(KT_TRANSLATIONS_DIR "/Italiano.lng"), folders.app() + copy));
+    }
+    const QString html = folders.app() + u"/report.html"_s;
+    for (const QString& name : {u"../outside/evil"_s, u"LANGUAGE/../../outside/evil"_s,
+                                folders.app() + u"/outside/evil"_s, u"Italiano.lng"_s}) {
+        const CliRun run = report(folders, {u"--html"_s, html, u"--language"_s, name});
+        EXPECT_EQ(run.status, 2) << name.toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.err), u"kt40512-cli report: There is no language \""_s +
+                                                  name +
+                                                  u"\"; the languages are: Deutsch, Italiano\n"_s);
+        EXPECT_FALSE(QFile::exists(html)) << name.toStdString();
+    }
+    const CliRun chosen = report(folders, {u"--html"_s, html, u"--language"_s, u"italiano"_s});
+    EXPECT_EQ(chosen.status, 0) << chosen.err.constData();
+    EXPECT_TRUE(TestSupport::readFile(html).contains("Parametri di comunicazione"));
+}
+
+// A report never replaces a file of the configuration it describes: any path that leads inside
+// it, by "..", by a link to it or to one of its files, is refused and nothing is written.
+TEST(CliReport, APathInsideTheConfigurationIsRefused)
+{
+    const Configurations folders;
+    ASSERT_TRUE(QFile::link(folders.after(), folders.app() + u"/linked"_s));
+    ASSERT_TRUE(QFile::link(folders.afterFile(TestConfigurations::ParGenName),
+                            folders.app() + u"/parameters.html"_s));
+    const QStringList paths{
+        folders.afterFile(TestConfigurations::ParGenName),
+        folders.afterFile(u"Commissioning_Report.html"_s),
+        folders.afterFile(u"bin/bank1.bin"_s),
+        folders.afterFile(u"new/deeper/report.html"_s),
+        folders.app() + u"/Before/../After/report.pdf"_s,
+        folders.app() + u"/linked/report.html"_s,
+        folders.app() + u"/parameters.html"_s,
+        folders.after(),
+    };
+    const QStringList files = filesIn(folders.after());
+    const QByteArray parameters =
+        TestSupport::readFile(folders.afterFile(TestConfigurations::ParGenName));
+    for (const QString& path : paths) {
+        for (const char* form : {"--html", "--pdf"}) {
+            const CliRun run = report(folders, {QString::fromLatin1(form), path});
+            EXPECT_EQ(run.status, 2) << form << ' ' << path.toStdString();
+            EXPECT_EQ(QString::fromUtf8(run.err),
+                      u"kt40512-cli report: The report is not written inside the configuration it "
+                      "describes: "_s +
+                          QDir::toNativeSeparators(path) + u'\n')
+                << form;
+        }
+    }
+    EXPECT_EQ(filesIn(folders.after()), files);
+    EXPECT_EQ(TestSupport::readFile(folders.afterFile(TestConfigurations::ParGenName)), parameters);
+    // Beside it is fine.
+    EXPECT_EQ(report(folders, {u"--html"_s, folders.app() + u"/After.html"_s}).status, 0);
+}
 
 } // namespace

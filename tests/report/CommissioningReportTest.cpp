@@ -5,6 +5,7 @@
 
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationFolder.h"
+#include "iodd/IoddReader.h"
 #include "report/CommissioningReport.h"
 #include "texts/TextTable.h"
 
@@ -352,12 +353,129 @@ INSTANTIATE_TEST_SUITE_P(
                  "The configuration has not been compiled yet: its bin folder holds no bank "
                  "files.",
                  true},
+        // The checks refuse a Wi-Fi port the compiler never reads: the files are what the
+        // configuration compiles to, but only past the checks.
+        BankCase{"CompiledPastTheChecks",
+                 [](const Configurations& folders) {
+                     folders.editParameters([](ParameterSet& parameters) {
+                         parameters.setValue(ParameterKey::WiFi_Port, u"10000"_s);
+                     });
+                 },
+                 "The bank files are those the configuration compiles to, but compiled without "
+                 "the checks, which refuse the configuration: correct it before updating the "
+                 "converter.",
+                 true},
         BankCase{"NotAWholeSet",
                  [](const Configurations& folders) {
                      QFile::remove(folders.after() + u"/bin/bank2.bin"_s);
                  },
                  "The bin folder lacks bank2.bin, so the bank files are not a whole set.", true}),
     [](const testing::TestParamInfo<BankCase>& info) { return info.param.name; });
+
+// A 1 x 1 pixel PNG.
+const QByteArray OnePixelPng = QByteArray::fromHex(
+    "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d49444154789c63f8"
+    "cfc0f01f00050001ff89993d1d0000000049454e44ae426082");
+
+struct PictureCase {
+    const char* name;
+    // Puts IODD/tank.png in place; `outside` is a folder beside the configuration.
+    std::function<void(const QString& picture, const QString& outside)> place;
+    bool embedded;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CommissioningReportPictures : public testing::TestWithParam<PictureCase> {};
+
+// The device symbol is embedded only when it is a picture file of its own; anything else a name
+// can stand for is said to be missing and none of its bytes reach the report.
+TEST_P(CommissioningReportPictures, AreEmbeddedOnlyWhenTheyArePictureFilesOfTheirOwn)
+{
+    const PictureCase& c = GetParam();
+    const Configurations folders;
+    folders.replaceIn(u"IODD/Word16InThreeEvents.xml"_s, "</DeviceIdentity>",
+                      "<DeviceVariantCollection><DeviceVariant deviceSymbol=\"tank.png\"/>"
+                      "</DeviceVariantCollection></DeviceIdentity>");
+    const QString outside = folders.app() + u"/outside"_s;
+    QDir().mkpath(outside);
+    TestSupport::writeFile(outside + u"/secret.txt"_s, "TOP-SECRET-BYTES\n");
+    c.place(folders.afterFile(u"IODD/tank.png"_s), outside);
+
+    const ReportDocument report = reportOf(folders.after(), folders.app());
+    const QString device = headings(report, 3).filter(u"Channel #01"_s).value(0);
+    const QList<ReportDocument::Block> section = sectionOf(report, device);
+    QList<ReportDocument::Picture> pictures;
+    for (const ReportDocument::Block& block : section) {
+        if (const auto* picture = std::get_if<ReportDocument::Picture>(&block))
+            pictures.append(*picture);
+    }
+    const QStringList lines = [&] {
+        QStringList texts;
+        for (const ReportDocument::Paragraph& paragraph : paragraphs(section))
+            texts.append(paragraph.text);
+        return texts;
+    }();
+    if (c.embedded) {
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(pictures[0].data, OnePixelPng);
+        EXPECT_EQ(pictures[0].mimeType, "image/png");
+        EXPECT_FALSE(lines.contains(u"The picture tank.png is missing."_s));
+    } else {
+        EXPECT_TRUE(pictures.isEmpty());
+        EXPECT_TRUE(lines.contains(u"The picture tank.png is missing."_s))
+            << lines.join(u'|').toStdString();
+    }
+    for (const ReportDocument::Block& block : report.blocks) {
+        if (const auto* picture = std::get_if<ReportDocument::Picture>(&block))
+            EXPECT_FALSE(picture->data.contains("TOP-SECRET"));
+    }
+    EXPECT_FALSE(allTexts(report).join(u'\n').contains(u"TOP-SECRET"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommissioningReportPictures,
+    testing::Values(
+        PictureCase{"APictureFile",
+                    [](const QString& picture, const QString&) {
+                        TestSupport::writeFile(picture, OnePixelPng);
+                    },
+                    true},
+        PictureCase{"ALinkToAFileOutside",
+                    [](const QString& picture, const QString& outside) {
+                        ASSERT_TRUE(QFile::link(outside + u"/secret.txt"_s, picture));
+                    },
+                    false},
+        PictureCase{"ALinkToAPicture",
+                    [](const QString& picture, const QString& outside) {
+                        TestSupport::writeFile(outside + u"/real.png"_s, OnePixelPng);
+                        ASSERT_TRUE(QFile::link(outside + u"/real.png"_s, picture));
+                    },
+                    false},
+        PictureCase{"TextNamedAsAPicture",
+                    [](const QString& picture, const QString&) {
+                        TestSupport::writeFile(picture, "TOP-SECRET-BYTES\n");
+                    },
+                    false},
+        PictureCase{"TwoLettersOfABitmapAlone",
+                    [](const QString& picture, const QString&) {
+                        TestSupport::writeFile(picture, "BM TOP-SECRET-BYTES\n");
+                    },
+                    false},
+        PictureCase{"LargerThanAnIoddMayBe",
+                    [](const QString& picture, const QString&) {
+                        QByteArray large = OnePixelPng;
+                        large.resize(IoddReader::MaxFileSize + 1, '\0');
+                        TestSupport::writeFile(picture, large);
+                    },
+                    false},
+        PictureCase{"AFolder",
+                    [](const QString& picture, const QString&) { QDir().mkpath(picture); }, false},
+        PictureCase{"Absent", [](const QString&, const QString&) {}, false}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 TEST(CommissioningReport, ReportsWhatCanBeReadAndNamesWhatCannot)
 {

@@ -177,6 +177,23 @@ TEST_P(ReportHtmlEscaping, AnyTextIsShownAsItStands)
               hostile);
 }
 
+// A direction override would reorder the page around it: it shows as its escape instead.
+TEST_P(ReportHtmlEscaping, DirectionOverridesAreShownAsEscapes)
+{
+    const QString reordering = u"tank\u202Egnp.exe\u202C \u2066x\u2069"_s;
+    Document report;
+    GetParam().put(report, reordering);
+    const HtmlPage html = page(report);
+    ASSERT_TRUE(html.error.isEmpty()) << html.error.toStdString();
+    for (const QChar c : QStringView(u"\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069"))
+        EXPECT_FALSE(html.bytes.contains(QString(c).toUtf8())) << int(c.unicode());
+    const QList<Element> found = html.named(QString::fromLatin1(GetParam().element));
+    ASSERT_EQ(found.size(), 1);
+    const Element& element = found.first();
+    EXPECT_EQ(GetParam().attribute ? element.attribute(GetParam().attribute) : element.text,
+              uR"(tank\u202Egnp.exe\u202C \u2066x\u2069)"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Everywhere, ReportHtmlEscaping,
     testing::Values(

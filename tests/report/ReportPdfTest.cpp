@@ -134,6 +134,26 @@ TEST(ReportPdf, EveryPageShowsTheFooterAndItsNumber)
     }
 }
 
+// A direction override in a text would reorder the drawn line: each is drawn as its escape.
+TEST(ReportPdf, DirectionOverridesAreDrawnAsEscapes)
+{
+    const QString reordering = u"tank\u202Egnp.exe\u202C"_s;
+    Document report;
+    report.title = reordering;
+    report.footer = reordering;
+    report.blocks = {Document::Heading{2, reordering}, Document::Paragraph{reordering, false},
+                     Document::Table{{reordering}, {{{reordering}, false}}}};
+    const PdfFile pdf(report);
+    KT_REQUIRE_TOOL("pdftotext");
+    const QString text = pdf.pageText(1);
+    // The heading, the paragraph, the table's header and cell, and the footer.
+    EXPECT_EQ(text.count(uR"(tank\u202Egnp.exe\u202C)"_s), 5) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x202E)));
+    EXPECT_FALSE(text.contains(QChar(0x202C)));
+    KT_REQUIRE_TOOL("pdfinfo");
+    EXPECT_EQ(pdf.info(u"Title"_s), uR"(tank\u202Egnp.exe\u202C)"_s);
+}
+
 TEST(ReportPdf, TableHeaderOpensEveryPageItContinuesOn)
 {
     KT_REQUIRE_TOOL("pdftotext");

@@ -1,4 +1,4 @@
-#include "report/CertificateInfo.h"
+#include "parameters/CertificateInfo.h"
 
 #include "common/TextRules.h"
 
@@ -7,6 +7,7 @@
 #include <QSslCertificate>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace CertificateReader {
@@ -99,6 +100,16 @@ std::optional<CertificateInfo> blockCertificate(QStringView base64, const QDateT
 }
 
 } // namespace
+
+bool isCertificateField(ParameterKey key)
+{
+    return std::ranges::find(CertificateFields, key) != std::end(CertificateFields);
+}
+
+QString dateText(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
+}
 
 Reading read(const QString& text, const QDateTime& now)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/ParameterKey.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -27,6 +29,15 @@ struct CertificateInfo {
 };
 
 namespace CertificateReader {
+
+// The parameters that hold certificate texts, shown by what they hold, never as they stand: a
+// pasted file often carries its private key along.
+inline constexpr ParameterKey CertificateFields[] = {ParameterKey::TLS_Server_Auth_Certificate,
+                                                     ParameterKey::TLS_Client_Auth_Certificate};
+bool isCertificateField(ParameterKey key);
+
+// A certificate's notBefore or notAfter as every report writes it: "2026-12-14 00:35 UTC".
+QString dateText(const QDateTime& time);
 
 // A certificate warns from 30 days (30 x 24 hours, whatever the clock's time zone does) before
 // its notAfter on; exactly 30 days left warns. Both notBefore and notAfter are moments of
