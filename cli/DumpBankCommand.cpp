@@ -1,9 +1,11 @@
 #include "DumpBankCommand.h"
 
+#include "common/KtError.h"
 #include "compiler/BankDump.h"
+#include "compiler/BankFile.h"
+#include "texts/TextTable.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 
 int DumpBankCommand::run(const QStringList& arguments, Context& context) const
@@ -28,13 +30,16 @@ int DumpBankCommand::run(const QStringList& arguments, Context& context) const
         context.err << "usage: kt40512-cli dump-bank " << usage() << '\n';
         return BadUsageOrInput;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        context.err << "kt40512-cli dump-bank: the file \"" << QDir::toNativeSeparators(path)
-                    << "\" could not be read: " << file.errorString() << '\n';
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    QByteArray bytes;
+    try {
+        // Which bank a file holds may follow from its name before its bytes are read.
+        bytes = BankFile::read(path, BankDump::bankOf(path, {}), texts);
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli dump-bank: " << error.text() << '\n';
         return BadUsageOrInput;
     }
-    const QByteArray bytes = file.readAll();
     const int bank = BankDump::bankOf(path, bytes);
     if (bank == 0) {
         context.err << "kt40512-cli dump-bank: \"" << QDir::toNativeSeparators(path)

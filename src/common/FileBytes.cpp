@@ -3,23 +3,62 @@
 #include "common/KtError.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace FileBytes {
 
+namespace {
+std::function<void(const QString&)>& openedObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+KtError unreadable(const QString& path, const QString& why)
+{
+    return KtError(QStringLiteral("The file \"%1\" could not be read: %2")
+                       .arg(QDir::toNativeSeparators(path), why));
+}
+} // namespace
+
+void open(QFile& file)
+{
+    const QFileInfo info(file.fileName());
+    if (info.exists() && !info.isFile())
+        throw unreadable(file.fileName(), QStringLiteral("it is not a regular file"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw unreadable(file.fileName(), file.errorString());
+    if (openedObserver())
+        openedObserver()(file.fileName());
+}
+
+void setOpenedObserver(std::function<void(const QString& path)> observer)
+{
+    openedObserver() = std::move(observer);
+}
+
 QByteArray read(const QString& path)
 {
+    return *readAtMost(path, -1);
+}
+
+std::optional<QByteArray> readIfPresent(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return read(path);
+}
+
+std::optional<QByteArray> readAtMost(const QString& path, qint64 largest)
+{
     QFile file(path);
-    const auto failed = [&file, &path] {
-        return KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::ReadOnly))
-        throw failed();
+    open(file);
     const qint64 size = file.size();
+    if (largest >= 0 && size > largest)
+        return std::nullopt;
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     if (file.read(bytes.data(), size) != size)
-        throw failed();
+        throw unreadable(path, file.errorString());
     return bytes;
 }
 

@@ -1,6 +1,8 @@
 #include "common/FileNames.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace FileNames {
 
@@ -9,6 +11,9 @@ constexpr int entryReserved = 112;
 constexpr int entryTrailing = 113;
 constexpr int entryCharacter = 114;
 constexpr int entryControl = 115;
+
+constexpr int Random_Length = 8;
+constexpr char Random_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool isReservedDeviceName(const QString& name)
 {
@@ -56,6 +61,30 @@ QString caselessMatch(const QString& folder, const QString& name)
             return entry;
     }
     return {};
+}
+
+QString temporaryName(const QString& target, QLatin1StringView kind)
+{
+    QString random(Random_Length, Qt::Uninitialized);
+    for (QChar& c : random)
+        c = QLatin1Char(
+            Random_Letters[QRandomGenerator::global()->bounded(int(sizeof Random_Letters) - 1)]);
+    return QStringLiteral(".%1.~kt-%2-%3").arg(target, QString(kind), random);
+}
+
+std::optional<TemporaryName> temporaryNameParts(const QString& name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\.(.+)\\.~kt-([a-z]+)-[A-Za-z0-9]{%1}$").arg(Random_Length));
+    const QRegularExpressionMatch match = form.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return TemporaryName{match.captured(1), match.captured(2)};
+}
+
+bool isTemporaryName(const QString& name)
+{
+    return temporaryNameParts(name).has_value();
 }
 
 } // namespace FileNames

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
+
+#include <optional>
 
 // Rules for the names of files and folders the tool makes from names it is given: configurations
 // made here must open on the users' Windows PCs, and a Linux disk may be shared with one.
@@ -25,5 +28,20 @@ Problem windowsProblem(const QString& name);
 // The name under which `folder` holds `name` in any letter case, as the folder spells it; empty
 // when it holds none. Windows takes names that differ only in letter case for one.
 QString caselessMatch(const QString& folder, const QString& name);
+
+// The names of the tool's own temporary files and folders: a file being saved, a folder being
+// filled, what a swap moved aside. The form, ".TARGET.~kt-KIND-XXXXXXXX" (eight random letters
+// and digits), is one no user would give a file, so only what the tool made is ever taken for
+// one of them and removed; every reader of a folder passes them by. The name is valid on Windows
+// wherever TARGET is. KIND is a short lower-case word saying what the file is for ("save").
+QString temporaryName(const QString& target, QLatin1StringView kind);
+
+struct TemporaryName {
+    QString target; // the name of the file or folder it stands in for
+    QString kind;
+};
+// What a name of that form stands for; none for any other name.
+std::optional<TemporaryName> temporaryNameParts(const QString& name);
+bool isTemporaryName(const QString& name);
 
 } // namespace FileNames

@@ -1,12 +1,13 @@
 #include "common/FolderSwap.h"
 
+#include "common/FileNames.h"
 #include "common/KtError.h"
 #include "common/NativeFiles.h"
+#include "common/WriteFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLatin1StringView>
-#include <QRandomGenerator>
 
 #include <optional>
 #include <vector>
@@ -21,11 +22,9 @@ namespace {
 
 // A folder being filled, or the exchanged-out old contents after a swap: never a whole set
 // that should survive.
-constexpr char New_Kind[] = ".new-";
+constexpr QLatin1StringView New_Kind("new");
 // The whole old contents, moved aside by the fallback when the folder could not be exchanged.
-constexpr char Aside_Kind[] = ".old-";
-constexpr int Suffix_Length = 6;
-constexpr char Suffix_Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr QLatin1StringView Aside_Kind("old");
 
 [[noreturn]] void fail(const char* what, const Path& path, const QString& why)
 {
@@ -42,32 +41,19 @@ struct Place {
     {}
 
     Path path() const { return NativeFiles::child(parent, name); }
-    Path prefix(const char* kind) const
+
+    // A name this class gives a sibling of the folder.
+    bool isSibling(const Path& entry, QLatin1StringView kind) const
     {
-        return NativeFiles::text(".") + name + NativeFiles::text(kind);
+        const std::optional<FileNames::TemporaryName> parts =
+            FileNames::temporaryNameParts(NativeFiles::toQString(entry));
+        return parts && parts->kind == kind && parts->target == NativeFiles::toQString(name);
     }
 
-    // A name this class gives a sibling: the fixed prefix and six letters or digits.
-    bool isSibling(const Path& entry, const char* kind) const
+    Path randomSibling(QLatin1StringView kind) const
     {
-        const Path start = prefix(kind);
-        if (!entry.startsWith(start) || entry.size() != start.size() + Suffix_Length)
-            return false;
-        for (const QChar c : NativeFiles::toQString(entry.mid(start.size()))) {
-            if (!QLatin1StringView(Suffix_Letters).contains(c))
-                return false;
-        }
-        return true;
-    }
-
-    Path randomSibling(const char* kind) const
-    {
-        char suffix[Suffix_Length + 1] = {};
-        for (int i = 0; i < Suffix_Length; ++i) {
-            suffix[i] =
-                Suffix_Letters[QRandomGenerator::global()->bounded(int(sizeof Suffix_Letters) - 1)];
-        }
-        return NativeFiles::child(parent, prefix(kind) + NativeFiles::text(suffix));
+        return NativeFiles::child(parent, NativeFiles::fromQString(FileNames::temporaryName(
+                                              NativeFiles::toQString(name), kind)));
     }
 };
 
@@ -130,10 +116,7 @@ void FolderSwap::prepare()
     std::optional<Status> current = status(place.path(), error);
     if (!current && !NativeFiles::isAbsent(error))
         fail("The folder \"%1\" could not be replaced: %2", place.path(), reason(error));
-    if (current && current->kind == Kind::Link) {
-        fail("The folder \"%1\" could not be replaced: %2", place.path(),
-             QStringLiteral("it is a symbolic link, and nothing is written through a link"));
-    }
+    WriteFolder::refuseLinks(m_folder, m_folder);
     if (current && current->kind != Kind::Folder) {
         fail("The folder \"%1\" could not be replaced: %2", place.path(),
              QStringLiteral("it is not a folder"));

@@ -9,12 +9,12 @@ class Lock;
 }
 
 // Replaces the contents of a folder whole or not at all. The new contents are written into a
-// hidden sibling folder (".NAME.new-XXXXXX"), which then takes the folder's place in one
+// hidden sibling folder (a temporary name of FileNames), which then takes the folder's place in one
 // rename, so whatever moment the program is stopped at, the folder holds all of its old
 // contents or all of its new ones. Where the system cannot exchange two folders in one step
-// (Windows, some file systems) the old contents first move aside whole (".NAME.old-XXXXXX"):
-// stopped between the two renames, there is no folder, never a mix, and the next swap puts the
-// old contents back. What an interrupted replacement left beside the folder is cleaned up by
+// (Windows, some file systems) the old contents first move aside whole (under another temporary
+// name): stopped between the two renames, there is no folder, never a mix, and the next swap puts
+// the old contents back. What an interrupted replacement left beside the folder is cleaned up by
 // the next one; nothing else beside the folder is ever touched.
 //
 // Two swaps of one folder, from two programs, take turns: a swap holds a lock on the folder's

@@ -46,6 +46,8 @@ int syncFolder(const Path& path); // its entries' names on the disk
 int linkOrCopy(const Path& from, const Path& to, const Status& status);
 int copyLink(const Path& from, const Path& to); // the link itself, pointing where it points
 int rename(const Path& from, const Path& to);   // never replaces an entry
+int replace(const Path& from, const Path& to);  // a file over another in one step
+int syncFile(const Path& path);                 // its data on the disk
 int exchange(const Path& first, const Path& second);
 // Removes an entry with everything in it; links are removed, never followed. Nothing there
 // is no error.

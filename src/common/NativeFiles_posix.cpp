@@ -177,6 +177,21 @@ int rename(const Path& from, const Path& to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
+int replace(const Path& from, const Path& to)
+{
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+int syncFile(const Path& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fdatasync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 int exchange(const Path& first, const Path& second)
 {
     return ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(),

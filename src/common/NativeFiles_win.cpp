@@ -294,6 +294,25 @@ int rename(const Path& from, const Path& to)
     });
 }
 
+int replace(const Path& from, const Path& to)
+{
+    const std::wstring source = native(from);
+    const std::wstring target = native(to);
+    return retriedWhileBusy([&source, &target] {
+        return ::MoveFileExW(source.c_str(), target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    });
+}
+
+int syncFile(const Path& path)
+{
+    const Handle file(::CreateFileW(native(path).c_str(), GENERIC_WRITE, Share_All, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.isOpen())
+        return lastError();
+    return ::FlushFileBuffers(file.get()) ? 0 : lastError();
+}
+
 // Windows has no step that exchanges two folders (ReplaceFileW takes files only).
 int exchange(const Path&, const Path&)
 {

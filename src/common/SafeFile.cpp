@@ -1,50 +1,63 @@
 #include "common/SafeFile.h"
 
+#include "common/FileNames.h"
 #include "common/KtError.h"
+#include "common/NativeFiles.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-
-#include <algorithm>
 
 namespace {
 // Taken when the program starts: a temporary file older than that belongs to no save of ours.
 const QDateTime programStart = QDateTime::currentDateTimeUtc();
 
-// The random part of a temporary name is mixed letters and digits; a word or a number ("backup",
-// "202401") is more likely a user's own name and is left alone.
-bool looksRandom(const QString& part)
-{
-    const auto all = [&part](auto test) { return std::all_of(part.cbegin(), part.cend(), test); };
-    return !all([](QChar c) { return c.isLower(); }) && !all([](QChar c) { return c.isDigit(); });
-}
+constexpr QLatin1StringView Save_Kind("save");
+constexpr int Name_Attempts = 100;
 } // namespace
 
 SafeFile::SafeFile(const QString& path, const QString& shownPath)
-    : m_file(path)
+    : m_path(path)
     , m_shownPath(shownPath.isEmpty() ? path : shownPath)
 {
     // A link would have its target replaced, wherever it points: a file planted as a link in a
     // configuration or the catalog must never let a save write outside them. Dangling links too.
-    if (const QFileInfo info(path); info.isSymbolicLink()) {
+    const QFileInfo info(path);
+    if (info.isSymbolicLink()) {
         fail(QStringLiteral("it is a symbolic link to \"%1\", and nothing is written through a "
                             "link")
                  .arg(QDir::toNativeSeparators(info.symLinkTarget())));
     }
-    // Unbuffered: every write reaches the file engine here, so its count can be checked. On a
-    // full disk a large write can come back short without an error, and a plain commit() would
-    // then rename a truncated file over the good one.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (info.isDir())
+        fail(QStringLiteral("a folder of that name is in the way"));
+    // Unbuffered: every write reaches the file here, so its count can be checked. On a full disk
+    // a large write can come back short without an error, and a plain rename would then put a
+    // truncated file over the good one.
+    for (int attempt = 1; !m_file.isOpen(); ++attempt) {
+        m_file.setFileName(
+            info.dir().filePath(FileNames::temporaryName(info.fileName(), Save_Kind)));
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        if (m_file.exists() && attempt < Name_Attempts)
+            continue;
         fail(m_file.errorString());
+    }
+    // The new file keeps the rights of the one it replaces.
+    if (info.exists())
+        m_file.setPermissions(info.permissions());
 }
 
 SafeFile::~SafeFile()
 {
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    if (!m_committed)
+        discard();
+}
+
+void SafeFile::discard()
+{
+    m_file.close();
+    m_file.remove();
 }
 
 void SafeFile::write(QByteArrayView bytes)
@@ -59,18 +72,29 @@ void SafeFile::write(QByteArrayView bytes)
                 : QStringLiteral("only %1 of %2 bytes could be written; the disk may be full")
                       .arg(written)
                       .arg(bytes.size());
-        m_file.cancelWriting();
     }
 }
 
 void SafeFile::commit()
 {
+    if (m_writeError.isEmpty() && !m_file.flush())
+        m_writeError = m_file.errorString();
+    m_file.close();
+    if (m_writeError.isEmpty() && m_file.error() != QFileDevice::NoError)
+        m_writeError = m_file.errorString();
+    const NativeFiles::Path temporary = NativeFiles::fromQString(m_file.fileName());
+    int error = 0;
+    if (m_writeError.isEmpty() && (error = NativeFiles::syncFile(temporary)) != 0)
+        m_writeError = NativeFiles::reason(error);
+    if (m_writeError.isEmpty() &&
+        (error = NativeFiles::replace(temporary, NativeFiles::fromQString(m_path))) != 0)
+        m_writeError = NativeFiles::reason(error);
     if (!m_writeError.isEmpty()) {
-        m_file.commit(); // closes the cancelled file; the target is left untouched
+        discard(); // the target is left untouched
+        m_committed = true;
         fail(m_writeError);
     }
-    if (!m_file.commit())
-        fail(m_file.errorString());
+    m_committed = true;
 }
 
 void SafeFile::writeAll(const QString& path, QByteArrayView bytes)
@@ -83,12 +107,12 @@ void SafeFile::writeAll(const QString& path, QByteArrayView bytes)
 void SafeFile::removeInterruptedSaves(const QString& folder,
                                       const std::function<bool(const QString& target)>& ours)
 {
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.([A-Za-z0-9]{6})$"));
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
-        const QRegularExpressionMatch match = temporary.match(entry.fileName());
-        if (!match.hasMatch() || entry.isSymbolicLink() || !looksRandom(match.captured(2)) ||
-            !ours(match.captured(1)) || entry.lastModified().toUTC() >= programStart)
+        const std::optional<FileNames::TemporaryName> name =
+            FileNames::temporaryNameParts(entry.fileName());
+        if (!name || name->kind != Save_Kind || entry.isSymbolicLink() || !ours(name->target) ||
+            entry.lastModified().toUTC() >= programStart)
             continue;
         QFile::remove(entry.filePath());
     }

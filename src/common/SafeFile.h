@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 #include <functional>
 
-// Replaces a file whole or not at all: the bytes go to a temporary file beside the target, which
-// is renamed over it only when every byte was written. A crash, a full disk or a missing right
+// Replaces a file whole or not at all: the bytes go to a temporary file beside the target (named
+// by FileNames::temporaryName), which is made durable and renamed over it only when every byte
+// was written. A crash, a full disk or a missing right
 // leaves the old file as it was, and the failure is raised as a KtError naming the file. A
 // target that is a symbolic link is refused: nothing is ever written through a link.
 class SafeFile final {
@@ -26,17 +27,19 @@ public:
 
     static void writeAll(const QString& path, QByteArrayView bytes);
 
-    // Removes what saves stopped half-way left in `folder` (a file under a temporary name
-    // beside its target: the target's name, a dot and six letters or digits), for targets
-    // whose names `ours` accepts, and only when older than this program: a save under way
-    // elsewhere is never touched.
+    // Removes what saves stopped half-way left in `folder` (a file under the temporary name of
+    // a save beside its target), for targets whose names `ours` accepts, and only when older
+    // than this program: a save under way elsewhere is never touched. No other file is.
     static void removeInterruptedSaves(const QString& folder,
                                        const std::function<bool(const QString& target)>& ours);
 
 private:
     [[noreturn]] void fail(const QString& reason) const;
+    void discard();
 
-    QSaveFile m_file;
+    QString m_path;
+    QFile m_file; // the temporary file
     QString m_shownPath;
     QString m_writeError;
+    bool m_committed = false;
 };

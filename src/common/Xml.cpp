@@ -1,5 +1,6 @@
 #include "common/Xml.h"
 
+#include "common/FileBytes.h"
 #include "common/KtError.h"
 #include "common/SafeFile.h"
 
@@ -42,10 +43,7 @@ void check(const pugi::xml_parse_result& result, const QString& origin)
 void load(pugi::xml_document& document, const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    FileBytes::open(file);
     // Read once into memory the document takes over, instead of into an array that grows as it
     // is read and that the parser then copies.
     const qint64 size = file.size();

@@ -3,6 +3,7 @@
 #include "common/FolderSwap.h"
 #include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "common/WriteFolder.h"
 #include "common/Xml.h"
 #include "compiler/BankLayout.h"
 #include "compiler/CompileSources.h"
@@ -182,6 +183,7 @@ BankCompiler::SavedBanks BankCompiler::Save_Banks(const QString& confFolder) con
     // Bank 1 holds bank 2's channel count, so a bin mixing two compiles misconfigures the
     // converter. The three files are written into a new folder that takes bin's place in one
     // step: stopped at any moment, bin holds the banks of the last finished save or of this one.
+    WriteFolder::refuseLinks(confFolder, confFolder + QStringLiteral("/bin"));
     FolderSwap bin(confFolder + QStringLiteral("/bin"));
     SavedBanks saved;
     for (int i = 0; i < Bank_Count; ++i) {

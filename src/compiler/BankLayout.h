@@ -17,6 +17,22 @@ inline constexpr qint64 Bank2_Region = Bank3_Address - Bank2_Address;
 inline constexpr qint64 Bank3_Region = Web_Image_Address - Bank3_Address;
 
 inline constexpr int Parameter_Block_Size = 2048;
+
+// The most bytes a file of bank 1, 2 or 3 can hold: bank 1 is one parameter block, banks 2 and
+// 3 fill at most their regions. Bank 0 stands for a bank not known yet: the largest of them.
+constexpr qint64 largestBank(int bank)
+{
+    switch (bank) {
+    case 1:
+        return Parameter_Block_Size;
+    case 2:
+        return Bank2_Region;
+    case 3:
+        return Bank3_Region;
+    default:
+        return qMax(qint64(Parameter_Block_Size), qMax(Bank2_Region, Bank3_Region));
+    }
+}
 inline constexpr int Channel_Count = 8;
 inline constexpr int Channel_Entry_Size = 56;
 inline constexpr int Parameter_Size = 36;

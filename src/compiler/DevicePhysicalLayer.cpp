@@ -19,9 +19,8 @@ namespace {
 // read), its root must be IODevice, and the values go through the model's own getters. The rest
 // of the device is not built: a full read of eight large IODDs would cost several times their
 // parse on every device update.
-DevicePhysicalLayer readDevice(const QString& path)
+DevicePhysicalLayer readDevice(QByteArray bytes, const QString& path)
 {
-    QByteArray bytes = FileBytes::read(path);
     pugi::xml_document document;
     const pugi::xml_parse_result result =
         document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), pugi::parse_default);
@@ -67,8 +66,25 @@ DevicePhysicalLayer::Source DevicePhysicalLayer::fromIoddFolder(const QString& i
             return *found;
         if (!QFileInfo(path).isFile())
             return std::nullopt;
-        const DevicePhysicalLayer layer = readDevice(path);
+        const DevicePhysicalLayer layer = readDevice(FileBytes::read(path), path);
         known->insert(path, layer);
+        return layer;
+    };
+}
+
+DevicePhysicalLayer::Source DevicePhysicalLayer::fromBytes(QHash<QString, QByteArray> copies,
+                                                           const QString& ioddFolder, Source others)
+{
+    auto known = std::make_shared<QHash<QString, DevicePhysicalLayer>>();
+    return [copies = std::move(copies), ioddFolder, others = std::move(others),
+            known](const QString& fileName) -> std::optional<DevicePhysicalLayer> {
+        if (const auto found = known->constFind(fileName); found != known->cend())
+            return *found;
+        const auto copy = copies.constFind(fileName);
+        if (copy == copies.cend())
+            return others(fileName);
+        const DevicePhysicalLayer layer = readDevice(*copy, ioddFolder + u'/' + fileName);
+        known->insert(fileName, layer);
         return layer;
     };
 }

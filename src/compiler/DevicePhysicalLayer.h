@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -24,6 +26,10 @@ struct DevicePhysicalLayer final {
     // The same with the IODDs in ioddFolder.
     static Source fromIoddFolder(const QString& ioddFolder,
                                  const QString& standardDefinitionsFolder);
+    // The copies of `copies` (by file name, as a caller read them) from their bytes, any other
+    // from `others`; messages name the copies inside ioddFolder.
+    static Source fromBytes(QHash<QString, QByteArray> copies, const QString& ioddFolder,
+                            Source others);
     // No device file is ever found: channels compile without bit rate and cycle time.
     static Source none();
 };

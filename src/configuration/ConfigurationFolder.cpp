@@ -11,7 +11,6 @@
 #include "mqtt/TopicCheck.h"
 #include "mqtt/TopicCoverage.h"
 #include "mqtt/TopicFile.h"
-#include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
 #include "state/AppState.h"
 #include "texts/TextTable.h"
@@ -112,26 +111,24 @@ CompileSources ConfigurationFolder::sources() const
 ConfigurationFolder::Check ConfigurationFolder::check(const TextTable& texts,
                                                       QChar decimalSeparator) const
 {
-    const AppState state = AppState::forFolder(m_confFolder, m_appFolder);
-    const ParameterSet parameters = ParGenFile::read(state.File_ParGen);
-    const IoLinkFolder ioLink(m_confFolder, m_appFolder);
-    const TopicFile::Content topics = TopicFile::read(state.File_MQTT_Set_Topic);
-    return check({parameters, ioLink.configuration(), topics}, texts, decimalSeparator);
+    const CompileSources read = sources();
+    const ParameterSet parameters = FolderSources::parameters(read);
+    const IoLinkFolder ioLink(m_confFolder, m_appFolder, read.parGen, read.ioLinkSetAccess);
+    const TopicFile::Content topics = FolderSources::topics(read);
+    return check({parameters, ioLink.configuration(), topics, read}, texts, decimalSeparator);
 }
 
 ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
                                                       const TextTable& texts,
                                                       QChar decimalSeparator) const
 {
-    const AppState state = AppState::forFolder(m_confFolder, m_appFolder);
     const IoLinkConfiguration& ioLink = contents.ioLink;
     const TopicFile::Content& topics = contents.topics;
     Check check;
     // The parameters' defaults are the window's, not a converter's: a configuration compiles
     // only once its parameters were saved.
-    check.parameters = QFileInfo::exists(state.File_ParGen)
-                           ? Controllo_Dati(contents.parameters, texts)
-                           : refusedWith(Message::error(texts.text(3707)));
+    check.parameters = contents.sources.parGen ? Controllo_Dati(contents.parameters, texts)
+                                               : refusedWith(Message::error(texts.text(3707)));
     check.ioLink = IoLinkCheck::Check_Configuration(ioLink, texts, decimalSeparator);
     if (!topics.error.isEmpty()) {
         check.topics = refusedWith(Message::error(topics.error));
@@ -143,7 +140,7 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
         check.topics =
             Controllo_dati(topics.publish, topics.subscribe, TopicAreaBytes, TopicAreaBytes, texts);
     // Without the file every channel is a fresh one: every topic would be warned about.
-    if (check.topics.passed && QFileInfo::exists(state.File_IOLink_SetAccess)) {
+    if (check.topics.passed && contents.sources.ioLinkSetAccess) {
         const DataMap map(ioLink);
         if (const std::optional<Message> warning = TopicCoverage::warning(
                 TopicCoverage::findings(topics.publish, topics.subscribe, map), map, texts))
@@ -151,7 +148,8 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     }
     PublishTriggers::addWarning(check.topics, topics.publish, texts);
     Bank3Room room;
-    room.readParameters(state.File_ParGen);
+    room.readParameters(contents.sources.parGen ? &contents.parameters : nullptr,
+                        contents.sources.parGenOrigin);
     room.setList(topics.publish);
     room.setList(topics.subscribe);
     check.bank3Bytes = room.length();
@@ -162,7 +160,11 @@ ConfigurationFolder::Check ConfigurationFolder::check(const Contents& contents,
     if (!check.passed())
         return check;
 
-    const CompileSources compiled = sources();
+    // The devices as the IO-Link check saw them: from the copies its configuration was built of.
+    CompileSources compiled = contents.sources;
+    compiled.devices = DevicePhysicalLayer::fromBytes(
+        ioLink.copiesRead(), ioLink.folders().Conf_Folder + QStringLiteral("/IODD"),
+        contents.sources.devices);
     try {
         check.banks.Compile_Banks(compiled);
     } catch (const KtError& error) {

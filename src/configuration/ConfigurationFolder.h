@@ -48,17 +48,19 @@ public:
     };
     // The parameter, IO-Link and topic checks, each as its window runs it before saving (a
     // passed topic check also warns about topics that meet no IO-Link datum; a folder without
-    // ParGen.xml is refused), the room in bank 3, then the compile. Throws KtError when a file
-    // exists but cannot be read.
+    // ParGen.xml is refused), the room in bank 3, then the compile. The folder's files are read
+    // once: the checks parse those bytes and the compile works on them. Throws KtError when a
+    // file exists but cannot be read.
     Check check(const TextTable& texts, QChar decimalSeparator) const;
 
-    // The folder's files as a caller already read them (the IO-Link configuration as
-    // IoLinkFolder reads it), so that they are not read again; the compile still reads the
-    // folder, as it always does.
+    // The folder's files as a caller already read and parsed them (the IO-Link configuration
+    // as IoLinkFolder reads it), so that they are not read again: the parsed files must come
+    // from `sources`, whose bytes the compile works on.
     struct Contents {
         const ParameterSet& parameters;
         const IoLinkConfiguration& ioLink;
         const TopicFile::Content& topics;
+        const CompileSources& sources;
     };
     Check check(const Contents& contents, const TextTable& texts, QChar decimalSeparator) const;
 

@@ -1,9 +1,9 @@
 #include "configuration/ConfigurationSnapshot.h"
 
 #include "common/KtError.h"
-#include "configuration/ConfigurationFolder.h"
+#include "configuration/FolderSources.h"
 #include "iolink/IoLinkCheck.h"
-#include "parameters/ParGenFile.h"
+#include "state/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,33 +13,54 @@
 ConfigurationSnapshot::ConfigurationSnapshot(const QString& confFolder, const QString& appFolder,
                                              const TextTable& texts)
     : m_folder(QDir::cleanPath(confFolder))
+    , m_sources(FolderSources::empty(m_folder,
+                                     AppState::forFolder(m_folder, appFolder).IOLink_StaDef_Folder))
 {
-    for (const File file : {File::ParGen, File::SetAccess, File::Topics})
-        m_exists[size_t(file)] = QFileInfo::exists(m_folder + u'/' + fileName(file));
     const auto problem = [this](const KtError& error) { m_problems.append(error.text()); };
+    // Each file is read once, on its own: the parts below and the compile take these bytes.
+    std::array<bool, 3> read{};
+    for (const File file : {File::ParGen, File::SetAccess, File::Topics}) {
+        m_exists[size_t(file)] = QFileInfo::exists(m_folder + u'/' + fileName(file));
+        try {
+            FolderSources::readFile(m_sources, FolderSources::File(file));
+            read[size_t(file)] = true;
+        } catch (const KtError& error) {
+            problem(error);
+        }
+    }
     try {
-        m_parameters = ParGenFile::read(m_folder + u'/' + fileName(File::ParGen));
+        if (read[size_t(File::ParGen)])
+            m_parameters = FolderSources::parameters(m_sources);
     } catch (const KtError& error) {
         problem(error);
     }
     try {
-        m_channels = std::make_unique<IoLinkFolder>(m_folder, appFolder);
-        for (const IoLinkConfiguration::UnreadableCopy& copy :
-             m_channels->configuration().unreadableCopies())
-            m_problems.append(IoLinkCheck::unreadableCopyMessage(copy, texts).text);
+        if (read[size_t(File::SetAccess)]) {
+            m_channels = std::make_unique<IoLinkFolder>(m_folder, appFolder, m_sources.parGen,
+                                                        m_sources.ioLinkSetAccess);
+            const IoLinkConfiguration& channels = m_channels->configuration();
+            m_sources.devices = DevicePhysicalLayer::fromBytes(
+                channels.copiesRead(), channels.folders().Conf_Folder + QStringLiteral("/IODD"),
+                m_sources.devices);
+            for (const IoLinkConfiguration::UnreadableCopy& copy :
+                 m_channels->configuration().unreadableCopies())
+                m_problems.append(IoLinkCheck::unreadableCopyMessage(copy, texts).text);
+        }
     } catch (const KtError& error) {
         problem(error);
     }
     try {
-        TopicFile::Content topics = TopicFile::read(m_folder + u'/' + fileName(File::Topics));
-        if (topics.error.isEmpty())
-            m_topics = std::move(topics);
-        else
-            m_problems.append(topics.error);
+        if (read[size_t(File::Topics)]) {
+            TopicFile::Content topics = FolderSources::topics(m_sources);
+            if (topics.error.isEmpty())
+                m_topics = std::move(topics);
+            else
+                m_problems.append(topics.error);
+        }
     } catch (const KtError& error) {
         problem(error);
     }
-    compile(appFolder);
+    compile();
 }
 
 ConfigurationSnapshot::~ConfigurationSnapshot() = default;
@@ -72,14 +93,14 @@ IoLinkConfiguration* ConfigurationSnapshot::channels()
     return m_channels ? &m_channels->configuration() : nullptr;
 }
 
-void ConfigurationSnapshot::compile(const QString& appFolder)
+void ConfigurationSnapshot::compile()
 {
     // The files the parts could not read fail the compile's reading again: said once, above.
     if (!m_parameters || !m_channels || !m_topics)
         return;
     BankCompiler compiler;
     try {
-        compiler.Compile_Banks(ConfigurationFolder(m_folder, appFolder).sources());
+        compiler.Compile_Banks(m_sources);
     } catch (const KtError& error) {
         m_refusal = error.text();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compiler/BankCompiler.h"
+#include "compiler/CompileSources.h"
 #include "iolink/IoLinkFolder.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/ParameterSet.h"
@@ -47,13 +48,17 @@ public:
     // Why the compiler refused it; empty when it compiled or a file could not be read.
     const QString& refusal() const { return m_refusal; }
 
+    // The bytes of the files as they were read, once; all else here was parsed from them.
+    const CompileSources& sources() const { return m_sources; }
+
     // Why files could not be read, IODD copies among them, each naming its file.
     const QStringList& problems() const { return m_problems; }
 
 private:
-    void compile(const QString& appFolder);
+    void compile();
 
     QString m_folder;
+    CompileSources m_sources;
     std::array<bool, 3> m_exists{};
     std::optional<ParameterSet> m_parameters;
     std::unique_ptr<IoLinkFolder> m_channels;

@@ -6,6 +6,7 @@
 #include "common/ProductIdentity.h"
 #include "common/SafeFile.h"
 #include "common/TextRules.h"
+#include "common/WriteFolder.h"
 #include "common/Xml.h"
 #include "iodd/IoddPictures.h"
 #include "iodd/IoddReader.h"
@@ -118,6 +119,7 @@ void IoLinkConfiguration::resetChannels()
     m_extraChannels.clear();
     m_extraRows.clear();
     m_unreadableCopies.clear();
+    m_copiesRead.clear();
     m_insertedCopies.clear();
 }
 
@@ -157,7 +159,7 @@ std::unique_ptr<TIODD> IoLinkConfiguration::decode(const QByteArray& bytes,
 }
 
 std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString& fileName,
-                                                     QList<UnreadableCopy>& unreadable) const
+                                                     QList<UnreadableCopy>& unreadable)
 {
     using Cause = UnreadableCopy::Cause;
     // A name from the file never leads outside the configuration's IODD folder.
@@ -171,7 +173,10 @@ std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString&
         return nullptr;
     }
     try {
-        return decode(IoddReader::readFile(path), path);
+        const QByteArray bytes = IoddReader::readFile(path);
+        std::unique_ptr<TIODD> device = decode(bytes, path);
+        m_copiesRead.insert(fileName, bytes);
+        return device;
     } catch (const KtError& failure) {
         unreadable.append({channel, fileName, Cause::Unreadable, failure.text()});
         return nullptr;
@@ -622,6 +627,9 @@ void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
 
 void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess)
 {
+    // Refused before anything is written, so that a refused insertion leaves no copy behind.
+    WriteFolder::refuseLinks(m_folders.Conf_Folder,
+                             m_insertedCopies.isEmpty() ? m_folders.Conf_Folder : ioddFolder());
     for (auto copy = m_insertedCopies.cbegin(); copy != m_insertedCopies.cend(); ++copy) {
         // A device inserted and removed again leaves the configuration's copy alone.
         const bool named = std::any_of(

@@ -70,6 +70,9 @@ public:
     // leaves the fresh channels.
     LoadOutcome Load_Configuration(const QString& File_IOLink_SetAccess);
     LoadOutcome loadDocument(const pugi::xml_document& document);
+    // The bytes of the IODD copies read when the file was loaded, by file name: a compile of
+    // the same folder takes the very copies the channels were built from.
+    const QHash<QString, QByteArray>& copiesRead() const { return m_copiesRead; }
     // The channels whose IODD copy could not be read when the file was loaded and that still
     // name it (an insertion or a removal ends that).
     QList<UnreadableCopy> unreadableCopies() const;
@@ -182,7 +185,7 @@ private:
     QString ioddFolder() const;
     // The channel's IODD copy, or null when it cannot be read (then `unreadable` says why).
     std::unique_ptr<TIODD> readCopy(int channel, const QString& fileName,
-                                    QList<UnreadableCopy>& unreadable) const;
+                                    QList<UnreadableCopy>& unreadable);
     std::unique_ptr<TIODD> decode(const QByteArray& bytes, const QString& origin) const;
     // Removes a file of the IODD folder whose name differs from copy's only in letter case.
     void removeOtherSpelling(const QString& copy) const;
@@ -214,6 +217,7 @@ private:
     QList<std::pair<int, pugi::xml_node>> m_extraChannels;
     QList<std::pair<ExtraRow, pugi::xml_node>> m_extraRows;
     QList<UnreadableCopy> m_unreadableCopies;
+    QHash<QString, QByteArray> m_copiesRead;
     // Catalog files inserted since the file was read, by name, with the pictures they name that
     // the catalog holds: the copies a save writes.
     struct InsertedCopy {

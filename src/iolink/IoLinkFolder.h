@@ -6,8 +6,12 @@
 #include <QChar>
 #include <QString>
 
-#include <memory>
+#include <QByteArray>
 
+#include <memory>
+#include <optional>
+
+class AppState;
 class TextTable;
 
 // A configuration folder opened for the IO-Link step without a window: the port layout from
@@ -17,8 +21,14 @@ class TextTable;
 class IoLinkFolder final {
 public:
     // Throws KtError when IOLink_SetAccess.xml exists but is not readable XML: editing would
-    // overwrite it with fresh channels.
+    // overwrite it with fresh channels; and when either file exists but cannot be read (a
+    // ParGen.xml that is not well-formed gives the default port layout, as in the window).
     IoLinkFolder(const QString& confFolder, const QString& appFolder);
+    // The same from the bytes of its ParGen.xml and IOLink_SetAccess.xml as a caller read them
+    // (none where a file does not exist), so that the folder's files are read once.
+    IoLinkFolder(const QString& confFolder, const QString& appFolder,
+                 const std::optional<QByteArray>& parGen,
+                 const std::optional<QByteArray>& setAccess);
     ~IoLinkFolder();
     Q_DISABLE_COPY_MOVE(IoLinkFolder)
 
@@ -31,6 +41,9 @@ public:
     CheckResult checkAndSave(const TextTable& texts, QChar decimalSeparator);
 
 private:
+    void load(const AppState& state, const std::optional<QByteArray>& parGen,
+              const std::optional<QByteArray>& setAccess);
+
     QString m_setAccessFile;
     std::unique_ptr<IoLinkConfiguration> m_configuration;
 };

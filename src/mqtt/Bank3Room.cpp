@@ -28,11 +28,19 @@ Bank3Room::Bank3Room()
 
 void Bank3Room::readParameters(const QString& parGenPath)
 {
-    TMQTT record;
-    if (!parGenPath.isEmpty() && QFileInfo::exists(parGenPath)) {
-        const ParameterSet parameters = ParGenFile::read(parGenPath);
-        MqttBank::readBrokerTexts(record, ParGenFields(parameters, parGenPath));
+    if (parGenPath.isEmpty() || !QFileInfo::exists(parGenPath)) {
+        readParameters(nullptr, parGenPath);
+        return;
     }
+    const ParameterSet parameters = ParGenFile::read(parGenPath);
+    readParameters(&parameters, parGenPath);
+}
+
+void Bank3Room::readParameters(const ParameterSet* parameters, const QString& origin)
+{
+    TMQTT record;
+    if (parameters)
+        MqttBank::readBrokerTexts(record, ParGenFields(*parameters, origin));
     m_broker = MqttBank::brokerLength(record);
 }
 

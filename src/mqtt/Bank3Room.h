@@ -15,6 +15,8 @@ class TopicList;
 // What bank 3 would take for the topic lists as they stand, by the compiler's own parts: the
 // broker part from ParGen.xml and one part per row up to each list's first blank topic. Each
 // row's part is kept, so that an edit encodes that row only.
+class ParameterSet;
+
 class Bank3Room final {
 public:
     static constexpr qint64 Region = BankLayout::Bank3_Region;
@@ -25,6 +27,9 @@ public:
     // the length); a missing file gives the part of an empty broker record. Throws KtError when
     // the file exists but is not well-formed.
     void readParameters(const QString& parGenPath);
+    // The same from the parameters of a ParGen.xml already read (origin names it); null: no
+    // file.
+    void readParameters(const ParameterSet* parameters, const QString& origin);
 
     void setList(const TopicList& list);
     // Rows first to last of `rows` (the list's rows, every column) may have changed.

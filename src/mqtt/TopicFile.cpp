@@ -1,6 +1,7 @@
 #include "mqtt/TopicFile.h"
 
 #include "common/ProductIdentity.h"
+#include "common/WriteFolder.h"
 #include "common/Xml.h"
 
 #include <QDir>
@@ -102,6 +103,8 @@ QByteArray storedText(const QString& cell)
 
 void write(const TopicList& publish, const TopicList& subscribe, const QString& path)
 {
+    const QString folder = QFileInfo(path).path();
+    WriteFolder::refuseLinks(folder, folder);
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("MQTT_Set_Topic");
     Xml::appendVersionComment(document, ProductIdentity::SW_Version);

@@ -1,6 +1,7 @@
 #include "parameters/ParGenFile.h"
 
 #include "common/ProductIdentity.h"
+#include "common/WriteFolder.h"
 #include "common/Xml.h"
 #include "parameters/ParameterKeys.h"
 
@@ -35,6 +36,8 @@ ParameterSet fromDocument(const pugi::xml_document& document)
 
 void write(const ParameterSet& parameters, const QString& path)
 {
+    const QString folder = QFileInfo(path).path();
+    WriteFolder::refuseLinks(folder, folder);
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Par_Gen");
     Xml::appendVersionComment(document, ProductIdentity::SW_Version);

@@ -1,9 +1,9 @@
 #include "report/ReportSections.h"
 
-#include "common/FileBytes.h"
 #include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "compiler/BankCompiler.h"
+#include "compiler/BankFile.h"
 #include "configuration/ConfigurationSnapshot.h"
 #include "report/ReportTexts.h"
 #include "texts/TextTable.h"
@@ -70,7 +70,7 @@ void banks(ReportDocument& document, const ConfigurationSnapshot& snapshot, cons
             continue;
         }
         try {
-            files[std::size_t(number - 1)] = FileBytes::read(path);
+            files[std::size_t(number - 1)] = BankFile::read(path, number, texts);
         } catch (const KtError& error) {
             document.addParagraph(error.text(), true);
             missing.append(name);

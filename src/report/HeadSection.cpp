@@ -79,9 +79,9 @@ Checks runChecks(const ConfigurationSnapshot& snapshot, const QString& appFolder
         // The files as the snapshot read them; where one could not be read, the check reads
         // the folder itself and says why, as the windows' check would.
         if (snapshot.parameters() && snapshot.channels() && snapshot.topics())
-            checks.check =
-                folder.check({*snapshot.parameters(), *snapshot.channels(), *snapshot.topics()},
-                             texts, separator);
+            checks.check = folder.check({*snapshot.parameters(), *snapshot.channels(),
+                                         *snapshot.topics(), snapshot.sources()},
+                                        texts, separator);
         else
             checks.check = folder.check(texts, separator);
     } catch (const KtError& error) {

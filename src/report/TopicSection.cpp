@@ -1,6 +1,5 @@
 #include "report/ReportSections.h"
 
-#include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationSnapshot.h"
 #include "mqtt/Bank3Room.h"
@@ -44,13 +43,11 @@ void addList(ReportDocument& document, const TopicList& list, const TextTable& t
 void addBank3Room(ReportDocument& document, const ConfigurationSnapshot& snapshot,
                   const TopicFile::Content& topics, const TextTable& texts)
 {
-    Bank3Room room;
-    try {
-        room.readParameters(snapshot.folder() + u'/' +
-                            ConfigurationSnapshot::fileName(ConfigurationSnapshot::File::ParGen));
-    } catch (const KtError&) {
+    if (!snapshot.parameters())
         return; // named among the files that could not be read
-    }
+    Bank3Room room;
+    room.readParameters(snapshot.sources().parGen ? &*snapshot.parameters() : nullptr,
+                        snapshot.sources().parGenOrigin);
     room.setList(topics.publish);
     room.setList(topics.subscribe);
     document.addParagraph(TextFormat::printf(texts.text(3530), room.length(), Bank3Room::Region),

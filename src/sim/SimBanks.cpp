@@ -1,12 +1,14 @@
 #include "sim/SimBanks.h"
 
+#include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "compiler/BankCompiler.h"
+#include "compiler/BankFile.h"
 #include "sim/SimTexts.h"
 #include "texts/TextTable.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 SimBanks SimBanks::decode(const std::array<QByteArray, 3>& banks, const TextTable& texts)
 {
@@ -32,14 +34,19 @@ SimBanks SimBanks::readFolder(const QString& folder, const TextTable& texts)
     std::array<QByteArray, 3> banks;
     for (int number = 1; number <= 3; ++number) {
         const QString path = QDir(folder).filePath(BankCompiler::bankFileName(number));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(path).isFile()) {
             SimBanks result;
             result.refusal = Message::error(TextFormat::printf(
                 texts.text(SimTexts::Bank_Unreadable), QDir::toNativeSeparators(path)));
             return result;
         }
-        banks[std::size_t(number - 1)] = file.readAll();
+        try {
+            banks[std::size_t(number - 1)] = BankFile::read(path, number, texts);
+        } catch (const KtError& error) {
+            SimBanks result;
+            result.refusal = Message::error(error.text());
+            return result;
+        }
     }
     return decode(banks, texts);
 }

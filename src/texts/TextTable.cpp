@@ -1,10 +1,11 @@
 #include "texts/TextTable.h"
 
+#include "common/FileBytes.h"
+#include "common/KtError.h"
 #include "texts/DefaultTexts.h"
 #include "texts/LanguageFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -46,12 +47,12 @@ void TextTable::Fill_Default_Texts()
 
 void TextTable::Read_Language_File(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = FileBytes::read(path);
+    } catch (const KtError&) {
         return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
+    }
     // Overlaying nothing would index past the end; a table never filled starts from the defaults.
     if (m_texts.size() != Text_Count)
         Fill_Default_Texts();

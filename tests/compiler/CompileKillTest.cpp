@@ -66,7 +66,7 @@ std::array<Version, 2> twoVersions(const QString& conf)
 std::optional<Entries> setAside(const QString& conf)
 {
     const QStringList aside =
-        QDir(conf).entryList({QStringLiteral(".bin.old-*")}, QDir::Dirs | QDir::Hidden);
+        QDir(conf).entryList({QStringLiteral(".bin.~kt-old-*")}, QDir::Dirs | QDir::Hidden);
     return aside.size() == 1 ? entries(conf + u'/' + aside.first()) : std::nullopt;
 }
 

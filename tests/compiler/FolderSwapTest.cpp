@@ -94,10 +94,14 @@ Tree operator+(Tree tree, const Tree& more)
 }
 
 // Names this class never uses, beside the folder: they stay whatever happens.
-const Tree othersBeside{
-    {QStringLiteral("ParGen.xml"), "p"},       {QStringLiteral(".bin.new-Ab12C/"), {}},
-    {QStringLiteral(".bin.new-Ab12Cd7"), "x"}, {QStringLiteral(".bin.old-Ab_2Cd/"), {}},
-    {QStringLiteral(".bin2.new-Ab12Cd/"), {}}, {QStringLiteral(".bank.new-Ab12Cd/"), {}}};
+const Tree othersBeside{{QStringLiteral("ParGen.xml"), "p"},
+                        {QStringLiteral(".bin.~kt-new-Ab12C/"), {}},
+                        {QStringLiteral(".bin.~kt-new-Ab12Cd347"), "x"},
+                        {QStringLiteral(".bin.~kt-old-Ab_2Cd34/"), {}},
+                        {QStringLiteral(".bin2.~kt-new-Ab12Cd34/"), {}},
+                        {QStringLiteral(".bank.~kt-new-Ab12Cd34/"), {}},
+                        // The names of an earlier form are a user's like any other.
+                        {QStringLiteral(".bin.new-Ab12Cd/"), {}}};
 
 const Tree folderInTheWay{{QStringLiteral("bin/"), {}},
                           {QStringLiteral("bin/bank1.bin"), "old 1"},
@@ -126,19 +130,19 @@ const Case cases[] = {
                      {QStringLiteral("bin/keep/deep.txt"), "deep"}}},
     {"RemovesTheLeftoversOfInterruptedSaves",
      othersBeside + oldSet +
-         Tree{{QStringLiteral(".bin.new-Ab12Cd/"), {}},
-              {QStringLiteral(".bin.new-Ab12Cd/bank1.bin"), "half"},
-              {QStringLiteral(".bin.new-Ab12Cd/sub/"), {}},
-              {QStringLiteral(".bin.new-Ab12Cd/sub/link"), "@../../ParGen.xml"},
-              {QStringLiteral(".bin.old-Zz99Yy/"), {}},
-              {QStringLiteral(".bin.old-Zz99Yy/bank1.bin"), "older"}},
+         Tree{{QStringLiteral(".bin.~kt-new-Ab12Cd34/"), {}},
+              {QStringLiteral(".bin.~kt-new-Ab12Cd34/bank1.bin"), "half"},
+              {QStringLiteral(".bin.~kt-new-Ab12Cd34/sub/"), {}},
+              {QStringLiteral(".bin.~kt-new-Ab12Cd34/sub/link"), "@../../ParGen.xml"},
+              {QStringLiteral(".bin.~kt-old-Zz99Yy88/"), {}},
+              {QStringLiteral(".bin.~kt-old-Zz99Yy88/bank1.bin"), "older"}},
      newSet, othersBeside + savedSet},
     {"PutsAWholeSetMovedAsideBackBeforeReplacingIt",
-     Tree{{QStringLiteral(".bin.old-Zz99Yy/"), {}},
-          {QStringLiteral(".bin.old-Zz99Yy/bank1.bin"), "old 1"},
-          {QStringLiteral(".bin.old-Zz99Yy/notes.txt"), "mine"},
-          {QStringLiteral(".bin.new-Ab12Cd/"), {}},
-          {QStringLiteral(".bin.new-Ab12Cd/bank1.bin"), "new 1"}},
+     Tree{{QStringLiteral(".bin.~kt-old-Zz99Yy88/"), {}},
+          {QStringLiteral(".bin.~kt-old-Zz99Yy88/bank1.bin"), "old 1"},
+          {QStringLiteral(".bin.~kt-old-Zz99Yy88/notes.txt"), "mine"},
+          {QStringLiteral(".bin.~kt-new-Ab12Cd34/"), {}},
+          {QStringLiteral(".bin.~kt-new-Ab12Cd34/bank1.bin"), "new 1"}},
      newSet, savedSet + Tree{{QStringLiteral("bin/notes.txt"), "mine"}}},
     {"AFolderWhereANewFileGoesIsReported", folderInTheWay, newSet, folderInTheWay,
      "bin/bank2.bin\" could not be saved: a folder of that name is in the way"},

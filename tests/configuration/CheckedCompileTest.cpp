@@ -1,3 +1,5 @@
+#include "common/FileBytes.h"
+#include "common/NativeFiles.h"
 #include "configuration/ConfigurationFolder.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/IoLinkNumbers.h"
@@ -286,5 +288,74 @@ TEST(CheckAndCompile, MessagesShowDirectionOverridesAsEscapes)
         EXPECT_FALSE(run.out.contains("\u202E")) << command;
     }
 }
+
+} // namespace
+
+namespace {
+
+struct SwapCase {
+    const char* name;
+    QString file;
+    QByteArray from;
+    QByteArray to; // a file the check refuses, or one that compiles to other banks
+};
+
+void PrintTo(const SwapCase& swap, std::ostream* out)
+{
+    *out << swap.name;
+}
+
+class FolderReadOnce : public testing::TestWithParam<SwapCase> {};
+
+// A second program replacing a file by rename while the folder is checked (as a window's save
+// does) reaches neither the check nor the banks: both work on the bytes read once.
+TEST_P(FolderReadOnce, AFileReplacedAfterItWasReadChangesNothing)
+{
+    const SwapCase& swap = GetParam();
+    const Folder folder;
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const ConfigurationFolder configuration(folder.conf(), folder.app());
+    const ConfigurationFolder::Check expected = configuration.check(texts, u'.');
+    ASSERT_TRUE(expected.passed());
+
+    const QString replacement = folder.file(QStringLiteral("replacement.xml"));
+    QByteArray bytes = TestSupport::readFile(folder.file(swap.file));
+    ASSERT_TRUE(bytes.contains(swap.from));
+    TestSupport::writeFile(replacement, bytes.replace(swap.from, swap.to));
+    int opened = 0;
+    FileBytes::setOpenedObserver([&](const QString& path) {
+        if (!QDir::cleanPath(path).endsWith(u'/' + swap.file) || ++opened > 1)
+            return;
+        ASSERT_EQ(NativeFiles::replace(NativeFiles::fromQString(replacement),
+                                       NativeFiles::fromQString(path)),
+                  0);
+    });
+    const ConfigurationFolder::Check swapped = configuration.check(texts, u'.');
+    FileBytes::setOpenedObserver({});
+    EXPECT_EQ(opened, 1) << "the file is read once";
+    ASSERT_TRUE(swapped.passed());
+    for (int bank = 1; bank <= 3; ++bank)
+        EXPECT_EQ(swapped.banks.bank(bank), expected.banks.bank(bank)) << "bank " << bank;
+    // What was put in place is another configuration.
+    const ConfigurationFolder::Check after = configuration.check(texts, u'.');
+    EXPECT_TRUE(!after.passed() || after.banks.bank(3) != expected.banks.bank(3) ||
+                after.banks.bank(2) != expected.banks.bank(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FolderReadOnce,
+    testing::Values(
+        SwapCase{"Topics", TopicName, "</MQTT_Publish>", BadRow + "</MQTT_Publish>"},
+        SwapCase{"Parameters", ParGenName, "<MQTT_Server_Port>18830", "<MQTT_Server_Port>18831"},
+        SwapCase{"IoLink", SetAccessName, "</Events>",
+                 "<Event Enable=\"True\" Code=\"36001\" TimeOut=\"0\" Position=\"3\" "
+                 "Bit=\"1\" Mnemonic=\"\"/></Events>"},
+        // The device's copy: another bit rate and cycle time reach bank 2.
+        SwapCase{"IoddCopy", QStringLiteral("IODD/Word16InThreeEvents.xml"), "</ProfileBody>",
+                 "</ProfileBody><CommNetworkProfile><TransportLayers><PhysicalLayer "
+                 "bitrate=\"COM3\" minCycleTime=\"5000\"/></TransportLayers>"
+                 "</CommNetworkProfile>"}),
+    [](const testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "IoddTestSupport.h"
 #include "support/ZipTestSupport.h"
 
+#include "common/FileNames.h"
 #include "common/TextFormat.h"
 #include "iodd/CatalogIntake.h"
 #include "iodd/CatalogRemoval.h"
@@ -549,31 +550,40 @@ TEST_F(CatalogIntakeTest, APackageWithNothingToTakeSaysSo)
     EXPECT_FALSE(report.complete());
 }
 
-// What an add stopped half-way left under a temporary name goes with the next add or listing;
-// names of other forms, other kinds and files younger than the program stay.
+// What an add stopped half-way left under the tool's temporary name goes with the next add or
+// listing; a user's files of any other name (those of the form QSaveFile gives its temporary
+// files among them), temporary names of other kinds or targets and files younger than the
+// program stay.
 TEST_F(CatalogIntakeTest, LeftoversOfAnInterruptedAddAreRemoved)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    const QStringList old{u"pic.png.ubaIqu"_s, u"a.xml.Q1w2E3"_s, u"pic.png.backup"_s,
-                          u"pic.png.202401"_s, u"notes.txt.Ab12Cd"_s};
-    for (const QString& name : old) {
+    const auto putOld = [&](const QString& name) {
         put(catalogFile(name), "left");
         QFile file(catalogFile(name));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(before, QFileDevice::FileModificationTime));
-    }
-    put(catalogFile(u"now.png.Zz9Yy8"_s), "a save under way");
+    };
+    const QString leftPicture = FileNames::temporaryName(u"pic.png"_s, "save"_L1);
+    const QString leftDevice = FileNames::temporaryName(u"a.xml"_s, "save"_L1);
+    const QStringList kept{u"X.xml.bak001"_s,
+                           u"X.xml.v2copy"_s,
+                           u"pic.png.ubaIqu"_s,
+                           u"a.xml.Q1w2E3"_s,
+                           FileNames::temporaryName(u"notes.txt"_s, "save"_L1),
+                           FileNames::temporaryName(u"b.xml"_s, "new"_L1)};
+    for (const QString& name : kept + QStringList{leftPicture, leftDevice})
+        putOld(name);
+    const QString young = FileNames::temporaryName(u"now.png"_s, "save"_L1);
+    put(catalogFile(young), "a save under way");
     IoddCatalog().Read_Catalog(catalog(), QString());
-    EXPECT_EQ(QDir(catalog()).entryList(QDir::Files, QDir::Name),
-              (QStringList{u"notes.txt.Ab12Cd"_s, u"now.png.Zz9Yy8"_s, u"pic.png.202401"_s,
-                           u"pic.png.backup"_s}));
-    put(catalogFile(u"b.png.Rt5Yu6"_s), "left");
-    QFile file(catalogFile(u"b.png.Rt5Yu6"_s));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(before, QFileDevice::FileModificationTime));
-    file.close();
+    QStringList expected = kept + QStringList{young};
+    expected.sort();
+    EXPECT_EQ(QDir(catalog()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    const QString leftOver = FileNames::temporaryName(u"b.png"_s, "save"_L1);
+    putOld(leftOver);
     addZip(goodDevice());
-    EXPECT_FALSE(QFileInfo::exists(catalogFile(u"b.png.Rt5Yu6"_s)));
+    EXPECT_FALSE(QFileInfo::exists(catalogFile(leftOver)));
+    EXPECT_TRUE(QFileInfo::exists(catalogFile(u"X.xml.bak001"_s)));
 }
 
 // The IO-Link standard definitions, with their language files, go to their own folder, from a
