@@ -8,7 +8,7 @@
 namespace FileBytes {
 
 namespace {
-std::function<void(const QString&)>& openedObserver()
+std::function<void(const QString&)>& readObserver()
 {
     static std::function<void(const QString&)> observer;
     return observer;
@@ -28,13 +28,11 @@ void open(QFile& file)
         throw unreadable(file.fileName(), QStringLiteral("it is not a regular file"));
     if (!file.open(QIODevice::ReadOnly))
         throw unreadable(file.fileName(), file.errorString());
-    if (openedObserver())
-        openedObserver()(file.fileName());
 }
 
-void setOpenedObserver(std::function<void(const QString& path)> observer)
+void setReadObserver(std::function<void(const QString& path)> observer)
 {
-    openedObserver() = std::move(observer);
+    readObserver() = std::move(observer);
 }
 
 QByteArray read(const QString& path)
@@ -59,6 +57,9 @@ std::optional<QByteArray> readAtMost(const QString& path, qint64 largest)
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     if (file.read(bytes.data(), size) != size)
         throw unreadable(path, file.errorString());
+    file.close();
+    if (readObserver())
+        readObserver()(path);
     return bytes;
 }
 

@@ -16,9 +16,10 @@ namespace FileBytes {
 // is followed to what it names. Throws KtError naming the file.
 void open(QFile& file);
 
-// Called with the path of every file just opened for reading, for tests that change a file
-// while it is being read; none by default.
-void setOpenedObserver(std::function<void(const QString& path)> observer);
+// Called with the path of every file just read whole and closed, for tests that replace a file
+// once the tool has read it (Windows lets no program replace a file another holds open); none by
+// default.
+void setReadObserver(std::function<void(const QString& path)> observer);
 
 // The whole file, read at once at its size (QIODevice::readAll grows its buffer step by step,
 // copying what it has read at each step). Throws KtError naming the file when it cannot be read.

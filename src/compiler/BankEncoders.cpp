@@ -5,17 +5,8 @@
 #include <QString>
 
 #include <algorithm>
-#include <limits>
-#include <string>
 
 namespace BankEncoders {
-
-namespace {
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-} // namespace
 
 void Put_Byte_Text(std::span<quint8> field, QStringView text)
 {
@@ -38,35 +29,6 @@ void Put_MQTTString(ByteWriter& writer, const TMQTTString& text, quint32 base)
     writer.putU32(pointer);
     writer.putI32(text.Address == 0 ? 0 : text.Len);
     writer.putU32(pointer);
-}
-
-int Text_To_Int(std::string_view text, int fallback)
-{
-    return readInt(text).value_or(fallback);
-}
-
-std::optional<int> readInt(std::string_view text)
-{
-    std::size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        if (!isDigit(text[i]))
-            return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(value);
 }
 
 QByteArray Remove_Line_Breaks(QByteArray text)

@@ -27,12 +27,6 @@ void Put_UTF8_String(ByteWriter& writer, const QByteArray& utf8);
 // Pointer, signed length, pointer again; all 12 bytes 0 for an empty text.
 void Put_MQTTString(ByteWriter& writer, const TMQTTString& text, quint32 base);
 
-// A decimal whole number: optional sign, digits, nothing around them, within the int range.
-std::optional<int> readInt(std::string_view text);
-// readInt, or `fallback` when the text is not such a number. The caller's put cuts it to the
-// field.
-int Text_To_Int(std::string_view text, int fallback);
-
 QByteArray Remove_Line_Breaks(QByteArray text);
 
 // "IO-Link" 0, "DIn" 1, "DOut" 2, exactly; nothing for any other text (the channel stays inactive).

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 using namespace BankEncoders;
 
 namespace {
@@ -105,8 +107,10 @@ private:
 // QoS has no default: a row without a usable one stops the compile.
 qint32 requiredQoS(const char* qos, const char* list, int rowNumber, const QString& origin)
 {
-    if (const std::optional<int> value = readInt(CompilerXml::view(qos)); qos && value)
-        return *value;
+    const std::optional<qint64> value = FieldValue::readWhole(CompilerXml::view(qos));
+    if (qos && value && *value >= std::numeric_limits<qint32>::min() &&
+        *value <= std::numeric_limits<qint32>::max())
+        return qint32(*value);
     const QString file = QDir::toNativeSeparators(origin);
     if (!qos) {
         throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: row %2 of %3 has no QoS")

@@ -25,31 +25,28 @@ QByteArray floatBytes(float value)
     return writer.bytes();
 }
 
-TEST(BankEncoders, TextToIntReadsWholeNumbersOrGivesTheDefault)
+TEST(FieldValue, ReadsDecimalWholeNumbersOnly)
 {
     struct Case {
         const char* text;
-        int expected;
+        std::optional<qint64> expected;
     };
     const Case cases[] = {
         {"300", 300},
         {"-1", -1},
         {"+7", 7},
         {"007", 7},
-        {"", 99},
-        {"abc", 99},
-        {" 5", 99},
-        {"5 ", 99},
-        {"1.5", 99},
-        {"-", 99},
-        {"2147483647", 2147483647},
-        {"2147483648", 99},
-        {"-2147483648", -2147483647 - 1},
-        {"0x10", 99},
-        {"\xd9\xa3", 99}, // an Arabic-Indic digit is no decimal digit here
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"1.5", std::nullopt},
+        {"-", std::nullopt},
+        {"0x10", std::nullopt},
+        {"\xd9\xa3", std::nullopt}, // an Arabic-Indic digit is no decimal digit here
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text_To_Int(c.text, 99), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(FieldValue::readWhole(c.text), c.expected) << '"' << c.text << '"';
 }
 
 struct SingleCase {

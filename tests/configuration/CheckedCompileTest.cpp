@@ -323,17 +323,17 @@ TEST_P(FolderReadOnce, AFileReplacedAfterItWasReadChangesNothing)
     QByteArray bytes = TestSupport::readFile(folder.file(swap.file));
     ASSERT_TRUE(bytes.contains(swap.from));
     TestSupport::writeFile(replacement, bytes.replace(swap.from, swap.to));
-    int opened = 0;
-    FileBytes::setOpenedObserver([&](const QString& path) {
-        if (!QDir::cleanPath(path).endsWith(u'/' + swap.file) || ++opened > 1)
+    int read = 0;
+    FileBytes::setReadObserver([&](const QString& path) {
+        if (!QDir::cleanPath(path).endsWith(u'/' + swap.file) || ++read > 1)
             return;
         ASSERT_EQ(NativeFiles::replace(NativeFiles::fromQString(replacement),
                                        NativeFiles::fromQString(path)),
                   0);
     });
     const ConfigurationFolder::Check swapped = configuration.check(texts, u'.');
-    FileBytes::setOpenedObserver({});
-    EXPECT_EQ(opened, 1) << "the file is read once";
+    FileBytes::setReadObserver({});
+    EXPECT_EQ(read, 1) << "the file is read once";
     ASSERT_TRUE(swapped.passed());
     for (int bank = 1; bank <= 3; ++bank)
         EXPECT_EQ(swapped.banks.bank(bank), expected.banks.bank(bank)) << "bank " << bank;

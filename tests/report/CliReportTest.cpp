@@ -175,19 +175,20 @@ TEST(CliReport, ALanguageIsANameFromTheList)
 TEST(CliReport, APathInsideTheConfigurationIsRefused)
 {
     const Configurations folders;
-    ASSERT_TRUE(QFile::link(folders.after(), folders.app() + u"/linked"_s));
-    ASSERT_TRUE(QFile::link(folders.afterFile(TestConfigurations::ParGenName),
-                            folders.app() + u"/parameters.html"_s));
-    const QStringList paths{
+    QStringList paths{
         folders.afterFile(TestConfigurations::ParGenName),
         folders.afterFile(u"Commissioning_Report.html"_s),
         folders.afterFile(u"bin/bank1.bin"_s),
         folders.afterFile(u"new/deeper/report.html"_s),
         folders.app() + u"/Before/../After/report.pdf"_s,
-        folders.app() + u"/linked/report.html"_s,
-        folders.app() + u"/parameters.html"_s,
         folders.after(),
     };
+#ifndef Q_OS_WIN // QFile::link makes a shortcut there, which the system does not follow
+    ASSERT_TRUE(QFile::link(folders.after(), folders.app() + u"/linked"_s));
+    ASSERT_TRUE(QFile::link(folders.afterFile(TestConfigurations::ParGenName),
+                            folders.app() + u"/parameters.html"_s));
+    paths << folders.app() + u"/linked/report.html"_s << folders.app() + u"/parameters.html"_s;
+#endif
     const QStringList files = filesIn(folders.after());
     const QByteArray parameters =
         TestSupport::readFile(folders.afterFile(TestConfigurations::ParGenName));
