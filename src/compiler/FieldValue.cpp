@@ -6,8 +6,6 @@
 
 #include <QDir>
 
-#include <limits>
-
 QString FieldName::text() const
 {
     QString where = QStringLiteral("the value %1").arg(QString::fromUtf8(name));
@@ -31,30 +29,8 @@ void refuse(const FieldName& field, std::string_view text, const QString& limit)
 
 std::optional<qint64> readWhole(std::string_view text)
 {
-    std::size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    // Collected as a negative number, which reaches the lowest 64-bit value.
-    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        if (value < (lowest + (c - '0')) / 10)
-            return std::nullopt;
-        value = value * 10 - (c - '0');
-    }
-    if (negative)
-        return value;
-    if (value == lowest)
-        return std::nullopt;
-    return -value;
+    // Digits are ASCII: any other byte reads as a character that is no digit.
+    return TextRules::readWholeNumber64(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
 qint64 whole(std::string_view text, qint64 low, qint64 high, qint64 fallback,

@@ -25,7 +25,7 @@ namespace FieldValue {
 
 [[noreturn]] void refuse(const FieldName& field, std::string_view text, const QString& limit);
 
-// A decimal whole number: optional sign, digits, nothing around them; none beyond 64 bits.
+// TextRules::readWholeNumber64 over the UTF-8 bytes of the parsed file.
 std::optional<qint64> readWhole(std::string_view text);
 
 // `fallback` for a null or empty text; else the whole number when it lies within [low, high].
