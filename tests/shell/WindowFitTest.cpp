@@ -172,6 +172,7 @@ TEST_F(WindowFit, WindowsOpenWhereTheyWereLeftAndNeverOffTheScreen)
         const char* name;
         QRect left; // where the user left the window, client area
         QRect expected;
+        bool maximised = false;
     };
     const Case cases[] = {
         {"where it was", QRect(room.left() + 20, room.top() + 10, 420, 380),
@@ -184,11 +185,13 @@ TEST_F(WindowFit, WindowsOpenWhereTheyWereLeftAndNeverOffTheScreen)
         {"larger than the screen", QRect(area.left(), area.top(), 9000, 7000), room},
         {"smaller than the window can be", QRect(room.left() + 20, room.top() + 10, 100, 50),
          QRect(room.left() + 20, room.top() + 10, 377, 351)},
+        {"maximised", QRect(room.left() + 20, room.top() + 10, 420, 380),
+         QRect(room.left() + 20, room.top() + 10, 420, 380), true},
     };
     for (const Case& c : cases) {
         {
             TFFabricoreFirmWare main(state, dir.path());
-            state.Places.setPlace(name, {c.left, false});
+            state.Places.setPlace(name, {c.left, c.maximised});
             state.Places.save(state.placesFile());
         }
         TFFabricoreFirmWare main(state, dir.path());
@@ -196,8 +199,10 @@ TEST_F(WindowFit, WindowsOpenWhereTheyWereLeftAndNeverOffTheScreen)
         ASSERT_NE(window, nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        EXPECT_EQ(window->geometry(), c.expected) << c.name;
+        EXPECT_EQ(window->normalGeometry(), c.expected) << c.name;
+        EXPECT_EQ(window->isMaximized(), c.maximised) << c.name;
         EXPECT_TRUE(area.contains(window->frameGeometry())) << c.name;
+        window->showNormal();
 
         // Moved and sized by the user, closed, and the tool ended: the next start has it.
         const QRect moved(room.left() + 30, room.top() + 40, 400, 360);
