@@ -34,6 +34,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -364,6 +365,9 @@ int main(int argc, char** argv)
     const RuntimeFolder runtimeFolder; // outlives the application
     QApplication application(argc, argv);
     useCNumericLocale();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTextStream(stdout) << "screen " << screen.width() << " x " << screen.height() << " at "
+                        << QGuiApplication::primaryScreen()->devicePixelRatio() << Qt::endl;
     const QStringList arguments = QApplication::arguments();
     const QString output = arguments.size() > 1 ? arguments[1] : QStringLiteral("screenshots");
     // Only the windows in the translations, for a second run at another display scale.
