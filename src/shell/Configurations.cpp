@@ -1,8 +1,10 @@
 #include "shell/Configurations.h"
 
 #include "common/FileNames.h"
+#include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "common/TextRules.h"
+#include "configuration/NewConfiguration.h"
 #include "state/AppState.h"
 
 #include <QDir>
@@ -41,8 +43,12 @@ CheckResult createConfiguration(AppState& state, const QString& name)
     const QString folder = state.Projects_Folder + u'/' + name;
     if (!QDir(state.Projects_Folder).mkdir(name))
         return refused(state, entryNameNotValid);
-    // A missing bin is not reported: the configuration opens and writing the banks fails later.
-    QDir(folder).mkpath(QStringLiteral("bin"));
+    try {
+        NewConfiguration::fill(folder, 0);
+    } catch (const KtError& error) {
+        QDir(state.Projects_Folder).rmdir(name);
+        return {false, {Message::error(error.text())}};
+    }
     state.openConfiguration(name);
     return {};
 }
