@@ -1,6 +1,5 @@
 #include "NewCommand.h"
 
-#include "common/FileNames.h"
 #include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "configuration/NewConfiguration.h"
@@ -14,7 +13,6 @@
 #include <optional>
 
 namespace {
-constexpr int entryNameNotPortable = 111;
 constexpr int entryFolderNotEmpty = 3720;
 constexpr int entryUnknownVariant = 3721;
 constexpr int entryFolderNotMade = 3722;
@@ -64,13 +62,9 @@ int NewCommand::run(const QStringList& arguments, Context& context) const
     if (existed && !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                          QDir::System))
         return refuse(TextFormat::printf(texts.text(entryFolderNotEmpty), shown), Refused);
-    // A configuration made here must open on a Windows PC, where such a name is no folder.
     const QString name = info.fileName();
-    if (const FileNames::Problem problem = FileNames::windowsProblem(name)) {
-        const QString reason = TextFormat::format(texts.text(problem.entry), {problem.detail});
-        return refuse(TextFormat::format(texts.text(entryNameNotPortable), {reason}),
-                      BadUsageOrInput);
-    }
+    if (const std::optional<QString> refusal = NewConfiguration::nameRefusal(name, texts))
+        return refuse(*refusal, BadUsageOrInput);
     if (!existed && !QDir().mkdir(folder))
         return refuse(TextFormat::printf(texts.text(entryFolderNotMade), shown), BadUsageOrInput);
     try {
