@@ -439,6 +439,7 @@ Section /o "un.DELETE my work too (see above)" SecDeleteWork
   RMDir /r "$INSTDIR\MASTER"
   RMDir /r "$INSTDIR\LANGUAGE"
   Delete "$INSTDIR\Fabricor.xml"
+  Delete "$INSTDIR\Places.xml"
   Delete "$INSTDIR\Ethernet_Update.exe"
 SectionEnd
 
