@@ -1,12 +1,13 @@
 #pragma once
 
 // Reading a PDF back: its page count from its own page tree on every platform, and through the
-// poppler tools where they are installed (not under Wine).
+// poppler tools where they are installed (under Wine those of the Linux machine around it).
+
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,7 @@
 #include <algorithm>
 
 #define KT_REQUIRE_TOOL(name)                                                                      \
-    if (QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty())                       \
+    if (TestSupport::hostProgram(QString::fromLatin1(name)).isEmpty())                             \
     GTEST_SKIP() << name " (poppler-utils) is not installed"
 
 namespace PdfTest {
@@ -32,11 +33,12 @@ inline int declaredPages(const QByteArray& pdf)
     return pages;
 }
 
-// A poppler tool's standard output; a failure is a test failure.
+// A poppler tool's standard output; a failure is a test failure. Files among the arguments are
+// given by TestSupport::hostFileName.
 inline QString runTool(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStandardPaths::findExecutable(program), arguments);
+    process.start(TestSupport::hostProgram(program), arguments);
     process.waitForFinished(60000);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -47,7 +49,9 @@ inline int pdfinfoPages(const QString& path)
 {
     static const QRegularExpression line(QStringLiteral(R"(^Pages:\s*(\d+)$)"),
                                          QRegularExpression::MultilineOption);
-    return line.match(runTool(QStringLiteral("pdfinfo"), {path})).captured(1).toInt();
+    return line.match(runTool(QStringLiteral("pdfinfo"), {TestSupport::hostFileName(path)}))
+        .captured(1)
+        .toInt();
 }
 
 } // namespace PdfTest
