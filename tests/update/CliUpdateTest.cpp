@@ -1,6 +1,8 @@
+#include "StandInUpdater.h"
 #include "compiler/CompilerTestSupport.h"
 #include "iolink/CliTestSupport.h"
 #include "support/TestSupport.h"
+#include "update/Updater.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +36,10 @@ protected:
 
     void writeUpdater(int exitCode)
     {
-        const QString path = app(u"Ethernet_Update"_s);
-        TestSupport::writeFile(path,
-                               "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\nexit " +
-                                   QByteArray::number(exitCode) + "\n");
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        StandInUpdater::place(updater(), "arguments " + app(u"started"_s).toLocal8Bit() +
+                                             "\nexit " + QByteArray::number(exitCode) + "\n");
     }
+    QString updater() const { return Updater::updaterPath(m_app.path()); }
 
     // The run, from PROJECTS with the configuration named relative to it.
     IoLinkTest::CliRun update(const QStringList& options)
@@ -54,7 +54,6 @@ protected:
 
 TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s});
     if (result.err.contains("ICMP echo requests are not allowed"))
         GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
@@ -65,7 +64,7 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
               u"compile: bank1 2048 bytes, bank2 172 bytes, bank3 377 bytes\n"
               u"ping 127.0.0.1: reply\njob: %1\nupdater: %2 started\n"
               u"updater: ended with exit code 0\nThe updater finished without an error.\n"_s
-                  .arg(job, app(u"Ethernet_Update"_s))
+                  .arg(job, updater())
                   .toStdString());
     EXPECT_EQ(result.err.toStdString(), "");
     // Started without arguments; the banks written; the settings file left alone.
@@ -83,7 +82,6 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
 
 TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     const IoLinkTest::CliRun result =
         update({u"--ip"_s, u" 127.000.000.001 "_s, u"--option"_s, u"2"_s});
     if (result.err.contains("ICMP echo requests are not allowed"))
@@ -97,7 +95,6 @@ TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
 
 TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     writeUpdater(3);
     const IoLinkTest::CliRun result =
         update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s, u"--no-read-back"_s});
