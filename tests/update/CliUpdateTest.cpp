@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
               u"compile: bank1 2048 bytes, bank2 172 bytes, bank3 377 bytes\n"
               u"ping 127.0.0.1: reply\njob: %1\nupdater: %2 started\n"
               u"updater: ended with exit code 0\nThe updater finished without an error.\n"_s
-                  .arg(job, updater())
+                  .arg(QDir::toNativeSeparators(job), QDir::toNativeSeparators(updater()))
                   .toStdString());
     EXPECT_EQ(result.err.toStdString(), "");
     // Started without arguments; the banks written; the settings file left alone.
@@ -77,7 +78,12 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
     expected.replace("/opt/kt40512/MASTER", app(u"MASTER"_s).toUtf8())
         .replace("/opt/kt40512/PROJECTS/Plant 1", m_conf.toUtf8())
         .replace("192.168.2.205", "127.0.0.1");
-    EXPECT_EQ(TestSupport::readFile(job).toStdString(), expected.toStdString());
+    // The updater reads the paths in the system's own form.
+    QString text = QString::fromUtf8(expected);
+    static const QRegularExpression fileName(u"<Ope_FileName>([^<]*)<"_s);
+    for (const QRegularExpressionMatch& match : fileName.globalMatch(QString(text)))
+        text.replace(match.captured(1), QDir::toNativeSeparators(match.captured(1)));
+    EXPECT_EQ(TestSupport::readFile(job).toStdString(), text.toStdString());
 }
 
 TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -395,7 +396,7 @@ TEST_F(UpdateWindow, UpdaterOutcomes)
         {"ends after 2 s", "sleep 2000", Updater::LimitMs, u"finished without an error"_s, true},
         {"ends with an error code", "sleep 500\nexit 3", Updater::LimitMs, u"exit code 3"_s, true},
         {"still running at the limit", "sleep 60000", 1500, u"still running on its own"_s, true},
-        {"missing", nullptr, Updater::LimitMs, updaterPath(), false},
+        {"missing", nullptr, Updater::LimitMs, QDir::toNativeSeparators(updaterPath()), false},
     };
     for (const auto& c : cases) {
         MessageBox::clearShown();

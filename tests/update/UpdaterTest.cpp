@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 #include "texts/TextTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -110,8 +111,9 @@ TEST(Updater, IsLeftRunningAtTheLimit)
         Updater::outcomeMessage(outcome, program, Updater::LimitMs, defaultTexts());
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->kind, Message::Kind::Warning);
-    EXPECT_EQ(notice->text, u"The updater \"%1\" is still running on its own after 150 seconds; "
-                            u"let it end before the next update."_s.arg(program));
+    EXPECT_EQ(notice->text,
+              u"The updater \"%1\" is still running on its own after 150 seconds; "
+              u"let it end before the next update."_s.arg(QDir::toNativeSeparators(program)));
 }
 
 TEST(Updater, ThatIsMissingIsNotStartedAndNamed)
@@ -125,8 +127,8 @@ TEST(Updater, ThatIsMissingIsNotStartedAndNamed)
         Updater::outcomeMessage(outcome, program, Updater::LimitMs, defaultTexts());
     ASSERT_TRUE(message);
     EXPECT_EQ(message->kind, Message::Kind::Error);
-    EXPECT_EQ(message->text,
-              u"The updater \"%1\" could not be started: %2"_s.arg(program, outcome.error));
+    EXPECT_EQ(message->text, u"The updater \"%1\" could not be started: %2"_s.arg(
+                                 QDir::toNativeSeparators(program), outcome.error));
 }
 
 } // namespace
