@@ -49,6 +49,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 !define MUI_WELCOMEPAGE_TEXT "This installs ${PRODUCT_NAME} ${VERSION}, the configuration tool of the GW40512 IO-Link / MQTT converter, for you alone: no administrator is needed.$\r$\n$\r$\nInstalling over an earlier version replaces the program only. Your configurations, IODD catalog, settings, updater and language files stay as they are.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_DIRECTORYPAGE_TEXT_TOP "The configurator keeps its settings, configurations and IODD catalog in the folder it is installed in, so choose a folder you can write to. The folder proposed is yours alone."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowFolder
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckFolder
 !define MUI_DIRECTORYPAGE_VERIFYONLEAVE
 !insertmacro MUI_PAGE_DIRECTORY
@@ -308,6 +309,24 @@ Function CheckFolder
   Call WaitUntilClosed
 FunctionEnd
 
+; The folder page shows a folder the installer found in the registry (an upgrade's) with a
+; backslash added at its end: it shows the folder as it is named. A drive's root keeps its own.
+Function ShowFolder
+  Push $0
+  Push $1
+  StrCpy $0 $INSTDIR 1 -1
+  StrLen $1 $INSTDIR
+  ${If} $0 == "\"
+  ${AndIf} $1 > 3
+    StrCpy $INSTDIR $INSTDIR -1
+  ${EndIf}
+  FindWindow $0 "#32770" "" $HWNDPARENT
+  GetDlgItem $0 $0 1019
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$INSTDIR"
+  Pop $1
+  Pop $0
+FunctionEnd
+
 ; A shipped language file or flag: installed unless the user changed the installed one, which is
 ; then kept and the new one put beside it. The record of what was shipped is <install>\shipped.
 !macro INSTALL_SHIPPED NAME NEW_NAME
@@ -430,14 +449,6 @@ Function RefuseUnusableGivenFolder
 FunctionEnd
 
 Function .onInit
-  ; InstallDirRegKey hands the installed folder on with a backslash at its end: the folder page
-  ; would show it, and it would be registered so. A drive's root keeps its own.
-  StrCpy $0 $INSTDIR 1 -1
-  StrLen $1 $INSTDIR
-  ${If} $0 == "\"
-  ${AndIf} $1 > 3
-    StrCpy $INSTDIR $INSTDIR -1
-  ${EndIf}
   ${If} ${Silent}
     Call RefuseUnusableGivenFolder
   ${EndIf}
