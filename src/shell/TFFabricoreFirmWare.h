@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 struct AppState;
@@ -9,6 +10,7 @@ class PictureButton;
 class QAbstractButton;
 class QLabel;
 class QTimer;
+class QtTranslation;
 class VersionChecker;
 class TFNew_Project;
 class TFOpenConf;
@@ -32,6 +34,7 @@ public:
     static constexpr int ClientHeight = 440;
 
     TFFabricoreFirmWare(AppState& state, const QString& exeFolder);
+    ~TFFabricoreFirmWare() override;
 
     void Set_Lang();
     // Re-applies the texts of every window after the text table was reloaded.
@@ -71,6 +74,8 @@ private:
     void LL_UpdateLinkClick(const QString& link);
 
     AppState& m_state;
+    // Qt's own texts (file dialogs, edit menus) in the language of the text table.
+    std::unique_ptr<QtTranslation> m_qtTranslation;
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

@@ -2,13 +2,31 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <deque>
 
 namespace {
 std::deque<MessageBox::Answer> answers;
 QStringList shown;
-QString shownDetails; // of the last box
+QString shownDetails;     // of the last box
+QStringList shownButtons; // of the last box
+MessageBox::ButtonTexts buttonTexts;
+
+// The buttons a box may have, in the order the boxes show them, with their captions.
+QList<std::pair<QMessageBox::StandardButton, QString>>
+captions(QMessageBox::StandardButtons buttons)
+{
+    QList<std::pair<QMessageBox::StandardButton, QString>> list;
+    for (const auto& [button, text] : {std::pair{QMessageBox::Ok, &buttonTexts.ok},
+                                       std::pair{QMessageBox::Yes, &buttonTexts.yes},
+                                       std::pair{QMessageBox::No, &buttonTexts.no},
+                                       std::pair{QMessageBox::Cancel, &buttonTexts.cancel}}) {
+        if (buttons.testFlag(button))
+            list.append({button, *text});
+    }
+    return list;
+}
 
 QMessageBox::StandardButton toButton(MessageBox::Answer answer)
 {
@@ -31,6 +49,10 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
 {
     shown.append(text);
     shownDetails = details;
+    const auto buttonCaptions = captions(buttons);
+    shownButtons.clear();
+    for (const auto& [button, caption] : buttonCaptions)
+        shownButtons.append(caption);
     if (!answers.empty()) {
         const MessageBox::Answer answer = answers.front();
         answers.pop_front();
@@ -40,6 +62,10 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
         return unanswered;
     QMessageBox box(icon, QStringLiteral("KT40512"), text, buttons, parent);
     box.setDetailedText(details);
+    for (const auto& [button, caption] : buttonCaptions) {
+        if (!caption.isEmpty())
+            box.button(button)->setText(caption);
+    }
     return QMessageBox::StandardButton(box.exec());
 }
 } // namespace
@@ -100,6 +126,11 @@ void MessageBox::show(QWidget* parent, const QList<Message>& messages)
     }
 }
 
+void MessageBox::setButtonTexts(const ButtonTexts& texts)
+{
+    buttonTexts = texts;
+}
+
 void MessageBox::setNextAnswer(Answer answer)
 {
     answers.push_back(answer);
@@ -120,10 +151,16 @@ QStringList MessageBox::shownTexts()
     return shown;
 }
 
+QStringList MessageBox::lastButtons()
+{
+    return shownButtons;
+}
+
 void MessageBox::clearShown()
 {
     shown.clear();
     shownDetails.clear();
+    shownButtons.clear();
     answers.clear();
 }
 
