@@ -8,6 +8,7 @@
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
 #include "shell/ConfiguredWindowsFixture.h"
+#include "shell/Settings.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
@@ -39,11 +40,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr auto Open = u"[["_s;
+const QString Open = u"[["_s;
 
-// Controls that show data, never words of the tool: the product's own name and code, the
-// configuration's name, the language names (file names), the variant codes, and what the IODD
-// of a device says.
+// Controls that show data, never words of the tool: the product's code, the configuration's
+// name, the language names (file names), the variant codes, the configurations, and what the
+// IODD of a device says (its conditions, identity and transport layer).
 const QStringList dataControls{
     u"L_SW_Code"_s,
     u"L_Name_Conf_L2"_s,
@@ -56,6 +57,17 @@ const QStringList dataControls{
     u"CB_IOLink_SelectDevice"_s,
     u"CB_PD_ConditionList"_s,
     u"ListBox1"_s,
+    u"L_DevIde_VenID"_s,
+    u"L_DevIde_VenName"_s,
+    u"L_DevIde_DevID"_s,
+    u"L_DevIde_VenText"_s,
+    u"L_DevIde_VenURL"_s,
+    u"L_DevIde_DevName"_s,
+    u"L_DevIde_DevFam"_s,
+    u"L_TransLay_BitRate"_s,
+    u"L_TransLay_MinCycleTime"_s,
+    u"L_TransLay_SIOSupp"_s,
+    u"L_TransLay_MSequence"_s,
 };
 
 // A text made of digits, dots, blanks and signs only is a number or an address.
@@ -99,6 +111,15 @@ protected:
                 file += LanguageFile::entryLine(entry.number, Open + text + u"]]"_s) + u"\r\n"_s;
         }
         TestSupport::writeFile(state.Language_Folder + u"/Pseudo.lng"_s, file.toUtf8());
+        startWith(u"English"_s);
+    }
+
+    // The settings the main window starts from: the configuration open, in this language.
+    void startWith(const QString& language)
+    {
+        state.Conf_Name = u"Line 4"_s;
+        state.Language_Name = language;
+        Settings::Save_Setting(state);
     }
 
     // Chosen as the options window chooses a language.
@@ -120,8 +141,9 @@ protected:
         return true;
     }
 
-    // The words of the window that lack the mark, each as "control: text".
-    static QStringList unmarked(QWidget* window)
+    // The words of the window that lack the mark, one "control: text" a line; `fixed` names the
+    // controls that show the product's own fixed texts.
+    static std::string unmarked(QWidget* window, const QStringList& fixed = {})
     {
         QStringList found;
         const auto check = [&found](const QObject* owner, QString text) {
@@ -133,9 +155,11 @@ protected:
             if (!isWordless(text) && !text.contains(Open))
                 found << owner->objectName() + u": "_s + text;
         };
-        check(window, window->windowTitle());
+        if (!fixed.contains(window->objectName()))
+            check(window, window->windowTitle());
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!isShown(widget, window) || dataControls.contains(widget->objectName()))
+            if (!isShown(widget, window) || dataControls.contains(widget->objectName()) ||
+                fixed.contains(widget->objectName()))
                 continue;
             if (!widget->toolTip().isEmpty())
                 check(widget, widget->toolTip());
@@ -162,7 +186,7 @@ protected:
                 }
             }
         }
-        return found;
+        return found.join(u'\n').toStdString();
     }
 
     // The cells of a grid's column that name its rows.
@@ -178,9 +202,11 @@ protected:
 TEST_F(PseudoLanguage, EveryWindowShowsOnlyTheLanguagesWordsBesideData)
 {
     TFFabricoreFirmWare main(state, dir.path());
+    ASSERT_TRUE(state.isConfigurationOpen());
     choosePseudo(main);
     main.show();
-    EXPECT_EQ(unmarked(&main), QStringList{}) << "main window";
+    // Its title and description are the product's, its link the maker's site.
+    EXPECT_EQ(unmarked(&main, {main.objectName(), u"L_SW_Desc"_s, u"L_Velmar"_s}), "");
 
     auto* parameters = main.findChild<TFParGen*>();
     auto* ioLink = main.findChild<TFIO_Link_Set_Access*>();
@@ -189,14 +215,8 @@ TEST_F(PseudoLanguage, EveryWindowShowsOnlyTheLanguagesWordsBesideData)
     ASSERT_TRUE(parameters->FormShow());
     ASSERT_TRUE(ioLink->FormShow());
     ASSERT_TRUE(topics->FormShow());
-    main.findChild<TFNew_Project*>()->FormShow();
-    main.findChild<TFOpenConf*>()->FormShow();
-    main.findChild<TFSoftOptions*>()->FormShow();
-    main.findChild<TFIOLink_IODD_Catalog*>()->FormShow();
-    main.findChild<TFBoot*>()->FormShow();
-    main.findChild<TFTopicTemplate*>()->FormShow();
-
-    // The About window shows the product's own fixed texts.
+    // The About window shows the product's own fixed texts; the others fill themselves as they
+    // open.
     const QList<QWidget*> windows{main.findChild<TFNew_Project*>(),
                                   main.findChild<TFOpenConf*>(),
                                   main.findChild<TFSoftOptions*>(),
@@ -209,7 +229,7 @@ TEST_F(PseudoLanguage, EveryWindowShowsOnlyTheLanguagesWordsBesideData)
     for (QWidget* window : windows) {
         window->show();
         QApplication::processEvents();
-        EXPECT_EQ(unmarked(window), QStringList{}) << window->objectName().toStdString();
+        EXPECT_EQ(unmarked(window), "") << window->objectName().toStdString();
         window->hide();
     }
 
@@ -243,14 +263,14 @@ TEST_F(PseudoLanguage, MessageBoxButtonsSpeakTheLanguage)
 }
 
 // Qt's own texts (file dialogs, edit menus, "Show Details...") follow the LOCALE line of the
-// language: German with Deutsch, English again with a language that names no locale.
+// language, from the start on: German here, English again with a language that names no locale.
 TEST_F(PseudoLanguage, QtsOwnTextsFollowTheLanguagesLocale)
 {
     TestSupport::writeFile(state.Language_Folder + u"/Mine.lng"_s, "STR0015 = Mine\r\n");
-    TFFabricoreFirmWare main(state, dir.path());
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
     ASSERT_EQ(cancel(), u"Cancel"_s);
-    choosePseudo(main);
+    startWith(u"Pseudo"_s);
+    TFFabricoreFirmWare main(state, dir.path());
     EXPECT_EQ(cancel(), u"Abbrechen"_s) << "qtbase_de.qm is missing beside the tests";
     state.Language_Name = u"Mine"_s;
     state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
