@@ -31,7 +31,7 @@ const LanguageFileOnDisk& languageFile()
     static const bool written = [] {
         TextTable defaults;
         defaults.Fill_Default_Texts();
-        const QByteArray english = LanguageFile::write(defaults, u"English");
+        const QByteArray english = LanguageFile::write(defaults, u"English", u"en");
         const qsizetype firstEntry = english.indexOf("\r\nSTR") + 2;
         QByteArray bytes = english.left(firstEntry);
         for (int copy = 0; copy < 7; ++copy)

@@ -19,13 +19,13 @@ QString ConditionCommand::apply(IoLinkConfiguration& configuration, int channel,
 }
 
 QString ConditionCommand::unchanged(const IoLinkConfiguration& configuration, int channel,
-                                    const QStringList& arguments) const
+                                    const QStringList& arguments, const TextTable& texts) const
 {
     const std::optional<int> index = TextRules::readWholeNumber(arguments[0]);
     if (!index || *index != configuration.channel(channel).ProcDataCondition ||
         configuration.conditionTexts(channel).isEmpty())
         return {};
     return QStringLiteral("%1 already has the condition %2")
-        .arg(IoLinkConfiguration::channelLabel(channel))
+        .arg(IoLinkConfiguration::channelLabel(texts, channel))
         .arg(*index);
 }

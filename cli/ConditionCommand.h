@@ -13,5 +13,5 @@ protected:
     QString apply(IoLinkConfiguration& configuration, int channel,
                   const QStringList& arguments) const override;
     QString unchanged(const IoLinkConfiguration& configuration, int channel,
-                      const QStringList& arguments) const override;
+                      const QStringList& arguments, const TextTable& texts) const override;
 };

@@ -11,10 +11,10 @@
 #include <QFileInfo>
 
 void IoLinkEditCommand::reportSaved(const IoLinkConfiguration& configuration, int channel,
-                                    const TextTable&, const QString& savedFile,
+                                    const TextTable& texts, const QString& savedFile,
                                     QTextStream& out) const
 {
-    out << IoLinkConfiguration::channelLabel(channel) << ": "
+    out << IoLinkConfiguration::channelLabel(texts, channel) << ": "
         << configuration.channel(channel).Pin4Mode;
     if (configuration.channel(channel).hasDevice()) {
         out << ", " << configuration.vendorName(channel) << ", "
@@ -64,7 +64,7 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
                         << "note: " << IoLinkCheck::unreadableCopyMessage(copy, texts).text << '\n';
         const auto tellRemoved = [&](const IoLinkConfiguration::ExtraRow& row, const char* why) {
             context.err << prefix << "note: removed from "
-                        << IoLinkConfiguration::channelLabel(row.channel) << ", "
+                        << IoLinkConfiguration::channelLabel(texts, row.channel) << ", "
                         << IoLinkCheck::listTitle(row.list, texts) << ", row " << row.row << " ("
                         << IoLinkCheck::rowKeyText(row, texts) << "), " << why << '\n';
         };
@@ -85,7 +85,7 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
             for (const Message& notice : IoLinkCheck::extraRowNotices(configuration, texts))
                 context.err << prefix << "note: " << notice.text << '\n';
         }
-        if (const QString same = unchanged(configuration, *channel, arguments.mid(leading));
+        if (const QString same = unchanged(configuration, *channel, arguments.mid(leading), texts);
             !dropped && !same.isEmpty()) {
             context.out << same << "; nothing was written\n";
             return Success;

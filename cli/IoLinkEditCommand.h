@@ -22,7 +22,8 @@ protected:
                           const QStringList& arguments) const = 0;
     // Says so when the edit would leave the configuration as it is: then nothing is written,
     // so that a file stays byte for byte as it was.
-    virtual QString unchanged(const IoLinkConfiguration&, int, const QStringList&) const
+    virtual QString unchanged(const IoLinkConfiguration&, int, const QStringList&,
+                              const TextTable&) const
     {
         return {};
     }

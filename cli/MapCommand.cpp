@@ -59,7 +59,7 @@ int MapCommand::run(const QStringList& arguments, Context& context) const
             context.out << QJsonDocument(MapReport::json(map)).toJson(QJsonDocument::Indented);
         } else {
             for (const DataMap::Overlap& overlap : map.overlaps())
-                context.out << MapReport::overlapLine(map, overlap) << '\n';
+                context.out << MapReport::overlapLine(map, overlap, texts) << '\n';
             context.out << MapReport::summaryLine(map, texts) << '\n';
         }
         if (!svgFile.isEmpty())

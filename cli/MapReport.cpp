@@ -15,9 +15,9 @@ QString areaName(DataMap::Area area)
     return area == DataMap::Area::Input ? QStringLiteral("input") : QStringLiteral("output");
 }
 
-QString itemText(const DataMap::Item& item)
+QString itemText(const DataMap::Item& item, const TextTable& texts)
 {
-    QString text = IoLinkConfiguration::channelLabel(item.channel) + u' ' +
+    QString text = IoLinkConfiguration::channelLabel(texts, item.channel) + u' ' +
                    DataMap::kindName(item.kind) + u' ' + item.id;
     if (!item.subIndex.isEmpty())
         text += QStringLiteral(" subindex ") + item.subIndex;
@@ -45,7 +45,7 @@ QString summaryLine(const DataMap& map, const TextTable& texts)
                               IoLinkCheck::MaxPosition, map.activeOverlapCount());
 }
 
-QString overlapLine(const DataMap& map, const DataMap::Overlap& overlap)
+QString overlapLine(const DataMap& map, const DataMap::Overlap& overlap, const TextTable& texts)
 {
     const std::vector<DataMap::Item>& items = map.area(overlap.area).items;
     return QStringLiteral("%1 %2.%3, %4 bit(s): %5 and %6")
@@ -53,8 +53,8 @@ QString overlapLine(const DataMap& map, const DataMap::Overlap& overlap)
         .arg(overlap.position)
         .arg(overlap.bit)
         .arg(overlap.bits)
-        .arg(itemText(items[std::size_t(overlap.first)]),
-             itemText(items[std::size_t(overlap.second)]));
+        .arg(itemText(items[std::size_t(overlap.first)], texts),
+             itemText(items[std::size_t(overlap.second)], texts));
 }
 
 QJsonObject json(const DataMap& map)

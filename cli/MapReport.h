@@ -14,7 +14,7 @@ namespace MapReport {
 // items: the last line of both commands.
 QString summaryLine(const DataMap& map, const TextTable& texts);
 // One line for an overlapping pair.
-QString overlapLine(const DataMap& map, const DataMap::Overlap& overlap);
+QString overlapLine(const DataMap& map, const DataMap::Overlap& overlap, const TextTable& texts);
 QJsonObject json(const DataMap& map);
 
 } // namespace MapReport

@@ -15,10 +15,10 @@ QString Pin4ModeCommand::apply(IoLinkConfiguration& configuration, int channel,
 }
 
 QString Pin4ModeCommand::unchanged(const IoLinkConfiguration& configuration, int channel,
-                                   const QStringList& arguments) const
+                                   const QStringList& arguments, const TextTable& texts) const
 {
     if (configuration.channel(channel).Pin4Mode != arguments[0])
         return {};
     return QStringLiteral("%1 is already in Pin 4 Mode %2")
-        .arg(IoLinkConfiguration::channelLabel(channel), arguments[0]);
+        .arg(IoLinkConfiguration::channelLabel(texts, channel), arguments[0]);
 }

@@ -293,7 +293,7 @@ QList<ConfigurationChange> between(const IoLinkConfiguration& before,
     for (int channel = 1; channel <= channels; ++channel) {
         const TChannel_IOLink& was = before.isChannel(channel) ? before.channel(channel) : fresh;
         const TChannel_IOLink& is = after.isChannel(channel) ? after.channel(channel) : fresh;
-        const QString label = IoLinkConfiguration::channelLabel(channel);
+        const QString label = IoLinkConfiguration::channelLabel(texts, channel);
         const TIODD* ioddBefore = ioddOf(before, channel);
         const TIODD* ioddAfter = ioddOf(after, channel);
         // A copy that cannot be read tells its file name only: the same name is the same device.

@@ -54,7 +54,7 @@ QString ChannelListRows::cell(int row, int column) const
     const TChannel_IOLink& channel = m_configuration.channel(k);
     switch (ChannelColumn(column)) {
     case Channel:
-        return Config::channelLabel(k);
+        return Config::channelLabel(m_texts, k);
     case Pin4Mode:
         return channel.Pin4Mode;
     case ReadPin2:
@@ -229,9 +229,10 @@ ProcessDataPage processDataPage(const IoLinkConfiguration& configuration, int ch
 
 // --- I/O options ---
 
-IoOptionRows::IoOptionRows(IoLinkConfiguration& configuration, int channel)
+IoOptionRows::IoOptionRows(IoLinkConfiguration& configuration, int channel, const TextTable& texts)
     : m_configuration(configuration)
     , m_channel(channel)
+    , m_texts(texts)
 {
     if (!m_configuration.isChannel(channel))
         return;
@@ -272,18 +273,17 @@ QString IoOptionRows::cell(int row, int column) const
     case Kind::Blank:
         return column == IoInvert ? QStringLiteral("N") : QString();
     case Kind::Pin2: {
-        const QString cells[] = {QStringLiteral("Pin 2"), QStringLiteral("Read Only"),
-                                 channel.Pin2_Pos,        channel.Pin2_Bit,
-                                 channel.Pin2_Inv,        channel.Pin2_In_Type,
-                                 channel.Pin2_Mne};
+        const QString cells[] = {
+            m_texts.text(1749), QStringLiteral("Read Only"), channel.Pin2_Pos, channel.Pin2_Bit,
+            channel.Pin2_Inv,   channel.Pin2_In_Type,        channel.Pin2_Mne};
         return column >= 0 && column <= IoMnemonic ? cells[column] : QString();
     }
     case Kind::Pin4: {
         const bool in = channel.Pin4Mode == TChannel_IOLink::DIn;
         const QString cells[] = {
-            QStringLiteral("Pin 4"), in ? QStringLiteral("Read") : QStringLiteral("Write"),
-            channel.Pin4_Pos,        channel.Pin4_Bit,
-            channel.Pin4_Inv,        in ? QStringLiteral("PNP (Pull Down)") : QString(),
+            m_texts.text(1750), in ? QStringLiteral("Read") : QStringLiteral("Write"),
+            channel.Pin4_Pos,   channel.Pin4_Bit,
+            channel.Pin4_Inv,   in ? QStringLiteral("PNP (Pull Down)") : QString(),
             channel.Pin4_Mne};
         return column >= 0 && column <= IoMnemonic ? cells[column] : QString();
     }

@@ -110,7 +110,7 @@ ProcessDataPage processDataPage(const IoLinkConfiguration& configuration, int ch
 // The pin rows of the I/O options grid, by the channel's pin 4 mode.
 class IoOptionRows final : public GridRowSource {
 public:
-    IoOptionRows(IoLinkConfiguration& configuration, int channel);
+    IoOptionRows(IoLinkConfiguration& configuration, int channel, const TextTable& texts);
 
     int rowCount() const override;
     QString cell(int row, int column) const override;
@@ -124,6 +124,7 @@ private:
     enum class Kind { Pin2, Pin4, Blank };
     IoLinkConfiguration& m_configuration;
     int m_channel;
+    const TextTable& m_texts;
     std::vector<Kind> m_rows;
 };
 

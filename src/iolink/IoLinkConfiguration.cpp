@@ -15,6 +15,7 @@
 #include "iolink/ChannelElements.h"
 #include "iolink/IoddItems.h"
 #include "iolink/SetAccessRecords.h"
+#include "texts/TextTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -1030,9 +1031,9 @@ void IoLinkConfiguration::setTimeOut(int channel, const QString& text)
         m_channels[slot(channel)].TimeOut = text;
 }
 
-QString IoLinkConfiguration::channelLabel(int channel)
+QString IoLinkConfiguration::channelLabel(const TextTable& texts, int channel)
 {
-    return QStringLiteral("Channel #0") + QString::number(channel);
+    return texts.text(3761) + QString::number(channel);
 }
 
 QString IoLinkConfiguration::vendorName(int channel) const

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class TextTable;
+
 class TIODD;
 
 // The IO-Link step of one configuration: one channel record per converter port and, beside
@@ -175,7 +177,8 @@ public:
 
     // --- what the channel list shows ---
 
-    static QString channelLabel(int channel); // "Channel #0" + number
+    // Entry 3761 ("Channel #0") + number.
+    static QString channelLabel(const TextTable& texts, int channel);
     QString vendorName(int channel) const;
     QString deviceName(int channel) const;
 

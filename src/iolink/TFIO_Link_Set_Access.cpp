@@ -265,7 +265,6 @@ QWidget* TFIO_Link_Set_Access::buildProcessDataPage()
     P_PD_Condition = new QWidget;
     P_PD_Condition->setObjectName(QStringLiteral("P_PD_Condition"));
     L_PD_Condition = WindowLook::makeLabel(P_PD_Condition, "L_PD_Condition", false);
-    L_PD_Condition->setText(QStringLiteral("Condition"));
     CB_PD_ConditionList = new QComboBox(P_PD_Condition);
     CB_PD_ConditionList->setObjectName(QStringLiteral("CB_PD_ConditionList"));
     CB_PD_ConditionList->setMinimumWidth(600);
@@ -362,6 +361,7 @@ void TFIO_Link_Set_Access::Set_Lang()
         PageControl1->setTabText(i, m_state.text(pages[i]));
     PC_ProcessData->setTabText(0, m_state.text(1249));
     PC_ProcessData->setTabText(1, m_state.text(1250));
+    L_PD_Condition->setText(m_state.text(3610));
     for (int i = 0; i < m_identityTitles.size(); ++i)
         m_identityTitles[i]->setText(m_state.text(1228 + i));
     L_DevIde_DevVarColl_Title->setText(m_state.text(1235));
@@ -453,7 +453,8 @@ void TFIO_Link_Set_Access::showProcessData()
 
 void TFIO_Link_Set_Access::showIoOptions()
 {
-    ACG_IO_Options->setRowSource(std::make_shared<IoOptionRows>(*m_configuration, m_channel));
+    ACG_IO_Options->setRowSource(
+        std::make_shared<IoOptionRows>(*m_configuration, m_channel, m_state.Texts));
 }
 
 void TFIO_Link_Set_Access::showDeviceTexts()
@@ -644,7 +645,7 @@ void TFIO_Link_Set_Access::showPlace(const Message::Where& where)
     case Grid::IoOptions:
         PageControl1->setCurrentWidget(TS_IO_Options);
         grid = ACG_IO_Options;
-        row = IoOptionRows(*m_configuration, m_channel).rowOfPin(where.row);
+        row = IoOptionRows(*m_configuration, m_channel, m_state.Texts).rowOfPin(where.row);
         break;
     case Grid::Events:
         PageControl1->setCurrentWidget(TS_Events);

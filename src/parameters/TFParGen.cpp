@@ -66,7 +66,8 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
     buildNTP();
     buildWebServer();
 
-    // The width stays 460 whatever the user drags; the height follows the user.
+    // The width stays 460, or what a language's captions need, whatever the user drags; the
+    // height follows the user.
     setMinimumSize(ClientWidth, 300);
     setMaximumWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
@@ -397,16 +398,8 @@ void TFParGen::IOLink_Set_Device_List()
 
 void TFParGen::Order_TAB_Panels()
 {
-    // The captions keep the language of the tool's start: they are set here only.
-    int number = 0;
-    for (Panel& panel : m_panels) {
-        panel.panel->setCaption(
-            QStringLiteral("%1. %2")
-                .arg(number + 1)
-                .arg(m_state.text(ParameterLabels::panelEntries()[size_t(number)])));
+    for (Panel& panel : m_panels)
         CPG->addPanel(panel.panel);
-        ++number;
-    }
 
     // Only these choices change which rows a panel shows.
     for (Key key : {Key::WiFi_Type, Key::WiFi_Secure_Type}) {
@@ -531,6 +524,15 @@ void TFParGen::Set_Lang()
     Btn_OK->setToolTip(m_state.text(404));
     Btn_Cancel->setToolTip(m_state.text(405));
 
+    // The captions follow a change of language like every other text: a window that kept the
+    // language of the start showed "1. Ethernet Connection" in Italian.
+    for (size_t number = 0; number < m_panels.size(); ++number) {
+        m_panels[number].panel->setCaption(
+            QStringLiteral("%1. %2")
+                .arg(number + 1)
+                .arg(m_state.text(ParameterLabels::panelEntries()[number])));
+    }
+
     for (const Panel& panel : m_panels) {
         for (const Row& row : panel.rows) {
             if (row.captionEntry >= 0) {
@@ -556,6 +558,22 @@ void TFParGen::Set_Lang()
                     ParameterLabels::choices(key, m_state.Texts));
     }
     Move_GroupBoxs();
+    fitWidthToCaptions();
+}
+
+void TFParGen::fitWidthToCaptions()
+{
+    // The fields end where the designed width leaves the same margin as on the left.
+    int widest = FieldLeft + FieldWidth;
+    for (const Panel& panel : m_panels) {
+        for (const Row& row : panel.rows) {
+            if (qobject_cast<const QCheckBox*>(row.lead))
+                widest = std::max(widest, LeadLeft + row.lead->width());
+        }
+    }
+    const int width = ClientWidth + widest - (FieldLeft + FieldWidth);
+    setMinimumWidth(width);
+    setMaximumWidth(width);
 }
 
 // --- Values ----------------------------------------------------------------------------------

@@ -72,6 +72,9 @@ private:
     void RePosition_Object_NTP();
     void RePosition_Object_WebServer();
     void arrange(Panel& panel);
+    // The window's width: the designed one, or wider where a language's check-box caption
+    // needs more room than the rows' fields.
+    void fitWidthToCaptions();
 
     void buildEthernetConnection();
     void buildIOLink();

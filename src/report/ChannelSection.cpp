@@ -103,7 +103,7 @@ void addDevice(ReportDocument& document, Config& configuration, int channel, con
 {
     const TChannel_IOLink& record = configuration.channel(channel);
     document.addHeading(3, TextFormat::printf(texts.text(ReportTexts::DeviceTitle),
-                                              Config::channelLabel(channel),
+                                              Config::channelLabel(texts, channel),
                                               configuration.vendorName(channel),
                                               configuration.deviceName(channel)));
     if (!record.deviceInUse())
@@ -127,7 +127,7 @@ void addDevice(ReportDocument& document, Config& configuration, int channel, con
             {PdId, PdSubIndex, PdName, PdType, PdLength, Gradient, Offset, PdPosition, PdStartBit},
             [&](int row) { return !processData.cell(row, PdId).isEmpty(); }, texts);
     }
-    const IoOptionRows pins(configuration, channel);
+    const IoOptionRows pins(configuration, channel, texts);
     addGrid(
         document, texts.text(1709), pins, ioOptionCaptions,
         {IoName, IoAccess, IoPosition, IoStartBit, IoInvert, IoInputType, IoMnemonic},

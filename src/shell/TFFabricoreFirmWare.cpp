@@ -23,6 +23,7 @@
 #include "shell/TFSoftOptions.h"
 #include "shell/VersionCheck.h"
 #include "state/AppState.h"
+#include "texts/QtTranslation.h"
 #include "update/TFBoot.h"
 #include "widgets/ButtonKey.h"
 #include "widgets/FileDialog.h"
@@ -177,6 +178,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
 
     startApplication(m_state, exeFolder);
     WindowPlacement::setMemory(&m_state.Places);
+    m_qtTranslation = std::make_unique<QtTranslation>(QtTranslation::foldersOf(exeFolder));
     setWindowTitle(ProductIdentity::SW_Title);
     WindowLook::setText(L_SW_Code, ProductIdentity::SW_Code);
     WindowLook::setText(L_SW_Desc, ProductIdentity::SW_Desc);
@@ -216,8 +218,14 @@ void TFFabricoreFirmWare::createWindows()
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
 }
 
+TFFabricoreFirmWare::~TFFabricoreFirmWare() = default;
+
 void TFFabricoreFirmWare::Set_Lang()
 {
+    // The words of every window's message boxes and of Qt's own dialogs follow the table too.
+    MessageBox::setButtonTexts(
+        {m_state.text(3764), m_state.text(3762), m_state.text(3763), m_state.text(3765)});
+    m_qtTranslation->use(m_state.Texts.qtLocale());
     WindowLook::setText(L_Begin, m_state.text(0));
     for (int step = 0; step < m_stepLabels.size(); ++step)
         WindowLook::setText(m_stepLabels[step], m_state.text(1 + step));

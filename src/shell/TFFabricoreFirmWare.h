@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 struct AppState;
@@ -9,6 +10,7 @@ class PictureButton;
 class QAbstractButton;
 class QLabel;
 class QTimer;
+class QtTranslation;
 class VersionChecker;
 class TFNew_Project;
 class TFOpenConf;
@@ -73,6 +75,8 @@ private:
     void LL_UpdateLinkClick(const QString& link);
 
     AppState& m_state;
+    // Qt's own texts (file dialogs, edit menus) in the language of the text table.
+    std::unique_ptr<QtTranslation> m_qtTranslation;
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,7 @@ namespace LanguageFile {
 namespace {
 constexpr std::u16string_view pilcrow = u"\u00B6";
 constexpr std::u16string_view remarkMark = u"/#/";
+constexpr std::u16string_view localeKey = u"LOCALE";
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F. Its five unassigned bytes keep their
 // Latin-1 code point, as Windows itself decodes them.
@@ -49,6 +51,34 @@ qsizetype find(QStringView text, std::u16string_view what)
 {
     const size_t at = std::u16string_view(text.utf16(), size_t(text.size())).find(what);
     return at == std::u16string_view::npos ? -1 : qsizetype(at);
+}
+
+// CR and LF each end a line; the empty line inside a CR LF is no entry, so all three kinds of
+// line end read alike.
+template <typename Read> void forEachLine(QStringView text, Read read)
+{
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        read(text.sliced(start, end - start));
+        start = end + 1;
+    }
+}
+
+// The locale names a file of Qt's translations: nothing but letters, so it stays a plain name.
+bool isQtLocale(QStringView name)
+{
+    const auto small = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    const auto capital = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    const qsizetype language = name.indexOf(u'_') < 0 ? name.size() : name.indexOf(u'_');
+    if (language < 2 || language > 3 || !std::all_of(name.begin(), name.begin() + language, small))
+        return false;
+    const QStringView country = name.sliced(language);
+    return country.isEmpty() ||
+           (country.size() == 3 && std::all_of(country.begin() + 1, country.end(), capital));
 }
 
 std::optional<Entry> readLine(QStringView line)
@@ -102,20 +132,28 @@ QString decode(QByteArrayView bytes)
 
 QList<Entry> readEntries(QStringView text)
 {
-    // CR and LF each end a line; the empty line inside a CR LF is no entry, so all three kinds
-    // of line end read alike.
     QList<Entry> entries;
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        if (const std::optional<Entry> entry = readLine(text.sliced(start, end - start)))
+    forEachLine(text, [&entries](QStringView line) {
+        if (const std::optional<Entry> entry = readLine(line))
             entries.append(*entry);
-        start = end + 1;
-    }
+    });
     return entries;
+}
+
+QString qtLocale(QStringView text)
+{
+    QString locale;
+    forEachLine(text, [&locale](QStringView line) {
+        line = TextRules::trimmed(line);
+        if (!line.startsWith(localeKey))
+            return;
+        const QStringView rest = TextRules::trimmed(line.sliced(localeKey.size()));
+        if (!rest.startsWith(u'='))
+            return;
+        const QStringView name = TextRules::trimmed(rest.sliced(1));
+        locale = isQtLocale(name) ? name.toString() : QString();
+    });
+    return locale;
 }
 
 bool isWritable(QStringView text)
@@ -141,13 +179,19 @@ QString entryLine(int number, QStringView text)
     return line;
 }
 
-QByteArray write(const TextTable& table, QStringView languageName)
+QByteArray write(const TextTable& table, QStringView languageName, QStringView qtLocale)
 {
+    Q_ASSERT(isQtLocale(qtLocale));
     QString name = languageName.toString();
     name.replace(u'\r', u' ').replace(u'\n', u' ');
     QString text = QStringLiteral("; KT40512 language file - ") + name + QStringLiteral("\r\n");
     text += u"; STRnnnn = text. \u00B6text\u00B6 keeps blanks at either end; whatever follows "
             u"/#/ is a remark.\r\n";
+    text += u"; LOCALE names Qt's translation of its own texts (file dialogs, edit menus).\r\n";
+    text += QString::fromUtf16(localeKey.data(), qsizetype(localeKey.size()));
+    text += QStringLiteral(" = ");
+    text += qtLocale;
+    text += QStringLiteral("\r\n");
     for (int number = 0; number < table.size(); ++number) {
         const QString& entry = table.text(number);
         // A single blank is what every entry missing from a file holds already.

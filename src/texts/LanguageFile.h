@@ -9,7 +9,8 @@
 class TextTable;
 
 // The .lng files: one "STRnnnn = text" line per entry, saved by translators in whatever encoding
-// their editor chose. Every other line is a comment.
+// their editor chose, and a "LOCALE = it" line naming the locale of Qt's own texts (file dialogs,
+// edit menus) for the language. Every other line is a comment.
 namespace LanguageFile {
 
 struct Entry {
@@ -25,6 +26,11 @@ QString decode(QByteArrayView bytes);
 // meant to win.
 QList<Entry> readEntries(QStringView text);
 
+// The Qt locale the file names on its last "LOCALE = xx" line (two or three small letters,
+// optionally "_" and a country in capitals); empty when it names none or no such locale, as in
+// files written before the line existed, whose language then gets Qt's English texts.
+QString qtLocale(QStringView text);
+
 // False for a text that no entry line can carry: one holding a line break, a pilcrow or "/#/".
 bool isWritable(QStringView text);
 
@@ -32,7 +38,7 @@ bool isWritable(QStringView text);
 QString entryLine(int number, QStringView text);
 
 // The table as a language file: UTF-8 with a byte-order mark, CR LF line ends, a heading naming
-// the language, then one line per entry that holds more than a single blank.
-QByteArray write(const TextTable& table, QStringView languageName);
+// the language and its Qt locale, then one line per entry that holds more than a single blank.
+QByteArray write(const TextTable& table, QStringView languageName, QStringView qtLocale);
 
 } // namespace LanguageFile

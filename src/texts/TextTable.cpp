@@ -43,6 +43,7 @@ QString languageFile(const QString& languageFolder, const QString& languageName)
 void TextTable::Fill_Default_Texts()
 {
     m_texts = defaultTexts();
+    m_qtLocale.clear();
 }
 
 void TextTable::Read_Language_File(const QString& path)
@@ -59,6 +60,7 @@ void TextTable::Read_Language_File(const QString& path)
     const QString text = LanguageFile::decode(bytes);
     for (const LanguageFile::Entry& entry : LanguageFile::readEntries(text))
         m_texts[entry.number] = entry.text.toString();
+    m_qtLocale = LanguageFile::qtLocale(text);
 }
 
 void TextTable::Load_Language(const QString& languageFolder, QString& languageName)

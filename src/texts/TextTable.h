@@ -14,8 +14,8 @@ public:
 
     void Fill_Default_Texts();
 
-    // Overlays the table with the entries of a language file. A file that cannot be read leaves
-    // the entries as they are.
+    // Overlays the table with the entries of a language file and takes its Qt locale. A file
+    // that cannot be read leaves the entries and the locale as they are.
     void Read_Language_File(const QString& path);
 
     // Default texts, then languageFolder/languageName.lng (".lng" in any letter case); when that
@@ -27,6 +27,11 @@ public:
 
     int size() const { return int(m_texts.size()); }
 
+    // The locale of Qt's own texts that the last language file read names; empty for Qt's
+    // English, as with the default texts alone.
+    const QString& qtLocale() const { return m_qtLocale; }
+
 private:
     QList<QString> m_texts;
+    QString m_qtLocale;
 };

@@ -74,7 +74,7 @@ DataMapPainter::DataMapPainter(const DataMap& map, const TextTable& texts, const
     }
     for (int k = 1; k <= channels; ++k)
         m_legend.push_back(
-            {{}, {}, IoLinkConfiguration::channelLabel(k), channelColour(k, true), {}});
+            {{}, {}, IoLinkConfiguration::channelLabel(texts, k), channelColour(k, true), {}});
     const QColor neutral(120, 120, 120);
     m_legend.push_back({{}, {}, m_kindTexts[0], neutral, LegendEntry::Mark::None});
     m_legend.push_back({{}, {}, m_kindTexts[1], neutral, LegendEntry::Mark::Pin2});

@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 #include <deque>
 
 namespace {
 std::deque<MessageBox::Answer> answers;
 QStringList shown;
-QString shownDetails; // of the last box
+QString shownDetails;     // of the last box
+QStringList shownButtons; // of the last box
+MessageBox::ButtonTexts buttonTexts;
 bool shownOffscreen = false;
 
 // The keyboard goes back where it was when the box opened: the field (which the window may then
@@ -39,6 +42,21 @@ void giveFocusBack(const QPointer<QWidget>& field, const QPointer<QWidget>& open
     target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// The buttons a box may have, in the order the boxes show them, with their captions.
+QList<std::pair<QMessageBox::StandardButton, QString>>
+captions(QMessageBox::StandardButtons buttons)
+{
+    QList<std::pair<QMessageBox::StandardButton, QString>> list;
+    for (const auto& [button, text] : {std::pair{QMessageBox::Ok, &buttonTexts.ok},
+                                       std::pair{QMessageBox::Yes, &buttonTexts.yes},
+                                       std::pair{QMessageBox::No, &buttonTexts.no},
+                                       std::pair{QMessageBox::Cancel, &buttonTexts.cancel}}) {
+        if (buttons.testFlag(button))
+            list.append({button, *text});
+    }
+    return list;
+}
+
 QMessageBox::StandardButton toButton(MessageBox::Answer answer)
 {
     switch (answer) {
@@ -60,6 +78,10 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
 {
     shown.append(text);
     shownDetails = details;
+    const auto buttonCaptions = captions(buttons);
+    shownButtons.clear();
+    for (const auto& [button, caption] : buttonCaptions)
+        shownButtons.append(caption);
     if (!answers.empty()) {
         const MessageBox::Answer answer = answers.front();
         answers.pop_front();
@@ -71,6 +93,10 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
     const QPointer<QWidget> opener = parent ? parent->window() : QApplication::activeWindow();
     QMessageBox box(icon, QStringLiteral("KT40512"), text, buttons, parent);
     box.setDetailedText(details);
+    for (const auto& [button, caption] : buttonCaptions) {
+        if (!caption.isEmpty())
+            box.button(button)->setText(caption);
+    }
     const auto answer = QMessageBox::StandardButton(box.exec());
     giveFocusBack(field, opener);
     return answer;
@@ -138,6 +164,11 @@ void MessageBox::showOffscreen(bool show)
     shownOffscreen = show;
 }
 
+void MessageBox::setButtonTexts(const ButtonTexts& texts)
+{
+    buttonTexts = texts;
+}
+
 void MessageBox::setNextAnswer(Answer answer)
 {
     answers.push_back(answer);
@@ -158,10 +189,16 @@ QStringList MessageBox::shownTexts()
     return shown;
 }
 
+QStringList MessageBox::lastButtons()
+{
+    return shownButtons;
+}
+
 void MessageBox::clearShown()
 {
     shown.clear();
     shownDetails.clear();
+    shownButtons.clear();
     answers.clear();
 }
 

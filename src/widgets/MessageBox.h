@@ -17,6 +17,12 @@ class MessageBox final {
 public:
     enum class Answer { Ok, Yes, No, Cancel };
 
+    // The captions of the buttons in the user's language; an empty one keeps Qt's own caption.
+    struct ButtonTexts {
+        QString ok, yes, no, cancel;
+    };
+    static void setButtonTexts(const ButtonTexts& texts);
+
     static void error(QWidget* parent, const QString& text);
     // details: shown behind the box's "Show Details" button, for lists too long for the box.
     static void warning(QWidget* parent, const QString& text, const QString& details = {});
@@ -39,6 +45,8 @@ public:
     // The details of the last box; empty when it had none.
     static QString lastDetails();
     static QStringList shownTexts();
+    // The captions of the last box's buttons, in their order.
+    static QStringList lastButtons();
     static void clearShown();
     static int pendingAnswers();
 };

@@ -64,7 +64,7 @@ TEST_F(GridRows, PinRowsFollowModeClassAndReadPinTwo)
         auto configuration = makeConfiguration(twoBTwoA());
         configuration->channel(c.channel).ReadPin2 = c.readPin2 ? u"Y"_s : u"N"_s;
         configuration->setPin4Mode(c.channel, c.mode);
-        Rows::IoOptionRows rows(*configuration, c.channel);
+        Rows::IoOptionRows rows(*configuration, c.channel, texts());
         const QString name = c.mode + u" on "_s + QString::number(c.channel);
         EXPECT_EQ(columnTexts(rows, Rows::IoName), c.names) << qPrintable(name);
         EXPECT_EQ(columnTexts(rows, Rows::IoInputType), c.inputTypes) << qPrintable(name);

@@ -5,6 +5,7 @@
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterKeys.h"
 #include "parameters/ParameterSet.h"
+#include "texts/TextTable.h"
 
 #include <optional>
 
@@ -175,7 +176,9 @@ TEST_F(Editing, ClassBPortsCannotReadPinTwo)
     EXPECT_TRUE(configuration->setPinText(3, Pin::Pin2_In_Type, u"NPN (Pull UP)"_s));
     EXPECT_EQ(configuration->channel(3).ReadPin2, u"Y");
     EXPECT_EQ(configuration->channel(3).Pin2_In_Type, u"NPN (Pull UP)");
-    EXPECT_EQ(IoLinkConfiguration::channelLabel(3), u"Channel #03");
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    EXPECT_EQ(IoLinkConfiguration::channelLabel(texts, 3), u"Channel #03");
 }
 
 TEST_F(Editing, ProcessDataAndEventsAreEditedByTheirKeys)

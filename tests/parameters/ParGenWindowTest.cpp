@@ -663,6 +663,40 @@ TEST_F(ParGenWindow, FileThatIsNotWellFormedIsReportedAndTheWindowStaysClosed)
     EXPECT_EQ(TestSupport::readFile(state.File_ParGen), before);
 }
 
+// A language chosen while the tool runs reaches the panel captions too, and the window grows
+// as wide as its longest check-box caption needs, so that none is cut.
+TEST_F(ParGenWindow, ALanguageChangeReachesTheCaptionsAndNoCheckBoxIsCut)
+{
+    open();
+    const QString language = dir.filePath(u"Italiano.lng"_s);
+    TestSupport::writeFile(language, "STR1085 = Connessione Ethernet\r\n"
+                                     "STR1088 = Ottieni automaticamente un indirizzo IP (DHCP per "
+                                     "connessione via cavo)\r\n");
+    state.Texts.Read_Language_File(language);
+    window->Set_Lang();
+    window->hide();
+    open();
+    QApplication::processEvents();
+
+    const QList<CategoryPanel*> panels = window->findChildren<CategoryPanel*>();
+    ASSERT_EQ(panels.size(), 8);
+    EXPECT_EQ(panels[0]->caption(), u"1. Connessione Ethernet"_s);
+    EXPECT_GT(window->width(), 460);
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+        if (!box->isVisibleTo(window.get()))
+            continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_LE(box->x() + box->width(), box->parentWidget()->width());
+    }
+
+    state.Texts.Fill_Default_Texts();
+    window->Set_Lang();
+    QApplication::processEvents();
+    EXPECT_EQ(panels[0]->caption(), u"1. Ethernet Connection"_s);
+    EXPECT_EQ(window->width(), 460);
+}
+
 TEST_F(ParGenWindow, WidthStays460WhileTheHeightFollowsTheUser)
 {
     open();

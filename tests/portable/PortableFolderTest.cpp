@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QSslCertificate>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +71,22 @@ TEST_P(PortableImages, WritesReadsAndShowsAnImage)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PortableImages, testing::Values(Format{"PNG"}, Format{"JPEG"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Qt's own texts (file dialogs, edit menus) in the shipped languages come from the folder's
+// "translations", which the SDK may lack.
+TEST(PortableFolder, HoldsQtsTranslationsOfTheShippedLanguages)
+{
+    const std::pair<const char*, const char*> languages[] = {{"de", "Abbrechen"},
+                                                             {"it", "Annulla"}};
+    for (const auto& [locale, cancel] : languages) {
+        SCOPED_TRACE(locale);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral("qtbase_") + QString::fromLatin1(locale),
+                                    QCoreApplication::applicationDirPath() +
+                                        QStringLiteral("/translations")));
+        EXPECT_EQ(translator.translate("QPlatformTheme", "Cancel"), QString::fromUtf8(cancel));
+    }
+}
 
 TEST(PortableFolder, HasTheWindowsStyle)
 {

@@ -141,16 +141,56 @@ TEST(LanguageFileLineTest, EntryLineReadsBackAsWritten)
         EXPECT_FALSE(LanguageFile::isWritable(text)) << text.toStdString();
 }
 
+// The LOCALE line names Qt's translation; anything but a plain locale name is no locale at all,
+// so that no file can lead the tool to load a file from elsewhere.
+TEST(LanguageFileLocaleTest, TheLocaleLineNamesQtsTranslation)
+{
+    struct Case {
+        const char* text;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {"LOCALE = it\r\nSTR0015 = Nuova configurazione\r\n", "it"},
+        {"STR0015 = Neue Konfiguration\nLOCALE=de\n", "de"},
+        {"  \tLOCALE   =   pt_BR  \r", "pt_BR"},
+        {"LOCALE = it\r\nLOCALE = de\r\n", "de"},
+        {"LOCALE = it\r\nLOCALE = ../de\r\n", ""},
+        {"STR0015 = Neue Konfiguration\r\n", ""},
+        {"; LOCALE = it\r\n", ""},
+        {"LOCALES = it\r\n", ""},
+        {"locale = it\r\n", ""},
+        {"LOCALE = \r\n", ""},
+        {"LOCALE = DE\r\n", ""},
+        {"LOCALE = d\r\n", ""},
+        {"LOCALE = deut\r\n", ""},
+        {"LOCALE = de_de\r\n", ""},
+        {"LOCALE = de_DEU\r\n", ""},
+        {"LOCALE = de/../../x\r\n", ""},
+        {"LOCALE = it de\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LanguageFile::qtLocale(QString::fromUtf8(c.text)), QString::fromUtf8(c.locale));
+    }
+}
+
+// The entries of a file with a LOCALE line read as before: the line is no entry.
+TEST_F(LanguageFileTest, TheLocaleLineIsNoEntry)
+{
+    EXPECT_EQ(readOverTildes("LOCALE = de\r\nSTR0015 = Neu\r\n"), (Entries{{15, u"Neu"_s}}));
+}
+
 TEST_F(LanguageFileTest, WrittenDefaultsReadBackAsTheDefaults)
 {
     TextTable defaults;
     defaults.Fill_Default_Texts();
-    const QByteArray bytes = LanguageFile::write(defaults, u"English");
+    const QByteArray bytes = LanguageFile::write(defaults, u"English", u"en");
 
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF; KT40512 language file - English\r\n"));
+    EXPECT_EQ(LanguageFile::qtLocale(LanguageFile::decode(bytes)), u"en"_s);
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
-    EXPECT_EQ(bytes.count("\r\nSTR"), 845); // every entry but the single blanks
+    EXPECT_EQ(bytes.count("\r\nSTR"), 850); // every entry but the single blanks
     for (const char* line :
          {"\r\nSTR0009 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n",
           "\r\nSTR0018 = Error! Project not Valid\r\n", "\r\nSTR0306 = \xC2\xB6 / \xC2\xB6\r\n"})

@@ -38,8 +38,8 @@ TEST(TextTableTest, DefaultsAreTheTsvTextsAndABlankElsewhere)
     };
     for (const auto& [number, text] : named)
         EXPECT_EQ(table.text(number), text) << "entry " << number;
-    // 846 lines in the TSV, one of which (458) is itself a single blank.
-    EXPECT_EQ(TextsTest::entriesOtherThan(table, u" "_s).size(), 845u);
+    // 851 lines in the TSV, one of which (458) is itself a single blank.
+    EXPECT_EQ(TextsTest::entriesOtherThan(table, u" "_s).size(), 850u);
 
     // Every entry against the TSV, so that no text is bent on its way through the generator.
     Entries expected;
@@ -49,7 +49,7 @@ TEST(TextTableTest, DefaultsAreTheTsvTextsAndABlankElsewhere)
         if (tab > 0)
             expected.emplace(line.left(tab).toInt(), QString::fromUtf8(line.mid(tab + 1)));
     }
-    ASSERT_EQ(expected.size(), 846u);
+    ASSERT_EQ(expected.size(), 851u);
     for (int number = 0; number < TextTable::Text_Count; ++number) {
         const auto listed = expected.find(number);
         EXPECT_EQ(table.text(number), listed == expected.end() ? u" "_s : listed->second)
@@ -154,6 +154,35 @@ TEST_F(LanguageFolderTest, SwitchingLanguageShowsEnglishForEntriesTheNewFileLack
     EXPECT_EQ(name, u"Italiano"_s);
     EXPECT_EQ(TextsTest::differences(table, defaultTable()),
               (Entries{{16, u"Apri configurazione"_s}}));
+}
+
+// Qt's own texts follow the language loaded last: a language without a LOCALE line, as every
+// user's file written before it, gets Qt's English, also after a language that named one.
+TEST_F(LanguageFolderTest, TheQtLocaleIsTheLoadedLanguages)
+{
+    writeLanguage(u"Deutsch"_s, "LOCALE = de\r\nSTR0015 = Neue Konfiguration\r\n");
+    writeLanguage(u"Italiano"_s, "LOCALE = it\r\n");
+    writeLanguage(u"Mine"_s, "STR0015 = My new one\r\n");
+    struct Case {
+        QString language;
+        QString locale;
+    };
+    const Case cases[] = {{u"Deutsch"_s, u"de"_s},
+                          {u"Mine"_s, u""_s},
+                          {u"Italiano"_s, u"it"_s},
+                          {u"Missing"_s, u""_s}};
+    TextTable table;
+    EXPECT_EQ(table.qtLocale(), u""_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        QString name = c.language;
+        table.Load_Language(folder(), name);
+        EXPECT_EQ(table.qtLocale(), c.locale);
+    }
+    QString name = u"Deutsch"_s;
+    table.Load_Language(folder(), name);
+    table.Fill_Default_Texts();
+    EXPECT_EQ(table.qtLocale(), u""_s);
 }
 
 TEST_F(LanguageFolderTest, UnreadableFileLeavesTheEntries)

@@ -114,7 +114,8 @@ TEST(TranslationTest, EveryTranslationMatchesEnglishEntryForEntry)
 }
 
 // Written as English.lng is: UTF-8 with a byte-order mark, CR LF, a heading naming the
-// language, and every other line an entry that the reader takes, each number once.
+// language, one LOCALE line, and every other line an entry that the reader takes, each number
+// once.
 TEST(TranslationTest, EveryTranslationIsWrittenAsEnglishIs)
 {
     for (const QString& fileName : shippedTranslations()) {
@@ -129,8 +130,14 @@ TEST(TranslationTest, EveryTranslationIsWrittenAsEnglishIs)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(),
                   "; KT40512 language file - "_L1 + QFileInfo(fileName).completeBaseName());
-        const qsizetype entryLines = std::count_if(
-            lines.begin(), lines.end(), [](const QString& line) { return !line.startsWith(u';'); });
+        const qsizetype localeLines =
+            std::count_if(lines.begin(), lines.end(),
+                          [](const QString& line) { return line.startsWith(u"LOCALE = "_s); });
+        EXPECT_EQ(localeLines, 1);
+        const qsizetype entryLines =
+            std::count_if(lines.begin(), lines.end(),
+                          [](const QString& line) { return !line.startsWith(u';'); }) -
+            localeLines;
         EXPECT_EQ(LanguageFile::readEntries(text).size(), entryLines) << "lines the reader drops";
         EXPECT_EQ(qsizetype(entriesOf(fileName).size()), entryLines) << "numbers given twice";
     }
@@ -153,6 +160,10 @@ constexpr KnownText knownTexts[] = {
     {"Deutsch", 316, u"Möchten Sie die Sprache ändern von "},
     {"Deutsch", 317, u" auf "},
     {"Deutsch", 1213, u"Gerät"},
+    {"Italiano", 3761, u"Canale #0"},
+    {"Deutsch", 3761, u"Kanal #0"},
+    {"Italiano", 3762, u"Sì"},
+    {"Deutsch", 3765, u"Abbrechen"},
 };
 
 TEST(TranslationTest, LoadingATranslationChangesTheTable)
@@ -164,6 +175,29 @@ TEST(TranslationTest, LoadingATranslationChangesTheTable)
         table.Load_Language(languageFolder, language);
         EXPECT_EQ(language, QString::fromUtf8(known.language));
         EXPECT_EQ(table.text(known.number), QString::fromUtf16(known.text));
+    }
+}
+
+// Each shipped language names the locale of Qt's own texts, and Qt's translation for it ships
+// in "translations" beside the programs (English is Qt's own and needs none).
+TEST(TranslationTest, EveryShippedLanguageNamesItsQtLocale)
+{
+    const std::map<QString, QString> locales{
+        {u"English.lng"_s, u"en"_s}, {u"Deutsch.lng"_s, u"de"_s}, {u"Italiano.lng"_s, u"it"_s}};
+    QStringList files = shippedTranslations();
+    files << u"English.lng"_s;
+    for (const QString& fileName : files) {
+        SCOPED_TRACE(fileName.toStdString());
+        ASSERT_TRUE(locales.contains(fileName)) << "a language whose locale this test lacks";
+        const QString locale = locales.at(fileName);
+        EXPECT_EQ(
+            LanguageFile::qtLocale(LanguageFile::decode(TestSupport::readFile(pathOf(fileName)))),
+            locale);
+        if (locale != u"en"_s) {
+            const QString qm =
+                QStringLiteral(KT_QT_TRANSLATIONS_DIR) + u"/qtbase_"_s + locale + u".qm"_s;
+            EXPECT_TRUE(QFileInfo(qm).isFile()) << qm.toStdString();
+        }
     }
 }
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             throw KtError(QStringLiteral("The folder of \"%1\" could not be created")
                               .arg(QDir::toNativeSeparators(path)));
-        SafeFile::writeAll(path, LanguageFile::write(table, u"English (defaults)"));
+        SafeFile::writeAll(path, LanguageFile::write(table, u"English (defaults)", u"en"));
     } catch (const KtError& error) {
         std::fprintf(stderr, "%s\n", error.text().toLocal8Bit().constData());
         return 1;
