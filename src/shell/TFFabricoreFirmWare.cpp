@@ -218,8 +218,6 @@ void TFFabricoreFirmWare::createWindows()
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
 }
 
-TFFabricoreFirmWare::~TFFabricoreFirmWare() = default;
-
 void TFFabricoreFirmWare::Set_Lang()
 {
     // The words of every window's message boxes and of Qt's own dialogs follow the table too.
