@@ -85,13 +85,13 @@ QSize fitted(QSize size, const QRect& area, const QMargins& frame)
     return size.boundedTo(area.size().shrunkBy(frame)).expandedTo(QSize(1, 1));
 }
 
-void resizeTo(QWidget* window, const PlacedWindow& place, QSize size)
+void resizeTo(QWidget* window, const PlacedWindow& place, const QSize& minimum, QSize size)
 {
     if (place.fixed) {
         window->setFixedSize(size);
         return;
     }
-    window->setMinimumSize(place.designedMinimum.boundedTo(size));
+    window->setMinimumSize(minimum.boundedTo(size));
     window->resize(size);
 }
 
@@ -114,12 +114,16 @@ void open(QWidget* window)
 {
     PlacedWindow* place = placed(window);
     const QMargins frame = frameRoom(window);
+    // A window may have grown since it was made (a language's longer captions): its least size
+    // then is its own, and so is the size it prefers. An earlier fitting only ever lowered it.
+    const QSize minimum = place->designedMinimum.expandedTo(window->minimumSize());
+    const QSize preferred = place->preferred.expandedTo(minimum);
     const std::optional<WindowPlaces::Place> remembered = memory && !window->objectName().isEmpty()
                                                               ? memory->place(window->objectName())
                                                               : std::nullopt;
     if (!remembered) {
         const QRect area = window->screen()->availableGeometry();
-        resizeTo(window, *place, fitted(place->preferred, area, frame));
+        resizeTo(window, *place, minimum, fitted(preferred, area, frame));
         WindowLook::centreOnScreen(window);
         window->setGeometry(QRect(keptInside(window->geometry(), area, frame), window->size()));
         return;
@@ -127,10 +131,8 @@ void open(QWidget* window)
     QScreen* screen = screenAt(remembered->geometry, window);
     const QRect area = screen->availableGeometry();
     // Never smaller than the window was made to be: the screen alone may make it so.
-    const QSize size = place->fixed
-                           ? place->preferred
-                           : remembered->geometry.size().expandedTo(place->designedMinimum);
-    resizeTo(window, *place, fitted(size, area, frame));
+    const QSize size = place->fixed ? preferred : remembered->geometry.size().expandedTo(minimum);
+    resizeTo(window, *place, minimum, fitted(size, area, frame));
     window->setGeometry(
         QRect(keptInside(QRect(remembered->geometry.topLeft(), window->size()), area, frame),
               window->size()));
