@@ -1,5 +1,7 @@
 #include "widgets/MessageBox.h"
 
+#include "common/ShownText.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -38,8 +40,10 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
     }
     if (QGuiApplication::platformName() == u"offscreen")
         return unanswered;
-    QMessageBox box(icon, QStringLiteral("KT40512"), text, buttons, parent);
-    box.setDetailedText(details);
+    // A path wrapped at the box's width must not leave "C:" alone at a line's end.
+    QMessageBox box(icon, QStringLiteral("KT40512"), ShownText::drivesJoined(text), buttons,
+                    parent);
+    box.setDetailedText(ShownText::drivesJoined(details));
     return QMessageBox::StandardButton(box.exec());
 }
 } // namespace

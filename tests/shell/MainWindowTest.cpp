@@ -127,13 +127,16 @@ protected:
                   QStringLiteral("Use Step1 to open or create new configuration"));
     }
 
+    // Steps 2 to 5 say the way on: a configuration from step 1 first.
     void expectStepButtonsRefused()
     {
         for (const char* name : stepButtons) {
             MessageBox::clearShown();
             click(name);
             EXPECT_EQ(MessageBox::shownTexts(),
-                      QStringList{QStringLiteral("Error! Project not Valid")})
+                      QStringList{QStringLiteral("Error! Project not Valid\nNo configuration is "
+                                                 "open: open one or create a new one in step 1 "
+                                                 "first.")})
                 << name;
         }
     }
@@ -365,7 +368,7 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
               QStringLiteral("T1403"));
 
     click("Btn_Prm_Gen");
-    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18")) << "messages follow the table";
+    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18\nT3808")) << "messages follow the table";
 }
 
 // Each button's key clicks it, as the mouse does, and its hint names the key; a greyed button
