@@ -45,7 +45,8 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
     }
     const QString& folder = arguments[0];
     if (!QFileInfo(folder).isDir()) {
-        context.err << prefix << "the configuration folder \"" << ShownText::path(folder) << "\" does not exist\n";
+        context.err << prefix << "the configuration folder \"" << ShownText::path(folder)
+                    << "\" does not exist\n";
         return BadUsageOrInput;
     }
     try {

@@ -30,7 +30,8 @@ int IoddCommand::run(const QStringList& arguments, Context& context) const
     }
     // The reader passes over a missing file without a word; here that is the user's mistake.
     if (!QFileInfo(file).isFile()) {
-        context.err << "kt40512-cli iodd: the file \"" << ShownText::path(file) << "\" does not exist\n";
+        context.err << "kt40512-cli iodd: the file \"" << ShownText::path(file)
+                    << "\" does not exist\n";
         return BadUsageOrInput;
     }
 
