@@ -10,6 +10,7 @@
 #include "InsertCommand.h"
 #include "IoddCommand.h"
 #include "MapCommand.h"
+#include "NewCommand.h"
 #include "PackCommand.h"
 #include "Pin4ModeCommand.h"
 #include "RemoveCommand.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     useCNumericLocale();
 
     CliDispatcher dispatcher;
+    dispatcher.add(std::make_unique<NewCommand>());
     dispatcher.add(std::make_unique<IoddCommand>());
     dispatcher.add(std::make_unique<CatalogCommand>());
     dispatcher.add(std::make_unique<CheckCommand>());

@@ -70,6 +70,30 @@ TProfileRevision revisionOf(pugi::xml_node root)
     return std::strcmp(revision.child_value(), "1.1") == 0 ? prPR11 : prPR10;
 }
 
+// IODD 1.0.1 names a variant by ProductName and ProductText where 1.1 writes Name and
+// Description, and has no DeviceName: its device goes by the name of its first variant. A 1.1
+// file is read by its own elements alone.
+pugi::xml_node variantName(pugi::xml_node variant, TProfileRevision revision)
+{
+    const pugi::xml_node name = child(variant, "Name");
+    return name || revision == prPR11 ? name : child(variant, "ProductName");
+}
+
+pugi::xml_node variantDescription(pugi::xml_node variant, TProfileRevision revision)
+{
+    const pugi::xml_node description = child(variant, "Description");
+    return description || revision == prPR11 ? description : child(variant, "ProductText");
+}
+
+pugi::xml_node deviceName(pugi::xml_node identity, TProfileRevision revision)
+{
+    const pugi::xml_node name = child(identity, "DeviceName");
+    if (name || revision == prPR11)
+        return name;
+    return variantName(child(child(identity, "DeviceVariantCollection"), "DeviceVariant"),
+                       revision);
+}
+
 // The length in octets as bits; a length whose bits do not fit counts as unreadable.
 int fixedLengthInBits(const char* fixedLength)
 {
@@ -236,7 +260,8 @@ IoddReader::ListingEntry IoddReader::readListingEntry(QByteArray bytes, const QS
     const pugi::xml_node identity = child(child(root, "ProfileBody"), "DeviceIdentity");
     const pugi::xml_attribute vendorAttribute = attribute(identity, "vendorName");
     const char* vendor = vendorAttribute ? vendorAttribute.value() : nullptr;
-    const pugi::xml_attribute deviceAttribute = attribute(child(identity, "DeviceName"), "textId");
+    const pugi::xml_attribute deviceAttribute =
+        attribute(deviceName(identity, revisionOf(root)), "textId");
     const char* device = deviceAttribute ? deviceAttribute.value() : nullptr;
 
     // Each shown as GetDesc_ExtTextCol does: the value of the first text with that id, else the
@@ -448,13 +473,14 @@ void IoddReader::Read_ProfileBody_DeviceIdentity(pugi::xml_node ProBody)
     target.FVendorId = valueTextOr(vendorId, target.FVendorId);
     target.FVendorName = valueTextOr(vendorName, target.FVendorName);
     target.FDeviceId = valueTextOr(deviceId, target.FDeviceId);
-    const auto [vendorText, vendorUrl, vendorLogo, deviceName, deviceFamily, variants] =
-        childElements(identity, {"VendorText", "VendorUrl", "VendorLogo", "DeviceName",
-                                 "DeviceFamily", "DeviceVariantCollection"});
+    const auto [vendorText, vendorUrl, vendorLogo, deviceFamily, variants] =
+        childElements(identity, {"VendorText", "VendorUrl", "VendorLogo", "DeviceFamily",
+                                 "DeviceVariantCollection"});
+    const TProfileRevision revision = revisionOf(m_root);
     target.FVendorText = text(vendorText, "textId");
     target.FVendorUrl = text(vendorUrl, "textId");
     target.FVendorLogo = text(vendorLogo, "name");
-    target.FDeviceName = text(deviceName, "textId");
+    target.FDeviceName = text(deviceName(identity, revision), "textId");
     target.FDeviceFamily = text(deviceFamily, "textId");
     forEachElement(variants, [&](pugi::xml_node node) {
         if (!isNamed(node, "DeviceVariant"))
@@ -465,9 +491,8 @@ void IoddReader::Read_ProfileBody_DeviceIdentity(pugi::xml_node ProBody)
         variant->FProductId = valueText(productId);
         variant->FDeviceSymbol = valueText(deviceSymbol);
         variant->FDeviceIcon = valueText(deviceIcon);
-        const auto [name, description] = childElements(node, {"Name", "Description"});
-        variant->FName = text(name, "textId");
-        variant->FDescription = text(description, "textId");
+        variant->FName = text(variantName(node, revision), "textId");
+        variant->FDescription = text(variantDescription(node, revision), "textId");
         target.DeviceVariant_List.push_back(std::move(variant));
     });
 }

@@ -50,7 +50,8 @@ constexpr Info variant(const char* name)
     return {name, Kind::Variant, ""};
 }
 
-// Defaults of a new configuration, also taken by a key missing from a file.
+// Defaults of a new configuration, which the parameter window shows and NewParameters writes;
+// also taken by a key missing from a file.
 constexpr std::array<Info, ParameterKeyCount> table{{
     oneByteText("Eth_Conn_Device_Name", 31),
     flag("Eth_Conn_DHCP_Cable"),
@@ -83,8 +84,8 @@ constexpr std::array<Info, ParameterKeyCount> table{{
     octet("Ethernet_DNS3", "0").in(InWindow::NotRead),
     octet("Ethernet_DNS4", "5").in(InWindow::NotRead),
     flag("Ethernet_EN_DNS").in(InWindow::NotRead),
-    number("Ethernet_TCP_Port", "", 0, 65535, 0).in(InWindow::HiddenField),
-    number("Ethernet_UDP_Port", "", 0, 65535, 0).in(InWindow::HiddenField),
+    number("Ethernet_TCP_Port", "10001", 0, 65535, 0).in(InWindow::NotRead),
+    number("Ethernet_UDP_Port", "10001", 0, 65535, 0).in(InWindow::NotRead),
     text("MQTT_Server_URL"),
     number("MQTT_Server_Port", "1883", 1, 65535, 1883),
     text("MQTT_Client_ID"),
@@ -148,7 +149,7 @@ constexpr std::array<Info, ParameterKeyCount> table{{
     text("TLS_Client_Auth_Key"),
     text("TLS_Client_Auth_Key_Password"),
     text("NTP_Server_URL"),
-    number("NTP_Poll_Time", "", 0, 10000000, 1000),
+    number("NTP_Poll_Time", "1000", 0, 10000000, 1000),
     oneByteText("WebServer_Username", 7),
     oneByteText("WebServer_Password", 7),
 }};

@@ -21,11 +21,10 @@ enum class Kind {
 };
 
 enum class InWindow {
-    Field,       // the user edits it
-    Hidden,      // never shown; the value read is written back unchanged
-    Fixed,       // not offered: always written with its default; read by the compiler alone
-    NotRead,     // not offered: read by no one, always written with its default
-    HiddenField, // not offered: read by no one, written with what the window's hidden field holds
+    Field,   // the user edits it
+    Hidden,  // never shown; the value read is written back unchanged
+    Fixed,   // not offered: always written with its default; read by the compiler alone
+    NotRead, // not offered: read by no one, always written with its default
 };
 
 struct Info {
@@ -49,7 +48,7 @@ struct Info {
     // element instead of leading to a field.
     bool fileOnly() const { return window != InWindow::Field; }
     // Whether a reader of the file takes the key's value: the window or the compiler.
-    bool isRead() const { return window != InWindow::NotRead && window != InWindow::HiddenField; }
+    bool isRead() const { return window != InWindow::NotRead; }
     // Whether the window writes the key's default whatever the set holds.
     bool writesDefault() const { return window == InWindow::Fixed || window == InWindow::NotRead; }
 

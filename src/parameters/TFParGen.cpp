@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -634,7 +633,6 @@ ParameterSet TFParGen::collectParameters() const
 
 bool TFParGen::FormShow()
 {
-    const bool exists = QFileInfo::exists(m_state.File_ParGen);
     ParameterSet parameters;
     try {
         parameters = ParGenFile::read(m_state.File_ParGen);
@@ -642,21 +640,12 @@ bool TFParGen::FormShow()
         MessageBox::error(parentWidget(), error.text());
         return false;
     }
-    // Keys not offered are never read back. The hidden port fields keep what they hold, and
-    // take their default once a configuration without a file is opened.
+    // Keys not offered are never read back.
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const ParameterKeys::Info& info = ParameterKeys::info(ParameterKey(k));
         if (info.writesDefault())
             parameters.setValue(ParameterKey(k), QString::fromLatin1(info.defaultText));
     }
-    auto* tcp = static_cast<QLineEdit*>(m_controls[size_t(Key::Ethernet_TCP_Port)]);
-    auto* udp = static_cast<QLineEdit*>(m_controls[size_t(Key::Ethernet_UDP_Port)]);
-    if (!exists) {
-        tcp->setText(QStringLiteral("10001"));
-        udp->setText(QStringLiteral("10001"));
-    }
-    parameters.setValue(Key::Ethernet_TCP_Port, tcp->text());
-    parameters.setValue(Key::Ethernet_UDP_Port, udp->text());
     showParameters(parameters);
     Move_GroupBoxs();
     m_shownParameters = collectParameters();

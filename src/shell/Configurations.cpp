@@ -1,20 +1,21 @@
 #include "shell/Configurations.h"
 
 #include "common/FileNames.h"
-#include "common/TextFormat.h"
+#include "common/KtError.h"
 #include "common/TextRules.h"
+#include "configuration/NewConfiguration.h"
 #include "state/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace Configurations {
 
 namespace {
 constexpr int entryNameNotValid = 105;
 constexpr int entryFolderExists = 106;
-constexpr int entryNameEmpty = 107;
-constexpr int entryNameNotPortable = 111;
 
 CheckResult refused(const AppState& state, int entry)
 {
@@ -24,25 +25,21 @@ CheckResult refused(const AppState& state, int entry)
 
 CheckResult createConfiguration(AppState& state, const QString& name)
 {
-    if (name.isEmpty())
-        return refused(state, entryNameEmpty);
     // Checked before the folder's existence: ".." exists, but must read as an invalid name.
-    if (!FileNames::isSingleFolderName(name))
-        return refused(state, entryNameNotValid);
-    // A configuration made here must open on a Windows PC, where such a name is no folder.
-    if (const FileNames::Problem problem = FileNames::windowsProblem(name)) {
-        const QString reason = TextFormat::format(state.text(problem.entry), {problem.detail});
-        return {false,
-                {Message::error(TextFormat::format(state.text(entryNameNotPortable), {reason}))}};
-    }
+    if (const std::optional<QString> refusal = NewConfiguration::nameRefusal(name, state.Texts))
+        return {false, {Message::error(*refusal)}};
     // Windows takes "Line1" and "line1" for one folder.
     if (!FileNames::caselessMatch(state.Projects_Folder, name).isEmpty())
         return refused(state, entryFolderExists);
     const QString folder = state.Projects_Folder + u'/' + name;
     if (!QDir(state.Projects_Folder).mkdir(name))
         return refused(state, entryNameNotValid);
-    // A missing bin is not reported: the configuration opens and writing the banks fails later.
-    QDir(folder).mkpath(QStringLiteral("bin"));
+    try {
+        NewConfiguration::fill(folder, 0);
+    } catch (const KtError& error) {
+        QDir(state.Projects_Folder).rmdir(name);
+        return {false, {Message::error(error.text())}};
+    }
     state.openConfiguration(name);
     return {};
 }

@@ -11,9 +11,9 @@ struct AppState;
 // folder's name and the tool keeps no other list of them.
 namespace Configurations {
 
-
-// Creates the folder `name` with its `bin` sub-folder and makes it the open configuration. The
-// name is used exactly as typed. Refusals carry their message and create nothing.
+// Creates the folder `name` with the files of a new configuration (NewConfiguration) and makes
+// it the open configuration. The name is used exactly as typed. Refusals carry their message and
+// create nothing.
 CheckResult createConfiguration(AppState& state, const QString& name);
 
 // The names of the configuration folders, sorted by name regardless of case; hidden folders are

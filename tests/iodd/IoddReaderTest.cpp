@@ -3,6 +3,7 @@
 #include "IoddTestSupport.h"
 
 #include "common/KtError.h"
+#include "iodd/IoddReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -321,6 +322,52 @@ TEST(IoddReader, SimpleDecodeReadsOnlyIdentityAndTexts)
     // Not read, but named: the catalog reports a missing one.
     EXPECT_EQ(iodd->standardDefinitionsFile(), TIODD::StandardDefinitions11);
 }
+
+struct NamesCase {
+    const char* file;
+    const char* device;
+    QStringList variants;
+    QStringList descriptions;
+};
+
+void PrintTo(const NamesCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class DeviceNames : public testing::TestWithParam<NamesCase> {};
+
+// IODD 1.0.1 names its variants by ProductName and ProductText and its device by the first
+// variant; a 1.1 file by Name, Description and DeviceName alone. The catalog's listing, the
+// full and the simple decode show the same names.
+TEST_P(DeviceNames, ComeFromTheElementsOfTheFilesRevision)
+{
+    const NamesCase& c = GetParam();
+    const QString file = QString::fromUtf8(c.file);
+    for (const bool simple : {false, true}) {
+        const ShownNames names = shownNames(*decodeFixture(file, simple));
+        EXPECT_EQ(names.device, QString::fromUtf8(c.device)) << "simple " << simple;
+        EXPECT_EQ(names.variants, c.variants) << "simple " << simple;
+        EXPECT_EQ(names.descriptions, c.descriptions) << "simple " << simple;
+    }
+    const QString path = TestSupport::dataPath(QStringLiteral("iodd/") + file);
+    EXPECT_EQ(IoddReader::readListingEntry(IoddReader::readFile(path), path).DeviceName,
+              QString::fromUtf8(c.device));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DeviceNames,
+    testing::Values(
+        NamesCase{"Revision101ProductNames.xml",
+                  "Old Sensor 1",
+                  {QStringLiteral("Old Sensor 1"), QStringLiteral("Old Sensor 2")},
+                  {QStringLiteral("Sensor, one output"), QStringLiteral("Sensor, two outputs")}},
+        NamesCase{
+            "Revision11ProductNamesUnread.xml", "", {QString(), QString()}, {QString(), QString()}},
+        NamesCase{"DeviceRules.xml",
+                  "Rules Device",
+                  {QStringLiteral("Rules Device"), QString()},
+                  {QString(), QString()}}));
 
 TEST(IoddReader, ChoosesTheStandardDefinitionsByRevision)
 {

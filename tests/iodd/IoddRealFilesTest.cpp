@@ -219,6 +219,45 @@ TEST(IoddRealFiles, TheCatalogShowsWhatSimpleDecodeGives)
     }
 }
 
+// IODD 1.0.1 files have no DeviceName: each variant goes by its ProductName, the device by its
+// first variant's, in the catalog as in every view of the decoded file.
+TEST(IoddRealFiles, EveryIodd101ShowsItsDeviceAndVariantNames)
+{
+    KT_REQUIRE_SHARED("iodd/iodd");
+    KT_REQUIRE_SHARED("iodd/more");
+    KT_REQUIRE_SHARED("iodd/std");
+    int files = 0;
+    int severalVariants = 0;
+    for (const char* folder : {"iodd/iodd", "iodd/more"}) {
+        IoddCatalog catalog;
+        const IoddCatalog::Listing listing = catalog.Read_Catalog(
+            TestSupport::sharedPath(QString::fromUtf8(folder)), sharedStandardDefinitions());
+        for (const IoddCatalog::Entry& entry : listing.Entries) {
+            if (entry.IoddVersion != u"1.0.1")
+                continue;
+            ++files;
+            const std::string name = entry.FileName.toStdString();
+            EXPECT_FALSE(entry.DeviceName.isEmpty()) << name;
+            const auto iodd = decodeShared(QString::fromUtf8(folder) + u'/' + entry.FileName);
+            const ShownNames names = shownNames(*iodd);
+            EXPECT_EQ(names.device, entry.DeviceName) << name;
+            ASSERT_FALSE(names.variants.isEmpty()) << name;
+            EXPECT_EQ(names.device, names.variants.constFirst()) << name;
+            const auto& variants = iodd->ProfileBody->DeviceIdentity->DeviceVariant_List;
+            for (std::size_t i = 0; i < variants.size(); ++i) {
+                // A name that is its own text id was not found in the texts.
+                EXPECT_FALSE(names.variants[qsizetype(i)].isEmpty()) << name << " variant " << i;
+                EXPECT_NE(names.variants[qsizetype(i)], variants[i]->FName)
+                    << name << " variant " << i;
+            }
+            severalVariants += variants.size() > 1 ? 1 : 0;
+        }
+    }
+    // Siemens, Contrinex, two of ifm and autosen's; three of them with several variants.
+    EXPECT_EQ(files, 5);
+    EXPECT_EQ(severalVariants, 3);
+}
+
 TEST(IoddRealFiles, StandardDefinitionsAreSharedAndOutliveTheFirstDevice)
 {
     const QString file = QStringLiteral("iodd/iodd/Balluff-BCM_R15E-002-DI00-20200327-IODD1.1.xml");

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "iodd/IoddReport.h"
 #include "iodd/TIODD.h"
 #include "support/TestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,6 +40,26 @@ decodeFixture(const QString& name, bool simple = false,
 inline const TDeviceFunction& deviceFunction(const TIODD& iodd)
 {
     return *iodd.ProfileBody->DeviceFunction;
+}
+
+// The names of the device and its variants as the report of `kt40512-cli iodd` shows them (the
+// catalog and the channel grid take the same text ids).
+struct ShownNames {
+    QString device;
+    QStringList variants;
+    QStringList descriptions;
+};
+
+inline ShownNames shownNames(const TIODD& iodd)
+{
+    const QJsonObject identity =
+        IoddReport::toJson(iodd).value(QStringLiteral("identity")).toObject();
+    ShownNames names{identity.value(QStringLiteral("deviceName")).toString(), {}, {}};
+    for (const QJsonValue variant : identity.value(QStringLiteral("variants")).toArray()) {
+        names.variants.append(variant[QStringLiteral("name")].toString());
+        names.descriptions.append(variant[QStringLiteral("description")].toString());
+    }
+    return names;
 }
 
 } // namespace IoddTest

@@ -57,7 +57,10 @@ TEST(ParGenFile, NewConfigurationDefaults)
     EXPECT_EQ(p.value(Key::WiFi_Channel), QStringLiteral("1"));
     EXPECT_EQ(p.value(Key::WiFi_Max_Client), QStringLiteral("0"));
     EXPECT_EQ(p.value(Key::IOLink_SelectDevice), QStringLiteral("GW40512-A1-4A"));
-    EXPECT_EQ(p.value(Key::NTP_Poll_Time), QString());
+    // The compile's own value for an empty poll time: a new configuration passes its check.
+    EXPECT_EQ(p.value(Key::NTP_Poll_Time), QStringLiteral("1000"));
+    EXPECT_EQ(p.value(Key::Ethernet_TCP_Port), QStringLiteral("10001"));
+    EXPECT_EQ(p.value(Key::Ethernet_UDP_Port), QStringLiteral("10001"));
     for (Key flag : {Key::Eth_Conn_DHCP_Cable, Key::MQTT_WillFlag, Key::TLS_Enable,
                      Key::WiFi_EN_DHCP, Key::WiFi_IP_Auto, Key::Ethernet_EN_GAT})
         EXPECT_FALSE(p.isOn(flag));
@@ -90,7 +93,7 @@ TEST(ParGenFile, EveryKeyIsReadAsStored)
     }
     for (const auto& [key, stored] :
          {std::pair{Key::Ethernet_DNS1, u"10"_s}, std::pair{Key::Ethernet_EN_DNS, u"1"_s},
-          std::pair{Key::Ethernet_TCP_Port, u"10001"_s}})
+          std::pair{Key::Ethernet_TCP_Port, u"7"_s}})
         EXPECT_EQ(readOne(key, stored).value(key), ParameterSet().value(key))
             << ParameterKeys::info(key).name;
 }
@@ -166,7 +169,7 @@ TEST(ParGenFile, WrittenFileHasTheFixedLayoutAndReadsBack)
     EXPECT_EQ(k, 99);
     EXPECT_EQ(bytes.count('\n'), 99 + 3) << "one element a line";
     EXPECT_STREQ(root.child_value("Eth_Conn_DHCP_WiFi"), "0");
-    EXPECT_STREQ(root.child_value("Ethernet_TCP_Port"), "v31");
+    EXPECT_STREQ(root.child_value("Ethernet_TCP_Port"), "10001");
 
     ParameterSet expected = written;
     for (int key = 0; key < ParameterKeyCount; ++key) {
@@ -174,8 +177,6 @@ TEST(ParGenFile, WrittenFileHasTheFixedLayoutAndReadsBack)
         if (info.writesDefault())
             expected.setValue(ParameterKey(key), QString::fromLatin1(info.defaultText));
     }
-    expected.setValue(Key::Ethernet_TCP_Port, QString()); // the window supplies the hidden fields
-    expected.setValue(Key::Ethernet_UDP_Port, QString());
     EXPECT_EQ(ParGenFile::read(path), expected);
 }
 

@@ -14,6 +14,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,8 @@ TEST_F(ParGenWindow, NewConfigurationShowsTheDefaultArrangement)
     EXPECT_EQ(window->width(), 460);
     EXPECT_EQ(control<QLineEdit>(u"E_Ethernet_IP1"_s)->text(), u"192"_s);
     EXPECT_EQ(control<QLineEdit>(u"E_MQTT_Server_Port"_s)->text(), u"1883"_s);
+    EXPECT_EQ(control<QLineEdit>(u"E_MQTT_Client_ID"_s)->text(), u"Line4"_s);
+    EXPECT_EQ(control<QLineEdit>(u"E_NTP_Poll_Time"_s)->text(), u"1000"_s);
     EXPECT_EQ(control<QComboBox>(u"CB_WiFi_Channel"_s)->currentText(), u"1"_s);
     EXPECT_EQ(control<QComboBox>(u"CB_WiFi_Max_Client"_s)->currentText(), u"1"_s);
     EXPECT_EQ(control<QComboBox>(u"CB_IOLink_SelectDevice"_s)->currentText(), u"GW40512-A1-4A"_s);
@@ -315,6 +318,7 @@ TEST_F(ParGenWindow, StoredTextsLongerThanTheLimitAreShownWholeAndRefused)
 
 TEST_F(ParGenWindow, CableDhcpGreysTheFieldsButOkStillChecksThem)
 {
+    const QByteArray made = TestSupport::readFile(state.File_ParGen);
     open();
     tick(u"CB_EthConn_En_DHCP_Cable"_s);
     for (const QString& name :
@@ -323,11 +327,10 @@ TEST_F(ParGenWindow, CableDhcpGreysTheFieldsButOkStillChecksThem)
     EXPECT_EQ(control<QLineEdit>(u"E_Ethernet_IP1"_s)->text(), u"192"_s) << "values are kept";
 
     control<QLineEdit>(u"E_Ethernet_IP3"_s)->clear();
-    control<QLineEdit>(u"E_NTP_Poll_Time"_s)->setText(u"60"_s);
     click(u"Btn_OK"_s);
     EXPECT_EQ(MessageBox::shownTexts(), QStringList{state.text(860)});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(QFileInfo::exists(state.File_ParGen));
+    EXPECT_EQ(TestSupport::readFile(state.File_ParGen), made);
 
     tick(u"CB_EthConn_En_DHCP_Cable"_s);
     EXPECT_TRUE(control(u"E_Ethernet_IP3"_s)->isEnabled());
@@ -387,10 +390,12 @@ TEST_F(ParGenWindow, ASmallerVariantSaysAtOnceWhichChannelsFallOutside)
 
 TEST_F(ParGenWindow, OkSavesOnlyAfterTheCheckPasses)
 {
+    const QByteArray made = TestSupport::readFile(state.File_ParGen);
     open();
+    control<QLineEdit>(u"E_NTP_Poll_Time"_s)->clear();
     click(u"Btn_OK"_s);
     EXPECT_EQ(MessageBox::shownTexts(), QStringList{state.text(998)});
-    EXPECT_FALSE(QFileInfo::exists(state.File_ParGen));
+    EXPECT_EQ(TestSupport::readFile(state.File_ParGen), made);
     EXPECT_TRUE(window->isVisible());
 
     MessageBox::clearShown();
@@ -415,6 +420,17 @@ TEST_F(ParGenWindow, OkSavesOnlyAfterTheCheckPasses)
     EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port>10001</Ethernet_TCP_Port>"));
 }
 
+// New wrote what the window shows: OK without an edit passes the check and saves the same values.
+TEST_F(ParGenWindow, NewConfigurationIsSavedWithoutAnEdit)
+{
+    const ParameterSet made = ParGenFile::read(state.File_ParGen);
+    open();
+    click(u"Btn_OK"_s);
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << MessageBox::lastText().toStdString();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(ParGenFile::read(state.File_ParGen), made);
+}
+
 // A refused check leads the user to the field its message names: the panel expanded, the field
 // scrolled into view with the focus, or the switch that enables it when the field is greyed.
 TEST_F(ParGenWindow, RefusedCheckPutsTheFocusOnTheField)
@@ -427,8 +443,8 @@ TEST_F(ParGenWindow, RefusedCheckPutsTheFocusOnTheField)
         QString panel;         // collapsed before OK
         bool scrolledToBottom; // where the user left the group: far from the field
     } cases[] = {
-        {"empty poll time of a new configuration", [] {}, 998, u"E_NTP_Poll_Time"_s, u"CP_NTP"_s,
-         false},
+        {"empty poll time", [this] { control<QLineEdit>(u"E_NTP_Poll_Time"_s)->clear(); }, 998,
+         u"E_NTP_Poll_Time"_s, u"CP_NTP"_s, false},
         {"address byte greyed by DHCP",
          [this] {
              tick(u"CB_EthConn_En_DHCP_Cable"_s);
@@ -641,9 +657,8 @@ TEST_F(ParGenWindow, StoredValuesOutsideTheListsAreSavedAsNoChoice)
     const QByteArray bytes = TestSupport::readFile(state.File_ParGen);
     EXPECT_TRUE(bytes.contains("<MQTT_Will_QoS>-1</MQTT_Will_QoS>"));
     EXPECT_TRUE(bytes.contains("<Eth_Conn_DHCP_WiFi>0</Eth_Conn_DHCP_WiFi>"));
-    EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port></Ethernet_TCP_Port>") ||
-                bytes.contains("<Ethernet_TCP_Port />"))
-        << "the hidden field was never filled in this run";
+    EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port>10001</Ethernet_TCP_Port>"))
+        << "the hidden field is not read back";
 }
 
 // The window reads switches and the variant by the rule every reader of the file uses; a value
@@ -670,17 +685,28 @@ TEST_F(ParGenWindow, SwitchesAndTheVariantReadAsEveryReaderReadsThem)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(ParGenWindow, HiddenPortsKeepTheirContentAcrossOpenings)
+// The hidden port fields are read by no one and written with their default, whatever the file
+// held or whether there was one.
+TEST_F(ParGenWindow, HiddenPortsAreWrittenWithTheirDefault)
 {
-    open(); // no file: the hidden fields take 10001
-    window->hide();
-    TestSupport::writeFile(state.File_ParGen, "<Par_Gen><NTP_Poll_Time>1</NTP_Poll_Time>"
-                                              "<Ethernet_UDP_Port>7</Ethernet_UDP_Port></Par_Gen>");
-    open();
-    click(u"Btn_OK"_s);
-    const QByteArray bytes = TestSupport::readFile(state.File_ParGen);
-    EXPECT_TRUE(bytes.contains("<Ethernet_TCP_Port>10001</Ethernet_TCP_Port>"));
-    EXPECT_TRUE(bytes.contains("<Ethernet_UDP_Port>10001</Ethernet_UDP_Port>"));
+    const QByteArray stored[] = {
+        {}, // a configuration made before New wrote the file
+        "<Par_Gen><NTP_Poll_Time>1</NTP_Poll_Time><Ethernet_TCP_Port></Ethernet_TCP_Port>"
+        "<Ethernet_UDP_Port>7</Ethernet_UDP_Port></Par_Gen>",
+    };
+    for (const QByteArray& bytes : stored) {
+        if (bytes.isEmpty())
+            QFile::remove(state.File_ParGen);
+        else
+            TestSupport::writeFile(state.File_ParGen, bytes);
+        open();
+        click(u"Btn_OK"_s);
+        const QByteArray saved = TestSupport::readFile(state.File_ParGen);
+        EXPECT_TRUE(saved.contains("<Ethernet_TCP_Port>10001</Ethernet_TCP_Port>"))
+            << bytes.constData();
+        EXPECT_TRUE(saved.contains("<Ethernet_UDP_Port>10001</Ethernet_UDP_Port>"))
+            << bytes.constData();
+    }
 }
 
 TEST_F(ParGenWindow, FileThatIsNotWellFormedIsReportedAndTheWindowStaysClosed)

@@ -26,7 +26,7 @@ TEST(ParameterCheck, FieldsInOrderStopAtTheFirstFailure)
 {
     const CheckCase cases[] = {
         {"defaults with a poll time", {}, 0},
-        {"defaults of a new configuration", {{Key::NTP_Poll_Time, u""_s}}, 998},
+        {"poll time empty", {{Key::NTP_Poll_Time, u""_s}}, 998},
         {"poll time limits", {{Key::NTP_Poll_Time, u"10000000"_s}}, 0},
         {"poll time zero", {{Key::NTP_Poll_Time, u"0"_s}}, 0},
         {"poll time above", {{Key::NTP_Poll_Time, u"10000001"_s}}, 998},

@@ -1,4 +1,6 @@
 #include "shell/Configurations.h"
+#include "parameters/NewParameters.h"
+#include "parameters/ParGenFile.h"
 #include "state/AppState.h"
 #include "support/TestSupport.h"
 
@@ -124,7 +126,8 @@ TEST_F(Configurations_, NamesWindowsCannotHoldAreRefusedWithTheirReason)
         EXPECT_TRUE(Configurations::createConfiguration(state, name).passed) << name.toStdString();
 }
 
-TEST_F(Configurations_, CreatedConfigurationIsOpenWithItsBinFolder)
+// A new configuration holds the parameters the window shows, which pass the check.
+TEST_F(Configurations_, CreatedConfigurationIsOpenWithItsBinFolderAndParameters)
 {
     for (const QString& name : {QStringLiteral("Line 4"), QStringLiteral(" Leading blank"),
                                 QStringLiteral("Linie \u00FC\u00DF")}) {
@@ -139,7 +142,9 @@ TEST_F(Configurations_, CreatedConfigurationIsOpenWithItsBinFolder)
         EXPECT_EQ(state.File_ParGen, folder + QStringLiteral("/ParGen.xml"));
         EXPECT_EQ(state.File_IOLink_SetAccess, folder + QStringLiteral("/IOLink_SetAccess.xml"));
         EXPECT_EQ(state.File_MQTT_Set_Topic, folder + QStringLiteral("/MQTT_Set_Topic.xml"));
-        EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("bin")});
+        EXPECT_EQ(entriesOf(folder),
+                  (QStringList{QStringLiteral("ParGen.xml"), QStringLiteral("bin")}));
+        EXPECT_EQ(ParGenFile::read(state.File_ParGen), NewParameters::of(name, 0));
     }
 }
 

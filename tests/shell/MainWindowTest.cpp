@@ -1,4 +1,5 @@
 #include "common/ProductIdentity.h"
+#include "compiler/BankDump.h"
 #include "configuration/UpdateGate.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/PortLayout.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -145,7 +147,7 @@ protected:
     }
 
     // The configuration "Line 4", remembered so that it is open at start, with parameters that
-    // pass their check or the defaults, which do not.
+    // pass their check or without ParGen.xml, which the check refuses.
     void openConfiguration(bool passingParameters)
     {
         const QString folder = dir.filePath(QStringLiteral("PROJECTS/Line 4"));
@@ -441,6 +443,55 @@ TEST_F(MainWindow, NewConfigurationThroughStepOne)
     EXPECT_STREQ(savedSettings(document).child("lastproj").child_value("projectname"), "Line 4");
 }
 
+// A new configuration is whole: step 2's OK without an edit passes the check, and step 5
+// compiles banks that hold what the parameter window showed.
+TEST_F(MainWindow, NewConfigurationPassesItsCheckAndCompilesWithoutAnEdit)
+{
+    start();
+    whenModalOpens<TFNew_Project>([](TFNew_Project* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
+        QTest::keyClicks(field, QStringLiteral("Line 4"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    click("Btn_New");
+
+    QMap<QString, QString> shown;
+    whenModalOpens<TFParGen>([&shown](TFParGen* parameters) {
+        for (const char* name :
+             {"E_Ethernet_IP1", "E_Ethernet_IP2", "E_Ethernet_IP3", "E_Ethernet_IP4",
+              "E_MQTT_Server_Port", "E_MQTT_Client_ID", "E_NTP_Poll_Time"})
+            shown[QString::fromLatin1(name)] =
+                parameters->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        QTest::mouseClick(parameters->findChild<QPushButton*>(QStringLiteral("Btn_OK")),
+                          Qt::LeftButton);
+    });
+    click("Btn_Prm_Gen");
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << MessageBox::lastText().toStdString();
+    EXPECT_EQ(shown.value(QStringLiteral("E_NTP_Poll_Time")), QStringLiteral("1000"));
+    EXPECT_EQ(shown.value(QStringLiteral("E_MQTT_Client_ID")), QStringLiteral("Line4"));
+
+    EXPECT_TRUE(clickUpdateDevice());
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << MessageBox::lastText().toStdString();
+    const QString bin = dir.filePath(QStringLiteral("PROJECTS/Line 4/bin/"));
+    const BankDump bank1 =
+        BankDump::decode(1, TestSupport::readFile(bin + QStringLiteral("bank1.bin")));
+    const BankDump bank3 =
+        BankDump::decode(3, TestSupport::readFile(bin + QStringLiteral("bank3.bin")));
+    EXPECT_TRUE(bank1.verified()) << bank1.problems().join(u'\n').toStdString();
+    EXPECT_EQ(bank1.json().value(QLatin1String("ip_address")).toString(),
+              QStringList({shown.value(QStringLiteral("E_Ethernet_IP1")),
+                           shown.value(QStringLiteral("E_Ethernet_IP2")),
+                           shown.value(QStringLiteral("E_Ethernet_IP3")),
+                           shown.value(QStringLiteral("E_Ethernet_IP4"))})
+                  .join(u'.'));
+    EXPECT_EQ(QString::number(bank3.broker().Server_Port),
+              shown.value(QStringLiteral("E_MQTT_Server_Port")));
+    EXPECT_EQ(QString::fromUtf8(bank3.broker().Connect_Data.ClientID.CString),
+              shown.value(QStringLiteral("E_MQTT_Client_ID")));
+    EXPECT_EQ(QString::number(bank3.broker().NTP_Server_Poll),
+              shown.value(QStringLiteral("E_NTP_Poll_Time")));
+}
+
 TEST_F(MainWindow, CancelledNewConfigurationChangesNothing)
 {
     start();
@@ -592,7 +643,7 @@ TEST_F(MainWindow, UpdateDeviceStopsAtTheFirstRefusal)
         bool deleted;
         QString message;
     } cases[] = {
-        {"parameters refused", false, false, {}},
+        {"without ParGen.xml", false, false, {}},
         {"folder deleted", true, true,
          QStringLiteral("The configuration folder \"%1\" no longer exists.")
              .arg(QDir::toNativeSeparators(folder))},
@@ -609,6 +660,7 @@ TEST_F(MainWindow, UpdateDeviceStopsAtTheFirstRefusal)
                 UpdateGate::refusal(folder, dir.path(), state.Texts);
             ASSERT_TRUE(refusal) << c.name;
             expected = refusal->text;
+            EXPECT_EQ(expected, state.text(3707)) << c.name;
         }
         EXPECT_FALSE(clickUpdateDevice()) << c.name;
         EXPECT_EQ(MessageBox::shownTexts(), QStringList{expected}) << c.name;
