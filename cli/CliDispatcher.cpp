@@ -10,14 +10,20 @@ bool asksForHelp(const QString& argument)
     return argument == u"--help" || argument == u"-h" || argument == u"/?";
 }
 
-// Windows hands a program "C:\conf\"" as C:\conf" (the backslash escapes the closing quote). Such
-// an argument is read as the folder it names, unless a file of that very name exists.
+// Windows hands a program "C:\conf\"" as C:\conf" (the backslash escapes the closing quote).
+// Windows allows no quote in a name, so there the quote is always stray (a folder that `new` is
+// to make does not exist yet); elsewhere only when the argument names nothing and the folder
+// without it exists.
 QString withoutStrayQuote(const QString& argument)
 {
-    if (!argument.endsWith(u'"') || QFileInfo::exists(argument))
+    if (!argument.endsWith(u'"'))
         return argument;
+#ifdef Q_OS_WIN
+    return argument.chopped(1);
+#else
     const QString folder = argument.chopped(1);
-    return QFileInfo(folder).isDir() ? folder : argument;
+    return !QFileInfo::exists(argument) && QFileInfo(folder).isDir() ? folder : argument;
+#endif
 }
 } // namespace
 
