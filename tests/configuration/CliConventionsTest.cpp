@@ -5,7 +5,10 @@
 
 #include "iolink/CliTestSupport.h"
 
-#include <QRegularExpression>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using IoLinkTest::CliRun;
@@ -85,6 +88,20 @@ TEST(CliConventions, AStrayQuoteAfterAFolderIsReadAsTheFolder)
             EXPECT_EQ(run.err, expected.err) << c.name;
         }
     }
+}
+
+// On Windows no name holds a quote: the folder that `new` makes does not exist yet, and its
+// stray quote goes all the same.
+TEST(CliConventions, NewMakesTheFolderWithoutTheStrayQuote)
+{
+#ifndef Q_OS_WIN
+    GTEST_SKIP() << "a quote is a character of a name here";
+#else
+    const Configurations folders;
+    const CliRun run = runCli({u"new"_s, folders.app() + u"\\Fresh\""_s}, folders.app());
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_TRUE(QFileInfo(folders.app() + u"/Fresh/ParGen.xml"_s).isFile());
+#endif
 }
 
 TEST(CliConventions, ANameThatEndsInAQuoteIsTakenAsItIs)
