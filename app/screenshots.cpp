@@ -13,10 +13,10 @@
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/TFParGen.h"
-#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "shell/TFSoftOptions.h"
+#include "state/AppState.h"
 #include "update/TFBoot.h"
 #include "update/Updater.h"
 #include "widgets/BusyBox.h"
@@ -34,6 +34,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -326,15 +327,47 @@ bool saveLanguageTable(TFFabricoreFirmWare& mainWindow, AppState& state, const Q
     }
     return ok;
 }
+// Qt's offscreen screen has 800 x 600 device pixels, to which the windows would be fitted: a
+// screen of 2560 x 1600 logical pixels at the display scale shows them at their own sizes.
+void useLargeOffscreenScreen(const QTemporaryDir& folder)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    const double scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
+                             ? 1.0
+                             : qgetenv("QT_SCALE_FACTOR").toDouble();
+    QFile config(folder.filePath(QStringLiteral("screen.json")));
+    if (!config.open(QIODevice::WriteOnly))
+        return;
+    config.write(QStringLiteral(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": %1,)"
+                                R"( "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,)"
+                                R"( "dpr": 1}]})")
+                     .arg(qRound(2560 * scale))
+                     .arg(qRound(1600 * scale))
+                     .toUtf8());
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --scale=F: the windows at that display scale, as they fit the screen there; set here, as
+    // Wine passes no QT_* variable on.
+    for (int k = 1; k < argc; ++k) {
+        if (const QByteArray argument(argv[k]); argument.startsWith("--scale="))
+            qputenv("QT_SCALE_FACTOR", argument.mid(8));
+    }
+    const QTemporaryDir screenFolder;
+    useLargeOffscreenScreen(screenFolder);
     const RuntimeFolder runtimeFolder; // outlives the application
     QApplication application(argc, argv);
     useCNumericLocale();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTextStream(stdout) << "screen " << screen.width() << " x " << screen.height() << " at "
+                        << QGuiApplication::primaryScreen()->devicePixelRatio() << Qt::endl;
     const QStringList arguments = QApplication::arguments();
     const QString output = arguments.size() > 1 ? arguments[1] : QStringLiteral("screenshots");
     // Only the windows in the translations, for a second run at another display scale.

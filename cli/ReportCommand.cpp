@@ -5,6 +5,7 @@
 #include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "report/ReportFiles.h"
+#include "report/ReportPdf.h"
 #include "shell/LanguageList.h"
 #include "texts/TextTable.h"
 
@@ -19,6 +20,7 @@ constexpr int NoSuchLanguage = 3783;      // the name given, the languages there
 constexpr int NoLanguages = 3784;         // in place of the languages when there are none
 constexpr int InsideConfiguration = 3785; // the file given
 constexpr int OneFileForBoth = 3786;      // the file given
+constexpr int NoFont = 3708;
 constexpr int NoForm = 3788;
 
 struct Options {
@@ -120,6 +122,11 @@ int ReportCommand::run(const QStringList& arguments, Context& context) const
                                           ShownText::path(options->htmlFile))
                     << '\n';
         return BadUsageOrInput;
+    }
+    // A PDF whose every glyph is an empty box is no report: refused before anything is written.
+    if (!options->pdfFile.isEmpty() && !ReportPdf::drawsText()) {
+        context.err << "kt40512-cli report: " << texts.text(NoFont) << '\n';
+        return Refused;
     }
     try {
         const ReportDocument report = ReportFiles::commissioning(

@@ -6,6 +6,7 @@
 #include "CompileCommand.h"
 #include "ConditionCommand.h"
 #include "DiffCommand.h"
+#include "DrawingPlatform.h"
 #include "DumpBankCommand.h"
 #include "InsertCommand.h"
 #include "IoddCommand.h"
@@ -39,8 +40,7 @@ int main(int argc, char** argv)
         given.append(QString::fromLocal8Bit(argv[i]));
     if (MapCommand::drawsPicture(given) || ReportCommand::drawsPicture(given)) {
         runtimeFolder.emplace();
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        DrawingPlatform::choose();
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);

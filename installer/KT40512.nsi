@@ -3,7 +3,6 @@
 ; Built by scripts/package-windows, which defines:
 ;   IDENTITY  the identity.nsh that CMake wrote (name, publisher, version, icon)
 ;   FILES     the generated list of the portable folder's program and language files
-;   SIZE_KB   the program files' size, for the list of installed apps
 ;   OUTFILE   the setup program to write
 ; Command line: /S silent, /D=<folder> the folder, /DESKTOP a desktop shortcut when silent;
 ; the uninstaller takes /DELETEWORK to delete the user's work as well.
@@ -50,6 +49,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 !define MUI_WELCOMEPAGE_TEXT "This installs ${PRODUCT_NAME} ${VERSION}, the configuration tool of the GW40512 IO-Link / MQTT converter, for you alone: no administrator is needed.$\r$\n$\r$\nInstalling over an earlier version replaces the program only. Your configurations, IODD catalog, settings, updater and language files stay as they are.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_DIRECTORYPAGE_TEXT_TOP "The configurator keeps its settings, configurations and IODD catalog in the folder it is installed in, so choose a folder you can write to. The folder proposed is yours alone."
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowFolder
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE CheckFolder
 !define MUI_DIRECTORYPAGE_VERIFYONLEAVE
 !insertmacro MUI_PAGE_DIRECTORY
@@ -215,6 +215,54 @@ FunctionEnd
 !insertmacro DEFINE_DELETE_PROGRAM_FILES ""
 !insertmacro DEFINE_DELETE_PROGRAM_FILES "un."
 
+; The space the folder's parts take, in KB, as they are on the disk now: $R5 the program's own
+; files (what removing the program frees: all but the user's work), $R6 the user's work (what
+; the uninstaller's second box frees as well). The work is what that box deletes.
+!macro DEFINE_FOLDER_SIZES PREFIX
+Function ${PREFIX}FolderSizes
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  ${GetSize} "$INSTDIR" "/S=0K" $R5 $1 $2
+  StrCpy $R6 0
+  ${ForEach} $3 0 6 + 1
+    ${Select} $3
+      ${Case} 0
+        StrCpy $0 "PROJECTS"
+      ${Case} 1
+        StrCpy $0 "IODD_Catalog"
+      ${Case} 2
+        StrCpy $0 "IOLink_StaDef"
+      ${Case} 3
+        StrCpy $0 "MASTER"
+      ${Case} 4
+        StrCpy $0 "LANGUAGE"
+      ${Case} 5
+        StrCpy $0 "Fabricor.xml"
+      ${Case} 6
+        StrCpy $0 "Ethernet_Update.exe"
+    ${EndSelect}
+    StrCpy $1 ""
+    ${If} ${FileExists} "$INSTDIR\$0\*.*"
+      ${GetSize} "$INSTDIR\$0" "/S=0K" $1 $2 $2
+    ${ElseIf} ${FileExists} "$INSTDIR\$0"
+      ${GetSize} "$INSTDIR" "/M=$0 /S=0K /G=0" $1 $2 $2
+    ${EndIf}
+    ${If} $1 != ""
+      IntOp $R6 $R6 + $1
+    ${EndIf}
+  ${Next}
+  IntOp $R5 $R5 - $R6
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro DEFINE_FOLDER_SIZES ""
+!insertmacro DEFINE_FOLDER_SIZES "un."
+
 ; ---------------------------------------------------------------------------------------------
 ; Installer
 
@@ -259,6 +307,24 @@ Function CheckFolder
   Pop $1
   Pop $0
   Call WaitUntilClosed
+FunctionEnd
+
+; The folder page shows a folder the installer found in the registry (an upgrade's) with a
+; backslash added at its end: it shows the folder as it is named. A drive's root keeps its own.
+Function ShowFolder
+  Push $0
+  Push $1
+  StrCpy $0 $INSTDIR 1 -1
+  StrLen $1 $INSTDIR
+  ${If} $0 == "\"
+  ${AndIf} $1 > 3
+    StrCpy $INSTDIR $INSTDIR -1
+  ${EndIf}
+  FindWindow $0 "#32770" "" $HWNDPARENT
+  GetDlgItem $0 $0 1019
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$INSTDIR"
+  Pop $1
+  Pop $0
 FunctionEnd
 
 ; A shipped language file or flag: installed unless the user changed the installed one, which is
@@ -322,7 +388,9 @@ Section "-Program" SecProgram
   WriteRegStr HKCU "${APP_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${APP_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${APP_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKCU "${APP_KEY}" "EstimatedSize" ${SIZE_KB}
+  ; The list of installed apps shows what removing the program frees, measured once installed.
+  Call FolderSizes
+  WriteRegDWORD HKCU "${APP_KEY}" "EstimatedSize" $R5
   WriteRegDWORD HKCU "${APP_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${APP_KEY}" "NoRepair" 1
 SectionEnd
@@ -439,6 +507,7 @@ Section /o "un.DELETE my work too (see above)" SecDeleteWork
   RMDir /r "$INSTDIR\MASTER"
   RMDir /r "$INSTDIR\LANGUAGE"
   Delete "$INSTDIR\Fabricor.xml"
+  Delete "$INSTDIR\Places.xml"
   Delete "$INSTDIR\Ethernet_Update.exe"
 SectionEnd
 
@@ -448,6 +517,10 @@ Section "-un.Folder"
 SectionEnd
 
 Function un.onInit
+  ; The components page shows the space each choice frees, measured now.
+  Call un.FolderSizes
+  SectionSetSize ${SecRemoveProgram} $R5
+  SectionSetSize ${SecDeleteWork} $R6
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/DELETEWORK" $1

@@ -123,13 +123,37 @@ CatalogIntake::CatalogIntake(QString catalogFolder, QString standardDefinitionsF
     , m_ask(std::move(ask))
 {}
 
-CatalogReport CatalogIntake::add(const QString& path)
+void CatalogIntake::startIntake()
 {
     m_cancelled = false;
     for (const QString& folder : {m_folder, m_standardDefinitionsFolder})
         SafeFile::removeInterruptedSaves(folder, IoddCatalog::isCatalogFile);
+}
+
+CatalogReport CatalogIntake::addOne(const QString& path)
+{
     return path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) ? addPackage(path)
                                                                       : addFile(path);
+}
+
+CatalogReport CatalogIntake::add(const QString& path)
+{
+    startIntake();
+    return addOne(path);
+}
+
+CatalogReport CatalogIntake::add(const QStringList& paths)
+{
+    startIntake();
+    CatalogReport all;
+    for (const QString& path : paths) {
+        const CatalogReport report = addOne(path);
+        if (report.Refused.isEmpty())
+            all.Items.append(report.Items);
+        else
+            all.Items.append({QFileInfo(path).fileName(), Outcome::Refused, report.Refused});
+    }
+    return all;
 }
 
 bool CatalogIntake::isLanguageFileOf(const QString& name, const QStringList& definitions) const

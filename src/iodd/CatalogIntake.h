@@ -38,6 +38,10 @@ public:
 
     // ".zip" (letter case ignored) is read as a package, anything else as a single file.
     CatalogReport add(const QString& path);
+    // Several files or packages, one after the other, in one report: a file refused whole is one
+    // refused item named by its file name, and Cancel keeps everything that would come after,
+    // in the later files too.
+    CatalogReport add(const QStringList& paths);
 
 private:
     struct Document {
@@ -56,6 +60,8 @@ private:
         QString MissingReason;               // entry 1340 or 1341: where a picture was looked for
     };
 
+    void startIntake();
+    CatalogReport addOne(const QString& path);
     CatalogReport addPackage(const QString& path);
     CatalogReport addFile(const QString& path);
     // Sorts a document of the source into the offer; false when it is neither an IODD nor

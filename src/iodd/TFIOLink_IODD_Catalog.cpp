@@ -16,11 +16,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -257,17 +259,20 @@ void TFIOLink_IODD_Catalog::showNotice()
 
 void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
 {
-    const QString picked =
-        FileDialog::getOpenFileName(this, m_state.text(1304), {}, m_state.text(1363));
+    const QStringList picked =
+        FileDialog::getOpenFileNames(this, m_state.text(1304), addFolder(), m_state.text(1363));
     QStringList taken;
     if (!picked.isEmpty()) {
+        m_state.Places.setFolder(AddFolderPurpose, QFileInfo(picked.first()).absolutePath());
         // A package may hold several device descriptions: the question names the one it is about.
         CatalogIntake intake(m_state.IODD_Catalog_Folder, m_state.IOLink_StaDef_Folder,
                              m_state.Texts, [this](const QString& documentName) {
                                  return toIntakeAnswer(MessageBox::askYesNoCancel(
                                      this, documentName + u'\n' + m_state.text(1311)));
                              });
-        const CatalogReport report = intake.add(picked);
+        // One file keeps its own words for a refusal of the whole file.
+        const CatalogReport report =
+            picked.size() == 1 ? intake.add(picked.first()) : intake.add(picked);
         const QString summary = summaryText(report, m_state.Texts);
         const QString details = summaryDetails(report, m_state.Texts);
         if (report.complete())
@@ -282,6 +287,21 @@ void TFIOLink_IODD_Catalog::Btn_Add_IODDClick()
     }
     // Listed again in every case, also after a cancelled dialog: the folder may have changed.
     refill(taken);
+}
+
+QString TFIOLink_IODD_Catalog::addFolder() const
+{
+    const QString used = m_state.Places.folder(AddFolderPurpose);
+    if (!used.isEmpty() && QFileInfo(used).isDir())
+        return used;
+    // At first where device descriptions are found: downloaded, or kept among the documents.
+    for (const auto location :
+         {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
 }
 
 void TFIOLink_IODD_Catalog::Remove_IODDClick()

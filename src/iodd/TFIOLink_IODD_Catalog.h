@@ -40,7 +40,12 @@ private:
     // Shows the entries the filter lets through, without reading the folder, and chooses the row
     // of fileToChoose, or the first row. A filter that hides fileToChoose is emptied.
     void showRows(const QString& fileToChoose);
+    // Takes the picked files, several at once, into the catalog and sums up what happened.
     void Btn_Add_IODDClick();
+    // Where Add IODD opens: the folder of its last files, at first the user's downloads or
+    // documents.
+    QString addFolder() const;
+    static inline const QString AddFolderPurpose = QStringLiteral("Add IODD");
     // The last listing's problems in the current language.
     void showNotice();
     // Takes the selected row's file out of the catalog after asking, with the pictures no other

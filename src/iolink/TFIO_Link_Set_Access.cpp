@@ -178,7 +178,7 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
     setButtonKey(Btn_InsIODD, Qt::CTRL | Qt::Key_I);
     setButtonKey(Btn_DelIODD, Qt::CTRL | Qt::Key_Delete);
 
-    setClientSize(ClientWidth, ClientHeight, Sizing::Fixed);
+    setClientSize(ClientWidth, ClientHeight, Sizing::Resizable);
     Set_Lang();
 }
 

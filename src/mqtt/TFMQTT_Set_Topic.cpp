@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -280,6 +281,10 @@ void TFMQTT_Set_Topic::showEvent(QShowEvent* event)
     // The grids scroll to their current cell while still narrow, past the row numbers.
     for (TextGrid* grid : {ACG_Pub, ACG_Sub})
         grid->horizontalScrollBar()->setValue(0);
+    // The keyboard starts in the publish grid's first cell, not on the tab bar, which shows no
+    // mark of its focus.
+    if (!event->spontaneous())
+        ACG_Pub->setFocus(Qt::OtherFocusReason);
 }
 
 int TFMQTT_Set_Topic::exec()

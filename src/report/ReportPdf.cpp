@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTextLayout>
 #include <QTextOption>
@@ -59,6 +60,12 @@ constexpr QRgb WarningBarColour = 0xffc00000;
 constexpr QRgb WarningTint = 0xfffbeaea;
 constexpr QRgb HeaderShade = 0xffe8e8e8;
 constexpr QRgb GridColour = 0xff999999;
+
+QString sansFamily()
+{
+    const QString preferred = QStringLiteral("DejaVu Sans");
+    return QFontDatabase::hasFamily(preferred) ? preferred : QGuiApplication::font().family();
+}
 
 enum Face {
     Body,
@@ -177,12 +184,6 @@ public:
 private:
     // A column as wide as its text, less its padding, may come out a rounding error narrower.
     static bool fits(qreal advance, qreal width) { return advance <= width + 0.01; }
-
-    static QString sansFamily()
-    {
-        const QString preferred = QStringLiteral("DejaVu Sans");
-        return QFontDatabase::hasFamily(preferred) ? preferred : QGuiApplication::font().family();
-    }
 
     struct Entry {
         QFont font;
@@ -732,6 +733,13 @@ private:
 };
 
 } // namespace
+
+bool drawsText()
+{
+    // Where the platform finds no font, Qt draws every glyph as an empty box from a stand-in
+    // that has no outline tables, and the PDF would carry no font at all.
+    return !QRawFont::fromFont(QFont(sansFamily())).fontTable("head").isEmpty();
+}
 
 QByteArray document(const ReportDocument& original)
 {

@@ -12,6 +12,10 @@
 // left and its number at the right.
 namespace ReportPdf {
 
+// Whether the report's text can be drawn: false where the system offers no font with outlines
+// (a PDF would show an empty box for every glyph).
+bool drawsText();
+
 QByteArray document(const ReportDocument& report);
 
 } // namespace ReportPdf

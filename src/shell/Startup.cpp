@@ -1,9 +1,9 @@
 #include "shell/Startup.h"
 
 #include "common/FileNames.h"
-#include "state/AppState.h"
 #include "shell/Configurations.h"
 #include "shell/Settings.h"
+#include "state/AppState.h"
 
 #include <QFileInfo>
 
@@ -14,6 +14,7 @@ void startApplication(AppState& state, const QString& exeFolder)
     state.Conf_Name.clear();
     state.Update_Read_Back = true;
     Settings::Load_Setting(state);
+    state.Places.load(state.placesFile());
     state.Texts.Load_Language(state.Language_Folder, state.Language_Name);
 
     // The remembered name comes from a file: it may only name a folder inside PROJECTS.

@@ -5,6 +5,7 @@
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QIcon>
 #include <QShowEvent>
@@ -63,5 +64,5 @@ void TFAbout::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        WindowLook::centreOnScreen(this);
+        WindowPlacement::open(this);
 }

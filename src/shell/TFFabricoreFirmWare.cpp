@@ -33,6 +33,7 @@
 #include "widgets/UrlOpener.h"
 #include "widgets/WaitCursor.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -176,11 +177,17 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     setFixedSize(ClientWidth, Btn_CreateBin->y() + 152);
 
     startApplication(m_state, exeFolder);
+    WindowPlacement::setMemory(&m_state.Places);
     setWindowTitle(ProductIdentity::SW_Title);
     WindowLook::setText(L_SW_Code, ProductIdentity::SW_Code);
     WindowLook::setText(L_SW_Desc, ProductIdentity::SW_Desc);
     Set_Lang();
     Update_Timer_State();
+}
+
+TFFabricoreFirmWare::~TFFabricoreFirmWare()
+{
+    WindowPlacement::setMemory(nullptr);
 }
 
 PictureButton* TFFabricoreFirmWare::addStepButton(const char* name, const QString& icon, int left,
@@ -386,6 +393,7 @@ void TFFabricoreFirmWare::Save_Setting()
 {
     try {
         Settings::Save_Setting(m_state);
+        m_state.Places.save(m_state.placesFile());
     } catch (const KtError& error) {
         MessageBox::error(this, error.text());
     }
@@ -395,7 +403,7 @@ void TFFabricoreFirmWare::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        WindowLook::centreOnScreen(this);
+        WindowPlacement::open(this);
 }
 
 void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)

@@ -32,11 +32,13 @@ public:
     static constexpr int ClientHeight = 440;
 
     TFFabricoreFirmWare(AppState& state, const QString& exeFolder);
+    ~TFFabricoreFirmWare() override;
 
     void Set_Lang();
     // Re-applies the texts of every window after the text table was reloaded.
     void Change_Language();
-    // Writes the settings file; a failure is shown and the settings in memory stay as they are.
+    // Writes the settings file and the windows' places; a failure is shown and the settings in
+    // memory stay as they are.
     void Save_Setting();
     // Runs the periodic update check exactly while the stored flags allow internet use and
     // update checks; called at start-up and whenever the options change the flags.

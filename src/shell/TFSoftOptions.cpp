@@ -12,10 +12,13 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int flagSize = 48;
@@ -97,6 +100,10 @@ QWidget* TFSoftOptions::makeLanguagePage()
             control->setCursor(Qt::PointingHandCursor);
             control->installEventFilter(this);
         }
+        // The keyboard's way to the languages: the name takes the focus, with a dotted frame.
+        name->setFocusPolicy(Qt::StrongFocus);
+        name->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
+                                           "QLabel:focus { border: 1px dotted gray; }"));
         m_slots[k] = {picture, name};
     }
     return page;
@@ -223,6 +230,13 @@ void TFSoftOptions::Btn_NextClick(int step)
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        for (int k = 0; k < int(m_slots.size()); ++k) {
+            if (watched == m_slots[size_t(k)].name &&
+                slotKey(k, static_cast<QKeyEvent*>(event)->key()))
+                return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int k = 0; k < int(m_slots.size()); ++k) {
             const Slot& slot = m_slots[size_t(k)];
@@ -233,6 +247,44 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return WindowFrame::eventFilter(watched, event);
+}
+
+bool TFSoftOptions::slotKey(int slot, int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        LangClick(slot);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusSlot(slot - 1);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusSlot(slot + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFSoftOptions::focusSlot(int slot)
+{
+    // Past either end of the page, on to the neighbouring page where there is one.
+    const int pages = LanguageList::pageCount(SL_Languages.size());
+    if (slot < 0 && Show_Page > 1) {
+        Btn_NextClick(-1);
+        slot = int(m_slots.size()) - 1;
+    } else if (slot >= int(m_slots.size()) && Show_Page < pages) {
+        Btn_NextClick(+1);
+        slot = 0;
+    }
+    slot = std::clamp(slot, 0, int(m_slots.size()) - 1);
+    while (slot > 0 && !m_slots[size_t(slot)].name->isVisibleTo(this))
+        --slot;
+    m_slots[size_t(slot)].name->setFocus(Qt::OtherFocusReason);
 }
 
 void TFSoftOptions::LangClick(int slot)

@@ -54,6 +54,9 @@ private:
     void showSelectedLanguage();
     void Btn_NextClick(int step);
     void LangClick(int slot);
+    // A key on a language's name: Space and Enter choose it, the arrows go to the neighbours.
+    bool slotKey(int slot, int key);
+    void focusSlot(int slot);
     void Update_CheckBox();
     void Btn_Check_UpdateClick();
     void showVersionAnswer(const std::optional<QString>& newerVersion);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/WindowPlaces.h"
 #include "texts/TextTable.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ struct AppState final {
     int Update_Option_Index = 0;
     bool Update_Read_Back = true;
 
+    // Where the windows stood and the folders the file dialogs opened last (placesFile()).
+    WindowPlaces Places;
+
     TextTable Texts;
     // Cell texts of the grid row last copied in a table editor.
     QStringList Row_Clipboard;
@@ -51,6 +55,7 @@ struct AppState final {
     void createFolders() const;
 
     QString settingsFile() const { return Exe_Folder + QStringLiteral("/Fabricor.xml"); }
+    QString placesFile() const { return Exe_Folder + u'/' + WindowPlaces::FileName; }
     bool isConfigurationOpen() const { return !Conf_Folder.isEmpty(); }
 
     // Opens the configuration `name` (a folder directly inside Projects_Folder); an empty name

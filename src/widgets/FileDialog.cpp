@@ -6,18 +6,21 @@
 #include <optional>
 
 namespace {
-std::optional<QString> nextFileName;
+std::optional<QStringList> nextFileNames;
+QString openedFolder;
 
-// The prepared name, or nothing on the offscreen platform; none: ask the user.
-std::optional<QString> preparedAnswer()
+// The prepared names, or none on the offscreen platform; nullopt: ask the user.
+std::optional<QStringList> preparedAnswer(const QString& folder)
 {
-    if (nextFileName) {
-        const QString fileName = *nextFileName;
-        nextFileName.reset();
-        return fileName;
+    openedFolder = folder;
+    if (nextFileNames) {
+        QStringList fileNames = *nextFileNames;
+        nextFileNames.reset();
+        fileNames.removeAll(QString());
+        return fileNames;
     }
     if (QGuiApplication::platformName() == u"offscreen")
-        return QString();
+        return QStringList();
     return std::nullopt;
 }
 } // namespace
@@ -25,20 +28,38 @@ std::optional<QString> preparedAnswer()
 QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter)
 {
-    if (const std::optional<QString> prepared = preparedAnswer())
-        return *prepared;
+    if (const std::optional<QStringList> prepared = preparedAnswer(folder))
+        return prepared->value(0);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QStringList FileDialog::getOpenFileNames(QWidget* parent, const QString& caption,
+                                         const QString& folder, const QString& filter)
+{
+    if (const std::optional<QStringList> prepared = preparedAnswer(folder))
+        return *prepared;
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
 }
 
 QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption,
                                          const QString& folder)
 {
-    if (const std::optional<QString> prepared = preparedAnswer())
-        return *prepared;
+    if (const std::optional<QStringList> prepared = preparedAnswer(folder))
+        return prepared->value(0);
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
 void FileDialog::setNextFileName(const QString& fileName)
 {
-    nextFileName = fileName;
+    nextFileNames = QStringList{fileName};
+}
+
+void FileDialog::setNextFileNames(const QStringList& fileNames)
+{
+    nextFileNames = fileNames;
+}
+
+QString FileDialog::lastFolder()
+{
+    return openedFolder;
 }

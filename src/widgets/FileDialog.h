@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -10,9 +11,15 @@ class FileDialog final {
 public:
     static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter);
+    // Several files at once; empty when cancelled.
+    static QStringList getOpenFileNames(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter);
     static QString getExistingDirectory(QWidget* parent, const QString& caption,
                                         const QString& folder);
 
     // For tests: what the next dialog of either kind returns.
     static void setNextFileName(const QString& fileName);
+    static void setNextFileNames(const QStringList& fileNames);
+    // The folder the last dialog of any kind was opened in.
+    static QString lastFolder();
 };

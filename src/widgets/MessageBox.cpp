@@ -2,8 +2,9 @@
 
 #include "common/ShownText.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <deque>
 
@@ -11,6 +12,34 @@ namespace {
 std::deque<MessageBox::Answer> answers;
 QStringList shown;
 QString shownDetails; // of the last box
+bool shownOffscreen = false;
+
+// The keyboard goes back where it was when the box opened: the field (which the window may then
+// move to the field the box was about), or, where that field is gone, the window that opened the
+// box. Activated again, or a platform may leave the keyboard nowhere until a click.
+// The window's field that the keyboard was in last, or its first field where that one is gone.
+QWidget* fieldOf(QWidget* window)
+{
+    if (QWidget* last = window->focusWidget(); last && last->isVisible())
+        return last;
+    for (QWidget* next = window->nextInFocusChain(); next != window;
+         next = next->nextInFocusChain()) {
+        if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    }
+    return window;
+}
+
+void giveFocusBack(const QPointer<QWidget>& field, const QPointer<QWidget>& opener)
+{
+    QWidget* target = field && field->isVisible() ? field.data() : nullptr;
+    if (!target && opener)
+        target = fieldOf(opener);
+    if (!target || !target->isVisible())
+        return;
+    target->activateWindow();
+    target->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 QMessageBox::StandardButton toButton(MessageBox::Answer answer)
 {
@@ -38,13 +67,17 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
         answers.pop_front();
         return toButton(answer);
     }
-    if (QGuiApplication::platformName() == u"offscreen")
+    if (QGuiApplication::platformName() == u"offscreen" && !shownOffscreen)
         return unanswered;
+    const QPointer<QWidget> field = QApplication::focusWidget();
+    const QPointer<QWidget> opener = parent ? parent->window() : QApplication::activeWindow();
     // A path wrapped at the box's width must not leave "C:" alone at a line's end.
     QMessageBox box(icon, QStringLiteral("KT40512"), ShownText::drivesJoined(text), buttons,
                     parent);
     box.setDetailedText(ShownText::drivesJoined(details));
-    return QMessageBox::StandardButton(box.exec());
+    const auto answer = QMessageBox::StandardButton(box.exec());
+    giveFocusBack(field, opener);
+    return answer;
 }
 } // namespace
 
@@ -102,6 +135,11 @@ void MessageBox::show(QWidget* parent, const QList<Message>& messages)
             break;
         }
     }
+}
+
+void MessageBox::showOffscreen(bool show)
+{
+    shownOffscreen = show;
 }
 
 void MessageBox::setNextAnswer(Answer answer)

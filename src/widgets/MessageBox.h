@@ -11,7 +11,8 @@ class QWidget;
 // The tool's message boxes: an error, a warning or an information with one OK button, a question
 // with Yes and No. Tests pre-answer them and read back what was shown; on the offscreen platform,
 // where no one could answer, a box without a prepared answer is recorded and not shown (a question
-// then answers No).
+// then answers No). When a box closes, the keyboard is back in the field that had it, or in the
+// window that opened the box.
 class MessageBox final {
 public:
     enum class Answer { Ok, Yes, No, Cancel };
@@ -31,6 +32,9 @@ public:
 
     // For tests.
     static void setNextAnswer(Answer answer);
+    // Boxes without a prepared answer are shown on the offscreen platform too, for a test that
+    // answers them with keys.
+    static void showOffscreen(bool show);
     static QString lastText();
     // The details of the last box; empty when it had none.
     static QString lastDetails();

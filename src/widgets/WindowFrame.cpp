@@ -3,6 +3,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -125,6 +126,8 @@ void WindowFrame::setClientSize(int width, int height, Sizing sizing)
     if (sizing == Sizing::Fixed) {
         setFixedSize(width, height);
     } else {
+        // A window of grids or pages may also fill the screen.
+        setWindowFlag(Qt::WindowMaximizeButtonHint);
         setMinimumSize(width, height);
         resize(width, height);
     }
@@ -146,11 +149,10 @@ void WindowFrame::enterPressesOk()
 void WindowFrame::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // Centred at every opening, wherever the user moved it the last time, as the tool's
-    // windows are; not when the platform shows it again after a minimising.
+    // Not when the platform shows it again after a minimising.
     if (event->spontaneous())
         return;
-    WindowLook::centreOnScreen(this);
+    WindowPlacement::open(this);
     opening();
 }
 

@@ -9,7 +9,7 @@ class QTabWidget;
 // The frame of every modal window: the 69-pixel header band P_Title with L_SW_Code and L_SW_Desc,
 // the content between, and the 40-pixel button band P_Button with Btn_OK and Btn_Cancel. Btn_OK
 // runs Btn_OKClick (by default: close with OK), Btn_Cancel closes with Cancel. Every opening
-// centres the window on the screen.
+// places the window as WindowPlacement says: where it was, or centred, and within the screen.
 //
 // Keys of every window: Ctrl+Return presses OK from anywhere in it; Escape closes it as Cancel
 // does, but asks first while the window holds edits that OK would keep (unsavedEditsQuestion).
@@ -25,7 +25,8 @@ protected:
     // The area between the two bands, for the window's own controls.
     QWidget* content() const { return m_content; }
 
-    // Fixed client size, or an initial size the user may change.
+    // Fixed client size, or an initial size the user may change (and maximise). Either is the
+    // preferred size: a smaller screen shrinks the window.
     enum class Sizing { Fixed, Resizable };
     void setClientSize(int width, int height, Sizing sizing);
 

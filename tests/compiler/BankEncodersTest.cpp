@@ -121,7 +121,9 @@ TEST(FieldValue, AFloatIsReadAlikeUnderEveryLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     bool switched = false;
-    for (const char* name : {"de_DE.UTF-8", "it_IT.UTF-8", "de_DE.utf8", "it_IT.utf8"}) {
+    // Linux's names, then Windows' own.
+    for (const char* name : {"de_DE.UTF-8", "it_IT.UTF-8", "de_DE.utf8", "it_IT.utf8",
+                             "German_Germany.1252", "Italian_Italy.1252"}) {
         if (std::setlocale(LC_NUMERIC, name)) {
             switched = true;
             break;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +164,67 @@ TEST_F(CatalogWindow, AddingAFileAsksBeforeReplacingOne)
     EXPECT_EQ(TestSupport::readFile(state.IODD_Catalog_Folder + u"/device.xml"_s),
               TestSupport::readFile(picked));
     EXPECT_EQ(fileNames(), QStringList{u"device.xml"_s}) << "listed again after the copy";
+}
+
+// Add IODD takes several files at once, each as a single file would be taken, and sums them up in
+// one box; a file that is no device description is refused by its name.
+TEST_F(CatalogWindow, AddsSeveralFilesAtOnceWithOneSummary)
+{
+    QTemporaryDir source;
+    writeDevice(source.filePath(u"p-100.xml"_s), u"Acme"_s, u"Pressure Sensor"_s);
+    writeDevice(source.filePath(u"t-200.xml"_s), u"Bolt Works"_s, u"Temperature Probe"_s);
+    TestSupport::writeFile(source.filePath(u"notes.xml"_s), "not a device description");
+    open();
+    FileDialog::setNextFileNames({source.filePath(u"p-100.xml"_s), source.filePath(u"notes.xml"_s),
+                                  source.filePath(u"t-200.xml"_s)});
+    click("Btn_Add_IODD");
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
+    const QStringList lines = MessageBox::lastText().split(u'\n');
+    const QString missingLogo = u"missing: logo.png: named by %1, but not in its folder"_s;
+    EXPECT_EQ(
+        lines,
+        (QStringList{u"2 added, 0 already present, 0 ignored, 0 skipped, 1 refused, 2 missing"_s,
+                     QString(), u"added: p-100.xml"_s, missingLogo.arg(u"p-100.xml"_s),
+                     u"refused: notes.xml: "_s +
+                         QDir::toNativeSeparators(source.filePath(u"notes.xml"_s)) +
+                         u" is not a device description"_s,
+                     u"added: t-200.xml"_s, missingLogo.arg(u"t-200.xml"_s)}));
+    EXPECT_EQ(fileNames(), (QStringList{u"p-100.xml"_s, u"t-200.xml"_s}));
+}
+
+// Add IODD opens in the folder its files came from the last time, at first in the user's
+// downloads or documents; the folder is kept with the windows' places.
+TEST_F(CatalogWindow, AddOpensInTheFolderUsedLast)
+{
+    QStringList firstFolders;
+    for (const auto location :
+         {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (QFileInfo(folder).isDir())
+            firstFolders.append(folder);
+    }
+    open();
+    click("Btn_Add_IODD"); // cancelled
+    EXPECT_EQ(FileDialog::lastFolder(), firstFolders.value(0));
+
+    QTemporaryDir source;
+    writeDevice(source.filePath(u"p-100.xml"_s), u"Acme"_s, u"Pressure Sensor"_s);
+    FileDialog::setNextFileNames({source.filePath(u"p-100.xml"_s)});
+    click("Btn_Add_IODD");
+    click("Btn_Add_IODD"); // cancelled
+    EXPECT_EQ(QFileInfo(FileDialog::lastFolder()), QFileInfo(source.path()));
+    EXPECT_EQ(QFileInfo(state.Places.folder(u"Add IODD"_s)), QFileInfo(source.path()));
+
+    // Kept in the places file and read again at the next start.
+    state.Places.save(state.placesFile());
+    WindowPlaces places;
+    places.load(state.placesFile());
+    EXPECT_EQ(QFileInfo(places.folder(u"Add IODD"_s)), QFileInfo(source.path()));
+
+    // A folder that is gone since: the first folder again.
+    state.Places.setFolder(u"Add IODD"_s, source.filePath(u"gone"_s));
+    click("Btn_Add_IODD");
+    EXPECT_EQ(FileDialog::lastFolder(), firstFolders.value(0));
 }
 
 TEST_F(CatalogWindow, CancelledFileDialogStillRefreshesTheList)

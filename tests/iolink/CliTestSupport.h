@@ -6,12 +6,15 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace IoLinkTest {
 
@@ -24,20 +27,23 @@ struct CliRun {
 enum class Display { Inherited, None };
 
 // In the C locale, with --app-dir appFolder; Display::None runs it as on a server without a
-// display or a session (no runtime folder), no platform named, so that the program chooses its
-// own. In workingFolder when one is
-// given, else in ours.
+// display or a session (no runtime folder), no platform or font folder named, so that the
+// program chooses its own. In workingFolder when one is given, else in ours; with `variables`
+// added to the environment.
 inline CliRun runCli(QStringList arguments, const QString& appFolder,
-                     Display display = Display::Inherited, const QString& workingFolder = {})
+                     Display display = Display::Inherited, const QString& workingFolder = {},
+                     const QList<std::pair<QString, QString>>& variables = {})
 {
     arguments << QStringLiteral("--app-dir") << appFolder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     if (display == Display::None) {
         for (const char* name :
-             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+             {"QT_QPA_PLATFORM", "QT_QPA_FONTDIR", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
             environment.remove(QString::fromLatin1(name));
     }
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);

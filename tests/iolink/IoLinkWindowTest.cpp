@@ -14,6 +14,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -195,7 +197,11 @@ TEST_F(IoLinkWindow, OpensWithTheVariantsChannelsAndTheDesignedGrids)
     prepare([](IoLinkConfiguration& c) { insert(c, 3, "CheckedVariables.xml"); });
     open();
     EXPECT_EQ(window->windowTitle(), u"IO-Link Set Access"_s);
-    EXPECT_EQ(window->size(), QSize(1270, 700));
+    // The designed size, within the free area of a screen smaller than that (Qt's offscreen
+    // screen is narrower).
+    const QRect room =
+        window->screen()->availableGeometry().marginsRemoved(WindowPlacement::FrameAllowance);
+    EXPECT_EQ(window->size(), QSize(1270, 700).boundedTo(room.size()));
     TextGrid* channels = grid("ACG_IODD");
     EXPECT_EQ(column(channels, Rows::Channel), (QStringList{u"Channel #01"_s, u"Channel #02"_s,
                                                             u"Channel #03"_s, u"Channel #04"_s}));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,28 @@ TEST_F(TopicWindow, OpensWithNumberedEmptyListsAndItsColumns)
               u"Insert the MQTT Topic"_s);
     EXPECT_EQ(window->findChild<QTabWidget*>(u"PageControl1"_s)->currentIndex(), 0);
     EXPECT_EQ(window->windowTitle(), u"Set MQTT Topics"_s);
+}
+
+// At every opening the keyboard is in the publish grid's first cell, also when it was elsewhere
+// the last time: typing fills the topic of row 1.
+TEST_F(TopicWindow, OpensWithTheKeyboardInTheFirstCell)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        TextGrid* pub = grid("ACG_Pub");
+        EXPECT_EQ(QApplication::focusWidget(), pub) << opening;
+        EXPECT_EQ(pub->currentIndex(), pub->model()->index(0, Col::Topic)) << opening;
+        QTest::keyClicks(QApplication::focusWidget(), u"a"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(pub->cell(0, Col::Topic), u"a"_s) << opening;
+        // Left on the subscribe page's tab bar.
+        window->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(1);
+        window->findChild<QTabWidget*>(u"PageControl1"_s)->tabBar()->setFocus();
+        window->reject();
+    }
 }
 
 TEST_F(TopicWindow, TypedRowIsSavedOnlyAfterTheCheckPasses)

@@ -66,6 +66,53 @@ TEST(CliReport, WritesBothFormsAndLeavesTheConfigurationAsItWas)
     EXPECT_EQ(PdfTest::pdfinfoPages(pdf), pages);
 }
 
+// The PDF carries the fonts its text is drawn with, on Windows too, where the program finds the
+// system's fonts by itself: a reader finds the configuration's name in it.
+TEST(CliReport, ThePdfCarriesItsFontsAndItsText)
+{
+    const Configurations folders;
+    const QString pdf = folders.app() + u"/report.pdf"_s;
+    const CliRun run = runCli({u"report"_s, folders.after(), u"--pdf"_s, pdf}, folders.app(),
+                              IoLinkTest::Display::None);
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+
+    KT_REQUIRE_TOOL("pdffonts");
+    // Below the heading and its rule, one font a line, "yes" in its embedded column.
+    const QStringList fonts = PdfTest::runTool(u"pdffonts"_s, {TestSupport::hostFileName(pdf)})
+                                  .split(u'\n', Qt::SkipEmptyParts)
+                                  .mid(2);
+    EXPECT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts)
+        EXPECT_TRUE(font.contains(u" yes "_s)) << font.toStdString();
+    KT_REQUIRE_TOOL("pdftotext");
+    const QString text = PdfTest::runTool(
+        u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, TestSupport::hostFileName(pdf), u"-"_s});
+    EXPECT_TRUE(text.contains(u"Commissioning report of After"_s)) << text.left(300).toStdString();
+}
+
+#ifndef Q_OS_WIN
+// Where the system offers no font (fontconfig here given none), the text could not be drawn: an
+// error, and no file.
+TEST(CliReport, AReportWithoutAFontIsRefused)
+{
+    const Configurations folders;
+    const QString config = folders.app() + u"/no-fonts.conf"_s;
+    TestSupport::writeFile(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    const QString pdf = folders.app() + u"/report.pdf"_s;
+    const QString html = folders.app() + u"/report.html"_s;
+    const CliRun run =
+        runCli({u"report"_s, folders.after(), u"--html"_s, html, u"--pdf"_s, pdf}, folders.app(),
+               IoLinkTest::Display::None, {}, {{u"FONTCONFIG_FILE"_s, config}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              "kt40512-cli report: The report's text cannot be drawn: this system offers no font, "
+              "and a PDF without one would show an empty box for every letter. Nothing was "
+              "written\n");
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(html));
+}
+#endif
+
 TEST(CliReport, TextsFromTheFilesAreEscaped)
 {
     const Configurations folders;

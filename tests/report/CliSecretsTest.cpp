@@ -72,10 +72,11 @@ TEST(CliSecrets, NoSecretReachesAnyOutput)
         run(u"report"_s, {u"report"_s, folders.after(), u"--html"_s, html, u"--pdf"_s, pdf});
     ASSERT_EQ(report.status, 0) << report.err.constData();
     outputs.append({u"report --html"_s, TestSupport::readFile(html)});
-    if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
-        outputs.append(
-            {u"report --pdf"_s,
-             PdfTest::runTool(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s}).toUtf8()});
+    if (!TestSupport::hostProgram(u"pdftotext"_s).isEmpty()) {
+        outputs.append({u"report --pdf"_s,
+                        PdfTest::runTool(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s,
+                                                          TestSupport::hostFileName(pdf), u"-"_s})
+                            .toUtf8()});
     }
 
     for (const auto& [name, printed] : outputs) {

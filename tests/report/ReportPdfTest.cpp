@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,8 +30,9 @@ public:
     explicit PdfFile(const Document& report)
         : bytes(ReportPdf::document(report))
     {
-        m_path = m_folder.filePath(u"report.pdf"_s);
-        TestSupport::writeFile(m_path, bytes);
+        const QString path = m_folder.filePath(u"report.pdf"_s);
+        TestSupport::writeFile(path, bytes);
+        m_path = TestSupport::hostFileName(path);
     }
 
     QString run(const QString& program, const QStringList& arguments) const
@@ -75,7 +75,7 @@ public:
         const QString number = QString::number(page);
         const QString picture = m_folder.filePath(u"page"_s);
         run(u"pdftoppm"_s, {u"-f"_s, number, u"-l"_s, number, u"-r"_s, u"30"_s, u"-png"_s,
-                            u"-singlefile"_s, m_path, picture});
+                            u"-singlefile"_s, m_path, TestSupport::hostFileName(picture)});
         return QImage(picture + u".png"_s);
     }
 
@@ -90,7 +90,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    QString m_path;
+    QString m_path; // as the poppler tools name it
 };
 
 Document framed(QList<Document::Block> blocks)

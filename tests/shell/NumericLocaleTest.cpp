@@ -1,5 +1,7 @@
 // The application started under a German locale must still read and write numbers with ".",
-// as the files need them. This test starts the application the way main does.
+// as the files need them. This test starts the application the way main does. Linux gives a
+// program the user's locale through the environment (Qt applies it); Windows only to a program
+// that asks, so there the test asks for German by Windows' own name.
 #include "common/NumericLocale.h"
 
 #include <QApplication>
@@ -8,12 +10,23 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_WIN
+constexpr const char* GermanLocale = "German_Germany.1252";
+#else
+constexpr const char* GermanLocale = "de_DE.UTF-8";
+#endif
 
 bool germanLocaleActive = false;
 
@@ -37,15 +50,15 @@ protected:
     void SetUp() override
     {
         if (!germanLocaleActive)
-            GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated on this machine "
-                            "(scripts/setup generates it)";
+            GTEST_SKIP() << "the " << GermanLocale
+                         << " locale is not there (scripts/setup generates it on Linux)";
     }
 };
 
 TEST_F(NumericLocale, TheUsersLocaleWouldWriteCommas)
 {
     // Shows that the test can see the fault: with the user's numeric locale, "," appears.
-    std::setlocale(LC_NUMERIC, "");
+    std::setlocale(LC_NUMERIC, GermanLocale);
     EXPECT_EQ(formatted(2.25), "2,25");
     useCNumericLocale();
 }
@@ -61,9 +74,17 @@ TEST_F(NumericLocale, NumbersAreReadAndWrittenWithADot)
     EXPECT_EQ(std::to_string(0.5), "0.500000");
 }
 
+// What the user's settings say: on Linux the German environment's ",", on Windows the user's
+// own choice in the system's settings, which no C locale changes.
 TEST_F(NumericLocale, TheUsersDecimalSeparatorIsStillKnown)
 {
+#ifdef Q_OS_WIN
+    wchar_t separator[8] = {};
+    ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8), 0);
+    EXPECT_EQ(QLocale::system().decimalPoint(), QString::fromWCharArray(separator));
+#else
     EXPECT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
+#endif
 }
 
 } // namespace
@@ -75,8 +96,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
-    germanLocaleActive = numeric && std::string(numeric).starts_with("de_DE");
+#ifdef Q_OS_WIN
+    std::setlocale(LC_ALL, GermanLocale);
+#endif
+    germanLocaleActive = std::strcmp(std::localeconv()->decimal_point, ",") == 0;
     useCNumericLocale();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -13,10 +13,12 @@
 #include "widgets/MessageBox.h"
 #include "widgets/UrlOpener.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +121,54 @@ TEST_F(SoftOptions, LanguagePagesAndTheirButtons)
         EXPECT_EQ(control(&window, "Btn_Next")->isVisible(), c.next) << c.name;
         EXPECT_EQ(control<QLabel>(&window, "L_Sel_Lang")->text(), u"Selected Language : English"_s)
             << c.name;
+    }
+}
+
+// The languages are reached with Tab and chosen by keyboard: the arrows go from one to the next,
+// over to the next page at its end, and Space or Enter chooses the one under the focus.
+TEST_F(SoftOptions, LanguagesAreChosenByKeyboard)
+{
+    const QStringList seven{u"Dansk"_s,    u"Deutsch"_s,  u"English"_s, u"Espanol"_s,
+                            u"Francais"_s, u"Italiano"_s, u"Polski"_s};
+    for (const QString& language : seven)
+        writeLanguage(language);
+    const struct {
+        const char* name;
+        QList<Qt::Key> arrows; // from the first language
+        Qt::Key choice;
+        QString chosen;
+    } cases[] = {
+        {"Space on the first", {}, Qt::Key_Space, u"Dansk"_s},
+        {"Right, Enter", {Qt::Key_Right}, Qt::Key_Return, u"Deutsch"_s},
+        {"Down twice, Left, Space",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Left},
+         Qt::Key_Space,
+         u"Deutsch"_s},
+        {"past the page's end", QList<Qt::Key>(6, Qt::Key_Right), Qt::Key_Enter, u"Polski"_s},
+        {"past the end and back",
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+          Qt::Key_Up},
+         Qt::Key_Space,
+         u"Italiano"_s},
+    };
+    for (const auto& c : cases) {
+        TFSoftOptions window(state, nullptr);
+        open(&window);
+        // Tab from the page's tab bar reaches the languages.
+        window.findChild<QTabWidget*>(u"PC_Options"_s)->findChild<QTabBar*>()->setFocus();
+        for (int step = 0; step < 10 && QApplication::focusWidget() != control(&window, "L_L1");
+             ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control(&window, "L_L1")) << c.name;
+        for (Qt::Key arrow : c.arrows)
+            QTest::keyClick(QApplication::focusWidget(), arrow);
+        MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+        QTest::keyClick(QApplication::focusWidget(), c.choice);
+        EXPECT_EQ(control<QLabel>(&window, "L_Sel_Lang")->text(),
+                  u"Selected Language : "_s + c.chosen)
+            << c.name;
+        EXPECT_TRUE(window.isVisible()) << c.name;
+        state.Texts.Fill_Default_Texts();
     }
 }
 

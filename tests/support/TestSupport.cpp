@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -29,6 +30,39 @@ bool underWine()
 #else
     return false;
 #endif
+}
+
+QString hostProgram(const QString& name)
+{
+    if (!underWine())
+        return QStandardPaths::findExecutable(name);
+    for (const char* folder : {"Z:/usr/local/bin/", "Z:/usr/bin/", "Z:/bin/"}) {
+        const QString path = QString::fromLatin1(folder) + name;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+QString hostFileName(const QString& path)
+{
+#ifdef Q_OS_WIN
+    // Wine's own export: the Linux name of a Windows path, the file there or not.
+    using UnixName = char* (*)(const wchar_t*);
+    const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    const auto unixName = kernel32 ? reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+                                         GetProcAddress(kernel32, "wine_get_unix_file_name")))
+                                   : nullptr;
+    if (unixName) {
+        const std::wstring native = QDir::toNativeSeparators(QDir::cleanPath(path)).toStdWString();
+        if (char* name = unixName(native.c_str())) {
+            const QString result = QString::fromLocal8Bit(name);
+            HeapFree(GetProcessHeap(), 0, name);
+            return result;
+        }
+    }
+#endif
+    return path;
 }
 
 QByteArray printedText(const QByteArray& bytes)

@@ -23,6 +23,14 @@ QByteArray readFile(const QString& path);
 // True in a program that Wine runs, which differs from Windows in a few file-system details.
 bool underWine();
 
+// A program of the build machine, found by its name as a shell finds it: under Wine the Linux
+// program itself (Wine starts it natively), so that a test can read back what the Windows
+// program wrote. Empty when there is none.
+QString hostProgram(const QString& name);
+
+// The name by which a program of hostProgram reads or writes `path`: under Wine its Linux name.
+QString hostFileName(const QString& path);
+
 // What a program printed, its lines ending in LF: on Windows a console program's text output
 // ends them in CRLF.
 QByteArray printedText(const QByteArray& bytes);
@@ -66,14 +74,6 @@ public:
 #endif
 
 } // namespace TestSupport
-
-// The stand-in updaters of the update tests are shell scripts, which Windows cannot start.
-#ifdef Q_OS_WIN
-#define KT_REQUIRE_SCRIPT_UPDATER()                                                                \
-    GTEST_SKIP() << "the stand-in updater of this test is a shell script"
-#else
-#define KT_REQUIRE_SCRIPT_UPDATER() static_cast<void>(0)
-#endif
 
 // Skips the current test with a clear message when a file of ../shared is not there;
 // relativePath is a UTF-8 string literal.

@@ -1,9 +1,12 @@
+#include "StandInUpdater.h"
 #include "compiler/CompilerTestSupport.h"
 #include "iolink/CliTestSupport.h"
 #include "support/TestSupport.h"
+#include "update/Updater.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,12 +37,10 @@ protected:
 
     void writeUpdater(int exitCode)
     {
-        const QString path = app(u"Ethernet_Update"_s);
-        TestSupport::writeFile(path,
-                               "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/started\"\nexit " +
-                                   QByteArray::number(exitCode) + "\n");
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        StandInUpdater::place(updater(), "arguments " + app(u"started"_s).toLocal8Bit() +
+                                             "\nexit " + QByteArray::number(exitCode) + "\n");
     }
+    QString updater() const { return Updater::updaterPath(m_app.path()); }
 
     // The run, from PROJECTS with the configuration named relative to it.
     IoLinkTest::CliRun update(const QStringList& options)
@@ -54,7 +55,6 @@ protected:
 
 TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s});
     if (result.err.contains("ICMP echo requests are not allowed"))
         GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
@@ -65,7 +65,7 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
               u"compile: bank1 2048 bytes, bank2 172 bytes, bank3 377 bytes\n"
               u"ping 127.0.0.1: reply\njob: %1\nupdater: %2 started\n"
               u"updater: ended with exit code 0\nThe updater finished without an error.\n"_s
-                  .arg(job, app(u"Ethernet_Update"_s))
+                  .arg(QDir::toNativeSeparators(job), QDir::toNativeSeparators(updater()))
                   .toStdString());
     EXPECT_EQ(result.err.toStdString(), "");
     // Started without arguments; the banks written; the settings file left alone.
@@ -78,12 +78,16 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
     expected.replace("/opt/kt40512/MASTER", app(u"MASTER"_s).toUtf8())
         .replace("/opt/kt40512/PROJECTS/Plant 1", m_conf.toUtf8())
         .replace("192.168.2.205", "127.0.0.1");
-    EXPECT_EQ(TestSupport::readFile(job).toStdString(), expected.toStdString());
+    // The updater reads the paths in the system's own form.
+    QString text = QString::fromUtf8(expected);
+    static const QRegularExpression fileName(u"<Ope_FileName>([^<]*)<"_s);
+    for (const QRegularExpressionMatch& match : fileName.globalMatch(QString(text)))
+        text.replace(match.captured(1), QDir::toNativeSeparators(match.captured(1)));
+    EXPECT_EQ(TestSupport::readFile(job).toStdString(), text.toStdString());
 }
 
 TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     const IoLinkTest::CliRun result =
         update({u"--ip"_s, u" 127.000.000.001 "_s, u"--option"_s, u"2"_s});
     if (result.err.contains("ICMP echo requests are not allowed"))
@@ -97,7 +101,6 @@ TEST_F(CliUpdate, AnAddressWithLeadingZerosAndBlanksIsUsedPlain)
 
 TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     writeUpdater(3);
     const IoLinkTest::CliRun result =
         update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s, u"--no-read-back"_s});

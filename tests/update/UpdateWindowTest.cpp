@@ -1,5 +1,6 @@
 // The update window: its view, the address keys, what it remembers, and every outcome of a
 // start, with a fake echo client (nothing is ever sent) and fake updaters that it starts.
+#include "StandInUpdater.h"
 #include "common/KtError.h"
 #include "shell/Configurations.h"
 #include "state/AppState.h"
@@ -21,10 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#ifndef Q_OS_WIN
-#include <csignal>
-#endif
 
 #include <memory>
 #include <string>
@@ -154,22 +151,16 @@ protected:
     QString updaterPath() const { return Updater::updaterPath(state.Exe_Folder); }
     QString pidPath() const { return dir.filePath(u"updater.pid"_s); }
 
-    // A fake updater: a shell script that notes its process id and then runs `body`.
-    void writeUpdater(const QByteArray& body)
+    // The stand-in updater: it notes its process id and then follows `steps`.
+    void writeUpdater(const QByteArray& steps)
     {
-        TestSupport::writeFile(updaterPath(),
-                               "#!/bin/sh\necho $$ > '" + pidPath().toUtf8() + "'\n" + body + "\n");
-        QFile(updaterPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        StandInUpdater::place(updaterPath(), "pid " + pidPath().toLocal8Bit() + '\n' + steps);
     }
 
-    // Ends the fake updater that was left running, by its own process id and nothing else.
+    // Ends the stand-in that was left running, by its own process id and nothing else.
     void stopLeftUpdater()
     {
-        const int pid = TestSupport::readFile(pidPath()).trimmed().toInt();
-        ASSERT_GT(pid, 1);
-#ifndef Q_OS_WIN
-        ::kill(pid, SIGKILL);
-#endif
+        StandInUpdater::end(TestSupport::readFile(pidPath()).trimmed().toLongLong());
     }
 
     void writeFirmware()
@@ -412,7 +403,6 @@ TEST_F(UpdateWindow, FailedTestOrCancelKeepsTheEarlierChoices)
 // the plain numbers of its fields, which keep what was typed.
 TEST_F(UpdateWindow, FieldsWithLeadingZerosAreTestedWrittenAndRememberedPlain)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     writeFirmware();
     writeUpdater("exit 0");
     open();
@@ -431,7 +421,6 @@ TEST_F(UpdateWindow, FieldsWithLeadingZerosAreTestedWrittenAndRememberedPlain)
 // started, and the message names every file missing at once.
 TEST_F(UpdateWindow, MissingFirmwareIsRefusedBeforeAnythingStarts)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     writeUpdater("exit 0");
     open();
     for (int option : {0, 1}) {
@@ -454,19 +443,18 @@ TEST_F(UpdateWindow, MissingFirmwareIsRefusedBeforeAnythingStarts)
 // Every end of the updater, seen through the busy box while it runs.
 TEST_F(UpdateWindow, UpdaterOutcomes)
 {
-    KT_REQUIRE_SCRIPT_UPDATER();
     writeFirmware();
     const struct {
         const char* name;
-        const char* updater; // script body; nullptr: no updater
+        const char* updater; // the stand-in's steps; nullptr: no updater
         int limitMs;
         QString message; // a part of the one message shown
         bool started;
     } cases[] = {
-        {"ends after 2 s", "sleep 2", Updater::LimitMs, u"finished without an error"_s, true},
-        {"ends with an error code", "sleep 0.5; exit 3", Updater::LimitMs, u"exit code 3"_s, true},
-        {"still running at the limit", "exec sleep 60", 1500, u"still running on its own"_s, true},
-        {"missing", nullptr, Updater::LimitMs, updaterPath(), false},
+        {"ends after 2 s", "sleep 2000", Updater::LimitMs, u"finished without an error"_s, true},
+        {"ends with an error code", "sleep 500\nexit 3", Updater::LimitMs, u"exit code 3"_s, true},
+        {"still running at the limit", "sleep 60000", 1500, u"still running on its own"_s, true},
+        {"missing", nullptr, Updater::LimitMs, QDir::toNativeSeparators(updaterPath()), false},
     };
     for (const auto& c : cases) {
         MessageBox::clearShown();

@@ -1,5 +1,6 @@
 #include "update/Updater.h"
 
+#include "StandInUpdater.h"
 #include "support/TestSupport.h"
 #include "texts/TextTable.h"
 #include "update/StartFailure.h"
@@ -16,9 +17,7 @@
 #include <qt_windows.h>
 #else
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/types.h>
 #endif
 
 namespace {
@@ -89,19 +88,13 @@ TEST(Updater, AReasonTheSystemHasNoTextForIsItsNumber)
     texts.Fill_Default_Texts();
     EXPECT_EQ(StartFailure::reason(0x2FFFFFF0, texts), u"system error 805306352"_s);
 }
+#endif
 
-TEST(Updater, Outcomes)
-{
-    GTEST_SKIP() << "the stand-in updaters of these tests are shell scripts";
-}
-#else
-
-// A stand-in for the updater: a shell script (started directly, through its #! line).
-QString writeUpdater(const QTemporaryDir& dir, const QByteArray& body)
+// The stand-in updater in the updater's place, following `steps`.
+QString writeUpdater(const QTemporaryDir& dir, const QByteArray& steps)
 {
     const QString path = Updater::updaterPath(dir.path());
-    TestSupport::writeFile(path, "#!/bin/sh\n" + body + "\n");
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    StandInUpdater::place(path, steps);
     return path;
 }
 
@@ -112,18 +105,10 @@ TextTable defaultTexts()
     return texts;
 }
 
-// A running process, not a zombie waiting to be reaped.
-bool isRunning(pid_t pid)
-{
-    const QByteArray stat = TestSupport::readFile(u"/proc/%1/stat"_s.arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    return close > 0 && stat.size() > close + 2 && stat[close + 2] != 'Z';
-}
-
 TEST(Updater, WaitsUntilTheUpdaterEnds)
 {
     QTemporaryDir dir;
-    const QString program = writeUpdater(dir, "sleep 2");
+    const QString program = writeUpdater(dir, "sleep 2000");
     qint64 lastProgress = -1;
     int calls = 0;
     const UpdaterOutcome outcome =
@@ -134,19 +119,19 @@ TEST(Updater, WaitsUntilTheUpdaterEnds)
     EXPECT_EQ(outcome.kind, UpdaterOutcome::Kind::Ended);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_GT(calls, 1);
-    EXPECT_GE(lastProgress, 1900); // it waited for the script's two seconds
+    EXPECT_GE(lastProgress, 1900); // it waited for the stand-in's two seconds
     EXPECT_EQ(Updater::outcomeMessage(outcome, program, Updater::LimitMs, defaultTexts()),
               Message::information(u"The updater finished without an error."_s));
 }
 
 struct EndCase {
-    const char* script;
+    const char* steps;
     int exitCode;
 };
 
 void PrintTo(const EndCase& c, std::ostream* out)
 {
-    *out << c.script;
+    *out << c.steps;
 }
 
 class UpdaterEnd : public testing::TestWithParam<EndCase> {};
@@ -154,7 +139,7 @@ class UpdaterEnd : public testing::TestWithParam<EndCase> {};
 TEST_P(UpdaterEnd, GivesTheExitCodeAndANotice)
 {
     QTemporaryDir dir;
-    const QString program = writeUpdater(dir, GetParam().script);
+    const QString program = writeUpdater(dir, GetParam().steps);
     const UpdaterOutcome outcome = Updater::Start_Program(program, Updater::LimitMs);
     EXPECT_EQ(outcome.kind, UpdaterOutcome::Kind::Ended);
     EXPECT_EQ(outcome.exitCode, GetParam().exitCode);
@@ -166,29 +151,36 @@ TEST_P(UpdaterEnd, GivesTheExitCodeAndANotice)
                             u"new firmware or configuration."_s.arg(GetParam().exitCode));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, UpdaterEnd,
-                         testing::Values(EndCase{"exit 3", 3}, EndCase{"kill -KILL $$", 137}));
+const EndCase Ends[] = {
+    {"exit 3", 3},
+#ifndef Q_OS_WIN
+    {"kill",
+     137}, // a crash reads as 128 and the signal, as a shell says it (no signals on Windows)
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, UpdaterEnd, testing::ValuesIn(Ends));
 
 TEST(Updater, IsLeftRunningAtTheLimit)
 {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath(u"pid"_s);
-    const QString program =
-        writeUpdater(dir, "echo $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60");
+    const QString program = writeUpdater(dir, "pid " + pidFile.toLocal8Bit() + "\nsleep 60000");
     const UpdaterOutcome outcome = Updater::Start_Program(program, 300);
     EXPECT_EQ(outcome.kind, UpdaterOutcome::Kind::StillRunning);
 
-    const pid_t pid = TestSupport::readFile(pidFile).trimmed().toInt();
+    const qint64 pid = TestSupport::readFile(pidFile).trimmed().toLongLong();
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(isRunning(pid));
-    kill(pid, SIGKILL); // only the script this test started
+    EXPECT_TRUE(StandInUpdater::isRunning(pid));
+    StandInUpdater::end(pid); // only the stand-in this test started
 
     const std::optional<Message> notice =
         Updater::outcomeMessage(outcome, program, Updater::LimitMs, defaultTexts());
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->kind, Message::Kind::Warning);
-    EXPECT_EQ(notice->text, u"The updater \"%1\" is still running on its own after 150 seconds; "
-                            u"let it end before the next update."_s.arg(program));
+    EXPECT_EQ(notice->text,
+              u"The updater \"%1\" is still running on its own after 150 seconds; "
+              u"let it end before the next update."_s.arg(QDir::toNativeSeparators(program)));
 }
 
 TEST(Updater, ThatIsMissingIsNotStartedAndNamed)
@@ -203,8 +195,8 @@ TEST(Updater, ThatIsMissingIsNotStartedAndNamed)
     ASSERT_TRUE(message);
     EXPECT_EQ(message->kind, Message::Kind::Error);
     EXPECT_EQ(message->text, u"The updater \"%1\" could not be started: %2"_s.arg(
-                                 program, QString::fromLocal8Bit(std::strerror(ENOENT))));
+                                 QDir::toNativeSeparators(program),
+                                 StartFailure::reason(outcome.systemError, defaultTexts())));
 }
 
-#endif
 } // namespace
