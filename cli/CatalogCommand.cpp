@@ -1,5 +1,6 @@
 #include "CatalogCommand.h"
 
+#include "common/ShownText.h"
 #include "iodd/CatalogIntake.h"
 #include "iodd/CatalogRemoval.h"
 #include "iodd/IoddCatalog.h"
@@ -113,7 +114,8 @@ int CatalogCommand::add(const QStringList& arguments, Context& context) const
         return badUsage(context);
     for (const QString& file : std::as_const(files)) {
         if (!QFileInfo(file).isFile()) {
-            context.err << "kt40512-cli catalog: the file \"" << file << "\" does not exist\n";
+            context.err << "kt40512-cli catalog: the file \"" << ShownText::path(file)
+                        << "\" does not exist\n";
             return BadUsageOrInput;
         }
     }

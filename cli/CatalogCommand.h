@@ -7,6 +7,7 @@
 class CatalogCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("catalog"); }
+    int summary() const override { return 3789; }
     QString usage() const override
     {
         return QStringLiteral("list [--json] | add FILE... [--overwrite] | remove NAME...");

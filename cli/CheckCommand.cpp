@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
 #include "iolink/IoLinkNumbers.h"
@@ -16,8 +17,8 @@ int CheckCommand::run(const QStringList& arguments, Context& context) const
         return BadUsageOrInput;
     }
     if (!QFileInfo(arguments[0]).isDir()) {
-        context.err << "kt40512-cli check: the configuration folder \"" << arguments[0]
-                    << "\" does not exist\n";
+        context.err << "kt40512-cli check: the configuration folder \""
+                    << ShownText::path(arguments[0]) << "\" does not exist\n";
         return BadUsageOrInput;
     }
     TextTable texts;

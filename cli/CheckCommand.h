@@ -9,6 +9,7 @@
 class CheckCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("check"); }
+    int summary() const override { return 3790; }
     QString usage() const override { return QStringLiteral("CONFIG_DIR"); }
     int run(const QStringList& arguments, Context& context) const override;
 };

@@ -20,5 +20,6 @@ public:
 
     virtual QString name() const = 0;
     virtual QString usage() const = 0; // the arguments after the name, for the usage text
+    virtual int summary() const = 0;   // the entry that says in one line what the command does
     virtual int run(const QStringList& arguments, Context& context) const = 0;
 };

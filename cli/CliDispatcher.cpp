@@ -1,5 +1,32 @@
 #include "CliDispatcher.h"
 
+#include "texts/TextTable.h"
+
+#include <QFileInfo>
+
+namespace {
+bool asksForHelp(const QString& argument)
+{
+    return argument == u"--help" || argument == u"-h" || argument == u"/?";
+}
+
+// Windows hands a program "C:\conf\"" as C:\conf" (the backslash escapes the closing quote).
+// Windows allows no quote in a name, so there the quote is always stray (a folder that `new` is
+// to make does not exist yet); elsewhere only when the argument names nothing and the folder
+// without it exists.
+QString withoutStrayQuote(const QString& argument)
+{
+    if (!argument.endsWith(u'"'))
+        return argument;
+#ifdef Q_OS_WIN
+    return argument.chopped(1);
+#else
+    const QString folder = argument.chopped(1);
+    return !QFileInfo::exists(argument) && QFileInfo(folder).isDir() ? folder : argument;
+#endif
+}
+} // namespace
+
 void CliDispatcher::add(std::unique_ptr<CliCommand> command)
 {
     m_commands.push_back(std::move(command));
@@ -17,12 +44,12 @@ int CliDispatcher::run(const QStringList& arguments, const QString& defaultAppDi
                 printUsage(err);
                 return CliCommand::BadUsageOrInput;
             }
-            appDir = arguments[++i];
-        } else if (arguments[i] == u"--help" || arguments[i] == u"-h") {
+            appDir = withoutStrayQuote(arguments[++i]);
+        } else if (asksForHelp(arguments[i])) {
             printUsage(out);
             return CliCommand::Success;
         } else {
-            rest.append(arguments[i]);
+            rest.append(withoutStrayQuote(arguments[i]));
         }
     }
     if (rest.isEmpty()) {
@@ -43,7 +70,11 @@ int CliDispatcher::run(const QStringList& arguments, const QString& defaultAppDi
 
 void CliDispatcher::printUsage(QTextStream& stream) const
 {
-    stream << "usage: kt40512-cli [--app-dir DIR] COMMAND ARGUMENTS\n";
-    for (const std::unique_ptr<CliCommand>& command : m_commands)
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    stream << "usage: kt40512-cli [--app-dir DIR] COMMAND ARGUMENTS | -h | --help | /?\n";
+    for (const std::unique_ptr<CliCommand>& command : m_commands) {
         stream << "  kt40512-cli " << command->name() << ' ' << command->usage() << '\n';
+        stream << "      " << texts.text(command->summary()) << '\n';
+    }
 }

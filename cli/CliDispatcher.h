@@ -10,6 +10,8 @@
 
 // Picks the command by its name and hands it the remaining arguments. The option
 // "--app-dir DIR" may stand anywhere; without it the application folder is defaultAppDir.
+// "-h", "--help" and Windows' "/?" anywhere print the help: each command's arguments and what
+// it does.
 class CliDispatcher final {
 public:
     void add(std::unique_ptr<CliCommand> command);

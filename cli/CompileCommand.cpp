@@ -1,6 +1,7 @@
 #include "CompileCommand.h"
 
 #include "CheckedCompile.h"
+#include "common/ShownText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ int CompileCommand::run(const QStringList& arguments, Context& context) const
     }
     const QString confFolder = QDir::cleanPath(rest[0]);
     if (!QFileInfo(confFolder).isDir()) {
-        context.err << "kt40512-cli compile: the folder \"" << QDir::toNativeSeparators(confFolder)
+        context.err << "kt40512-cli compile: the folder \"" << ShownText::path(confFolder)
                     << "\" does not exist\n";
         return BadUsageOrInput;
     }
@@ -24,6 +25,6 @@ int CompileCommand::run(const QStringList& arguments, Context& context) const
     if (status != Success)
         return status;
     for (const BankCompiler::SavedBank& bank : saved)
-        context.out << QDir::toNativeSeparators(bank.path) << ' ' << bank.size << '\n';
+        context.out << ShownText::path(bank.path) << ' ' << bank.size << '\n';
     return Success;
 }

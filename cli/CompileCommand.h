@@ -8,6 +8,7 @@
 class CompileCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("compile"); }
+    int summary() const override { return 3791; }
     QString usage() const override { return QStringLiteral("CONFIG_DIR [--unchecked]"); }
     int run(const QStringList& arguments, Context& context) const override;
 };

@@ -6,6 +6,7 @@
 class ConditionCommand final : public IoLinkEditCommand {
 public:
     QString name() const override { return QStringLiteral("condition"); }
+    int summary() const override { return 3792; }
     QString usage() const override { return editUsage(); }
 
 protected:

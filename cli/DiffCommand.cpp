@@ -2,6 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationDiff.h"
 #include "configuration/DiffHtmlReport.h"
@@ -34,8 +35,8 @@ int DiffCommand::run(const QStringList& arguments, Context& context) const
     texts.Fill_Default_Texts();
     for (const QString& folder : folders) {
         if (!QFileInfo(folder).isDir()) {
-            context.err << "kt40512-cli diff: " << TextFormat::format(texts.text(1817), {folder})
-                        << '\n';
+            context.err << "kt40512-cli diff: "
+                        << TextFormat::format(texts.text(1817), {ShownText::path(folder)}) << '\n';
             return BadUsageOrInput;
         }
     }

@@ -10,6 +10,7 @@
 class DiffCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("diff"); }
+    int summary() const override { return 3793; }
     QString usage() const override { return QStringLiteral("CONFIG_A CONFIG_B [--html FILE]"); }
     int run(const QStringList& arguments, Context& context) const override;
 };

@@ -1,11 +1,11 @@
 #include "DumpBankCommand.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "compiler/BankDump.h"
 #include "compiler/BankFile.h"
 #include "texts/TextTable.h"
 
-#include <QDir>
 #include <QJsonDocument>
 
 int DumpBankCommand::run(const QStringList& arguments, Context& context) const
@@ -42,7 +42,7 @@ int DumpBankCommand::run(const QStringList& arguments, Context& context) const
     }
     const int bank = BankDump::bankOf(path, bytes);
     if (bank == 0) {
-        context.err << "kt40512-cli dump-bank: \"" << QDir::toNativeSeparators(path)
+        context.err << "kt40512-cli dump-bank: \"" << ShownText::path(path)
                     << "\" is not named bank1.bin, bank2.bin or bank3.bin, and its content does "
                        "not tell which bank it is\n";
         return BadUsageOrInput;

@@ -8,6 +8,7 @@
 class DumpBankCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("dump-bank"); }
+    int summary() const override { return 3794; }
     QString usage() const override { return QStringLiteral("FILE [--json] [--show-secrets]"); }
     int run(const QStringList& arguments, Context& context) const override;
 };

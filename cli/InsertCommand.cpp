@@ -1,8 +1,7 @@
 #include "InsertCommand.h"
 
+#include "common/ShownText.h"
 #include "iolink/IoLinkConfiguration.h"
-
-#include <QDir>
 
 QString InsertCommand::apply(IoLinkConfiguration& configuration, int channel,
                              const QStringList& arguments) const
@@ -10,8 +9,7 @@ QString InsertCommand::apply(IoLinkConfiguration& configuration, int channel,
     if (configuration.Insert_IODD_File(channel, arguments[0]) ==
         IoLinkConfiguration::InsertResult::NotInCatalog) {
         return QStringLiteral("the IODD catalog \"%1\" holds no file \"%2\"")
-            .arg(QDir::toNativeSeparators(configuration.folders().IODD_Catalog_Folder),
-                 arguments[0]);
+            .arg(ShownText::path(configuration.folders().IODD_Catalog_Folder), arguments[0]);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 class InsertCommand final : public IoLinkEditCommand {
 public:
     QString name() const override { return QStringLiteral("insert"); }
+    int summary() const override { return 3795; }
     QString usage() const override { return editUsage(); }
 
 protected:

@@ -1,6 +1,7 @@
 #include "IoLinkEditCommand.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/TextRules.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/IoLinkCheck.h"
@@ -21,7 +22,7 @@ void IoLinkEditCommand::reportSaved(const IoLinkConfiguration& configuration, in
             << configuration.deviceName(channel) << ", "
             << configuration.channel(channel).IODD_File;
     }
-    out << "\nsaved " << savedFile << '\n';
+    out << "\nsaved " << ShownText::path(savedFile) << '\n';
 }
 
 QString IoLinkEditCommand::editUsage() const
@@ -44,7 +45,8 @@ int IoLinkEditCommand::run(const QStringList& given, Context& context) const
     }
     const QString& folder = arguments[0];
     if (!QFileInfo(folder).isDir()) {
-        context.err << prefix << "the configuration folder \"" << folder << "\" does not exist\n";
+        context.err << prefix << "the configuration folder \"" << ShownText::path(folder)
+                    << "\" does not exist\n";
         return BadUsageOrInput;
     }
     try {

@@ -1,6 +1,7 @@
 #include "IoddCommand.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "iodd/IoddReport.h"
 #include "iodd/TIODD.h"
 #include "state/AppState.h"
@@ -29,7 +30,8 @@ int IoddCommand::run(const QStringList& arguments, Context& context) const
     }
     // The reader passes over a missing file without a word; here that is the user's mistake.
     if (!QFileInfo(file).isFile()) {
-        context.err << "kt40512-cli iodd: the file \"" << file << "\" does not exist\n";
+        context.err << "kt40512-cli iodd: the file \"" << ShownText::path(file)
+                    << "\" does not exist\n";
         return BadUsageOrInput;
     }
 

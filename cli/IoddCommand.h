@@ -7,6 +7,7 @@
 class IoddCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("iodd"); }
+    int summary() const override { return 3796; }
     QString usage() const override { return QStringLiteral("FILE [--json]"); }
     int run(const QStringList& arguments, Context& context) const override;
 };

@@ -4,6 +4,7 @@
 
 #include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "common/ShownText.h"
 #include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkFolder.h"
 #include "report/DataMapPicture.h"
@@ -42,7 +43,7 @@ int MapCommand::run(const QStringList& arguments, Context& context) const
         return BadUsageOrInput;
     }
     if (!QFileInfo(folder).isDir()) {
-        context.err << "kt40512-cli map: the configuration folder \"" << folder
+        context.err << "kt40512-cli map: the configuration folder \"" << ShownText::path(folder)
                     << "\" does not exist\n";
         return BadUsageOrInput;
     }

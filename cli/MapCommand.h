@@ -8,6 +8,7 @@
 class MapCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("map"); }
+    int summary() const override { return 3797; }
     QString usage() const override { return QStringLiteral("CONFIG_DIR [--json] [--svg FILE]"); }
     int run(const QStringList& arguments, Context& context) const override;
 

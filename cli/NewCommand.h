@@ -9,6 +9,7 @@
 class NewCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("new"); }
+    int summary() const override { return 3810; }
     QString usage() const override { return QStringLiteral("CONFIG_DIR [--variant CODE]"); }
     int run(const QStringList& arguments, Context& context) const override;
 };

@@ -7,6 +7,7 @@
 class PackCommand final : public IoLinkEditCommand {
 public:
     QString name() const override { return QStringLiteral("pack"); }
+    int summary() const override { return 3798; }
     QString usage() const override { return editUsage(); }
 
 protected:

@@ -6,6 +6,7 @@
 class Pin4ModeCommand final : public IoLinkEditCommand {
 public:
     QString name() const override { return QStringLiteral("pin4-mode"); }
+    int summary() const override { return 3799; }
     QString usage() const override { return editUsage(); }
 
 protected:

@@ -6,6 +6,7 @@
 class RemoveCommand final : public IoLinkEditCommand {
 public:
     QString name() const override { return QStringLiteral("remove"); }
+    int summary() const override { return 3800; }
     QString usage() const override { return editUsage(); }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/PathPlace.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "report/ReportFiles.h"
 #include "report/ReportPdf.h"
@@ -9,7 +10,6 @@
 #include "texts/TextTable.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -21,6 +21,7 @@ constexpr int NoLanguages = 3784;         // in place of the languages when ther
 constexpr int InsideConfiguration = 3785; // the file given
 constexpr int OneFileForBoth = 3786;      // the file given
 constexpr int NoFont = 3708;
+constexpr int NoForm = 3788;
 
 struct Options {
     QString folder;
@@ -51,8 +52,14 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
             return std::nullopt;
         }
     }
-    if (options.folder.isEmpty() || (options.htmlFile.isEmpty() && options.pdfFile.isEmpty()))
+    if (options.folder.isEmpty())
         return std::nullopt;
+    if (options.htmlFile.isEmpty() && options.pdfFile.isEmpty()) {
+        TextTable texts;
+        texts.Fill_Default_Texts();
+        err << "kt40512-cli report: " << texts.text(NoForm) << '\n';
+        return std::nullopt;
+    }
     return options;
 }
 } // namespace
@@ -94,7 +101,8 @@ int ReportCommand::run(const QStringList& arguments, Context& context) const
     }
     if (!QFileInfo(options->folder).isDir()) {
         context.err << "kt40512-cli report: "
-                    << TextFormat::format(texts.text(1817), {options->folder}) << '\n';
+                    << TextFormat::format(texts.text(1817), {ShownText::path(options->folder)})
+                    << '\n';
         return BadUsageOrInput;
     }
     // A report never replaces a file of the configuration it describes, nor one form the other.
@@ -102,7 +110,7 @@ int ReportCommand::run(const QStringList& arguments, Context& context) const
         if (!file.isEmpty() && PathPlace::isInside(file, options->folder)) {
             context.err << "kt40512-cli report: "
                         << TextFormat::printf(texts.text(InsideConfiguration),
-                                              QDir::toNativeSeparators(file))
+                                              ShownText::path(file))
                         << '\n';
             return BadUsageOrInput;
         }
@@ -111,7 +119,7 @@ int ReportCommand::run(const QStringList& arguments, Context& context) const
         PathPlace::isSame(options->htmlFile, options->pdfFile)) {
         context.err << "kt40512-cli report: "
                     << TextFormat::printf(texts.text(OneFileForBoth),
-                                          QDir::toNativeSeparators(options->htmlFile))
+                                          ShownText::path(options->htmlFile))
                     << '\n';
         return BadUsageOrInput;
     }

@@ -10,6 +10,7 @@
 class ReportCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("report"); }
+    int summary() const override { return 3801; }
     QString usage() const override
     {
         return QStringLiteral("CONFIG_DIR [--html FILE] [--pdf FILE] [--language NAME]");

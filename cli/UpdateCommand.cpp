@@ -1,6 +1,7 @@
 #include "UpdateCommand.h"
 
 #include "CheckedCompile.h"
+#include "common/ShownText.h"
 
 #include "common/TextRules.h"
 #include "sim/Excerpt.h"
@@ -69,12 +70,12 @@ public:
     }
     void jobWritten(const QString& jobPath) override
     {
-        m_out << "job: " << QDir::toNativeSeparators(jobPath) << '\n';
+        m_out << "job: " << ShownText::path(jobPath) << '\n';
         m_out.flush();
     }
     void updaterStarted(const QString& program) override
     {
-        m_out << "updater: " << QDir::toNativeSeparators(program) << " started\n";
+        m_out << "updater: " << ShownText::path(program) << " started\n";
         m_out.flush();
     }
     void updaterEnded(int exitCode) override
@@ -135,8 +136,8 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
     const QString appFolder = absolute(context.appDir);
     request.Master_Folder = appFolder + QStringLiteral("/MASTER");
     if (!QFileInfo(request.Conf_Folder).isDir()) {
-        context.err << "kt40512-cli update: the folder \""
-                    << QDir::toNativeSeparators(request.Conf_Folder) << "\" does not exist\n";
+        context.err << "kt40512-cli update: the folder \"" << ShownText::path(request.Conf_Folder)
+                    << "\" does not exist\n";
         return BadUsageOrInput;
     }
     TextTable texts;

@@ -10,6 +10,7 @@
 class UpdateCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("update"); }
+    int summary() const override { return 3802; }
     QString usage() const override
     {
         return QStringLiteral("CONFIG_DIR --ip A.B.C.D [--option 0|1|2] [--no-read-back]");

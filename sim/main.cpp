@@ -5,6 +5,7 @@
 #include "CheckedCompile.h"
 #include "common/KtError.h"
 #include "common/NumericLocale.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "compiler/BankCompiler.h"
 #include "iolink/DataMap.h"
@@ -138,7 +139,7 @@ int main(int argc, char** argv)
     };
     if (!QFileInfo(options->confFolder).isDir())
         return fail(TextFormat::printf(texts.text(SimTexts::No_Configuration),
-                                       QDir::toNativeSeparators(options->confFolder)),
+                                       ShownText::path(options->confFolder)),
                     2);
 
     SimBanks banks;

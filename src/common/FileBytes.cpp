@@ -1,8 +1,8 @@
 #include "common/FileBytes.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace FileBytes {
@@ -16,8 +16,8 @@ std::function<void(const QString&)>& readObserver()
 
 KtError unreadable(const QString& path, const QString& why)
 {
-    return KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                       .arg(QDir::toNativeSeparators(path), why));
+    return KtError(
+        QStringLiteral("The file \"%1\" could not be read: %2").arg(ShownText::path(path), why));
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "common/NativeFiles.h"
+#include "common/ShownText.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -74,7 +74,7 @@ Path child(const Path& folder, const Path& name)
 
 QString shown(const Path& path)
 {
-    return QDir::toNativeSeparators(QFile::decodeName(path));
+    return ShownText::path(QFile::decodeName(path));
 }
 
 QString reason(int error)

@@ -1,4 +1,5 @@
 #include "common/NativeFiles.h"
+#include "common/ShownText.h"
 
 #include <QDir>
 
@@ -176,7 +177,7 @@ Path child(const Path& folder, const Path& name)
 
 QString shown(const Path& path)
 {
-    return QDir::toNativeSeparators(path);
+    return ShownText::path(path);
 }
 
 QString reason(int error)

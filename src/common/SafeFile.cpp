@@ -3,6 +3,7 @@
 #include "common/FileNames.h"
 #include "common/KtError.h"
 #include "common/NativeFiles.h"
+#include "common/ShownText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,7 +28,7 @@ SafeFile::SafeFile(const QString& path, const QString& shownPath)
     if (info.isSymbolicLink()) {
         fail(QStringLiteral("it is a symbolic link to \"%1\", and nothing is written through a "
                             "link")
-                 .arg(QDir::toNativeSeparators(info.symLinkTarget())));
+                 .arg(ShownText::path(info.symLinkTarget())));
     }
     if (info.isDir())
         fail(QStringLiteral("a folder of that name is in the way"));
@@ -121,5 +122,5 @@ void SafeFile::removeInterruptedSaves(const QString& folder,
 void SafeFile::fail(const QString& reason) const
 {
     throw KtError(QStringLiteral("The file \"%1\" could not be saved: %2")
-                      .arg(QDir::toNativeSeparators(m_shownPath), reason));
+                      .arg(ShownText::path(m_shownPath), reason));
 }

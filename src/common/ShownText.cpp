@@ -1,5 +1,7 @@
 #include "common/ShownText.h"
 
+#include <QDir>
+
 namespace ShownText {
 
 bool overridesDirection(QChar c)
@@ -24,6 +26,28 @@ QString text(QStringView text)
 QString html(QStringView text)
 {
     return ShownText::text(text).toHtmlEscaped();
+}
+
+QString path(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString drivesJoined(QStringView text)
+{
+    constexpr QChar wordJoiner(0x2060);
+    QString joined;
+    joined.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        joined += text[i];
+        // A drive is one letter alone before its colon, a separator after it.
+        const bool drive = text[i] == u':' && i >= 1 && text[i - 1].isLetter() &&
+                           (i < 2 || !text[i - 2].isLetterOrNumber()) && i + 1 < text.size() &&
+                           (text[i + 1] == u'\\' || text[i + 1] == u'/');
+        if (drive)
+            joined += wordJoiner;
+    }
+    return joined;
 }
 
 } // namespace ShownText

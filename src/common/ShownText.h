@@ -17,4 +17,12 @@ QString text(QStringView text);
 // text.
 QString html(QStringView text);
 
+// A path as every message and command line names it: with the system's own separators, as the
+// user types and reads paths there.
+QString path(const QString& path);
+
+// The text with a word joiner (U+2060) after the colon of every drive ("C:\", "Z:/"): a wrapped
+// line may break a path after a separator, never leave a bare "C:" at its end.
+QString drivesJoined(QStringView text);
+
 } // namespace ShownText

@@ -2,6 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/NativeFiles.h"
+#include "common/ShownText.h"
 
 #include <QDir>
 
@@ -23,7 +24,7 @@ void refuseLinks(const QString& top, const QString& inside)
         if (status && status->kind == NativeFiles::Kind::Link) {
             throw KtError(QStringLiteral("The folder \"%1\" could not be replaced: it is a "
                                          "symbolic link, and nothing is written through a link")
-                              .arg(QDir::toNativeSeparators(folder)));
+                              .arg(ShownText::path(folder)));
         }
     }
 }

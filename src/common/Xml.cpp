@@ -3,8 +3,8 @@
 #include "common/FileBytes.h"
 #include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "common/ShownText.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -32,10 +32,9 @@ private:
 void check(const pugi::xml_parse_result& result, const QString& origin)
 {
     if (!result) {
-        throw KtError(
-            QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
-                .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(result.description()))
-                .arg(result.offset));
+        throw KtError(QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
+                          .arg(ShownText::path(origin), QString::fromUtf8(result.description()))
+                          .arg(result.offset));
     }
 }
 } // namespace
@@ -51,13 +50,13 @@ void load(pugi::xml_document& document, const QString& path)
         pugi::get_memory_allocation_function()(std::size_t(std::max<qint64>(size, 1)));
     if (!buffer) {
         throw KtError(QStringLiteral("The file \"%1\" could not be read: out of memory")
-                          .arg(QDir::toNativeSeparators(path)));
+                          .arg(ShownText::path(path)));
     }
     const qint64 read = file.read(static_cast<char*>(buffer), size);
     if (read < 0) {
         pugi::get_memory_deallocation_function()(buffer);
         throw KtError(QStringLiteral("The file \"%1\" could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+                          .arg(ShownText::path(path), file.errorString()));
     }
     // The document owns the buffer from here on, whether the parse succeeds or not.
     check(document.load_buffer_inplace_own(buffer, std::size_t(read), parseFlags), path);

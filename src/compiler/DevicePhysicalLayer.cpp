@@ -2,11 +2,11 @@
 
 #include "common/FileBytes.h"
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/Xml.h"
 #include "iodd/IoddXml.h"
 #include "iodd/TPhysicalLayer.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -25,16 +25,15 @@ DevicePhysicalLayer readDevice(QByteArray bytes, const QString& path)
     const pugi::xml_parse_result result =
         document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), pugi::parse_default);
     if (!result) {
-        throw KtError(
-            QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
-                .arg(QDir::toNativeSeparators(path), QString::fromUtf8(result.description()))
-                .arg(result.offset));
+        throw KtError(QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
+                          .arg(ShownText::path(path), QString::fromUtf8(result.description()))
+                          .arg(result.offset));
     }
     const pugi::xml_node root = Xml::firstElement(document);
     if (!IoddXml::isNamed(root, "IODevice")) {
         throw KtError(QStringLiteral("The file \"%1\" is not an IODD device description: its root "
                                      "element is <%2>, not <IODevice>.")
-                          .arg(QDir::toNativeSeparators(path), QString::fromUtf8(root.name())));
+                          .arg(ShownText::path(path), QString::fromUtf8(root.name())));
     }
     const pugi::xml_node layer = IoddXml::child(
         IoddXml::child(IoddXml::child(root, "CommNetworkProfile"), "TransportLayers"),

@@ -1,10 +1,9 @@
 #include "compiler/FieldValue.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/TextRules.h"
 #include "compiler/BankEncoders.h"
-
-#include <QDir>
 
 QString FieldName::text() const
 {
@@ -23,7 +22,7 @@ namespace FieldValue {
 void refuse(const FieldName& field, std::string_view text, const QString& limit)
 {
     throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: %2 is \"%3\", but %4")
-                      .arg(QDir::toNativeSeparators(field.file), field.text(),
+                      .arg(ShownText::path(field.file), field.text(),
                            QString::fromUtf8(text.data(), qsizetype(text.size())), limit));
 }
 

@@ -1,6 +1,7 @@
 #include "compiler/IoLinkBank.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/Xml.h"
 #include "compiler/BankEncoders.h"
 #include "compiler/ByteWriter.h"
@@ -9,8 +10,6 @@
 #include "compiler/ParameterBlock.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/SetAccessRecords.h"
-
-#include <QDir>
 
 #include <limits>
 
@@ -186,7 +185,7 @@ void IoLinkBank::Read_Channels(pugi::xml_node root, int ports, const QString& or
     if (!channels) {
         throw KtError(
             QStringLiteral("The file \"%1\" cannot be compiled: it has no element IO-Link_Channels")
-                .arg(QDir::toNativeSeparators(origin)));
+                .arg(ShownText::path(origin)));
     }
     int channel = 0;
     CompilerXml::forEachElement(channels, [&](pugi::xml_node element) {
@@ -239,7 +238,7 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
     if (!isPlainFileName(fileName)) {
         throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: channel %2 names the "
                                      "IODD \"%3\", which is not a plain file name")
-                          .arg(QDir::toNativeSeparators(origin))
+                          .arg(ShownText::path(origin))
                           .arg(channel + 1)
                           .arg(fileName));
     }

@@ -1,6 +1,7 @@
 #include "compiler/MqttBank.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/Xml.h"
 #include "compiler/BankEncoders.h"
 #include "compiler/BankLayout.h"
@@ -8,8 +9,6 @@
 #include "compiler/CompilerXml.h"
 #include "compiler/FieldValue.h"
 #include "compiler/ParGenFields.h"
-
-#include <QDir>
 
 #include <limits>
 
@@ -111,7 +110,7 @@ qint32 requiredQoS(const char* qos, const char* list, int rowNumber, const QStri
     if (qos && value && *value >= std::numeric_limits<qint32>::min() &&
         *value <= std::numeric_limits<qint32>::max())
         return qint32(*value);
-    const QString file = QDir::toNativeSeparators(origin);
+    const QString file = ShownText::path(origin);
     if (!qos) {
         throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: row %2 of %3 has no QoS")
                           .arg(file)
@@ -131,7 +130,7 @@ pugi::xml_node requiredList(pugi::xml_node root, const char* name, const QString
     const pugi::xml_node list = root.child(name);
     if (!list) {
         throw KtError(QStringLiteral("The file \"%1\" cannot be compiled: it has no element %2")
-                          .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(name)));
+                          .arg(ShownText::path(origin), QString::fromUtf8(name)));
     }
     return list;
 }

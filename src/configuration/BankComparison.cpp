@@ -1,8 +1,7 @@
 #include "configuration/BankComparison.h"
 
+#include "common/ShownText.h"
 #include "configuration/ConfigurationSnapshot.h"
-
-#include <QDir>
 
 BankComparison BankComparison::between(const ConfigurationSnapshot& before,
                                        const ConfigurationSnapshot& after)
@@ -10,8 +9,8 @@ BankComparison BankComparison::between(const ConfigurationSnapshot& before,
     BankComparison comparison;
     for (const ConfigurationSnapshot* side : {&before, &after}) {
         if (!side->refusal().isEmpty()) {
-            comparison.refusals.append(QDir::toNativeSeparators(side->folder()) +
-                                       QStringLiteral(": ") + side->refusal());
+            comparison.refusals.append(ShownText::path(side->folder()) + QStringLiteral(": ") +
+                                       side->refusal());
         }
     }
     const std::optional<ConfigurationSnapshot::Banks>& was = before.banks();

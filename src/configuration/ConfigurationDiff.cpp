@@ -1,5 +1,6 @@
 #include "configuration/ConfigurationDiff.h"
 
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ChannelChanges.h"
 #include "configuration/ConfigurationSnapshot.h"
@@ -8,14 +9,12 @@
 #include "configuration/TopicChanges.h"
 #include "texts/TextTable.h"
 
-#include <QDir>
-
 namespace {
 using File = ConfigurationSnapshot::File;
 
 QString note(const ConfigurationSnapshot& side, const QString& text)
 {
-    return QDir::toNativeSeparators(side.folder()) + QStringLiteral(": ") + text;
+    return ShownText::path(side.folder()) + QStringLiteral(": ") + text;
 }
 
 // The notes of both sides: what could not be read, and the files only one side holds, which

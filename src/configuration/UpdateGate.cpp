@@ -1,11 +1,11 @@
 #include "configuration/UpdateGate.h"
 
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
 #include "iolink/IoLinkNumbers.h"
 #include "texts/TextTable.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace UpdateGate {
@@ -14,8 +14,7 @@ std::optional<Message> refusal(const QString& confFolder, const QString& appFold
                                const TextTable& texts, BankCompiler* banks)
 {
     if (!QFileInfo(confFolder).isDir()) {
-        return Message::error(
-            TextFormat::printf(texts.text(1445), QDir::toNativeSeparators(confFolder)));
+        return Message::error(TextFormat::printf(texts.text(1445), ShownText::path(confFolder)));
     }
     ConfigurationFolder::Check check = ConfigurationFolder(confFolder, appFolder)
                                            .check(texts, IoLinkNumbers::systemDecimalSeparator());

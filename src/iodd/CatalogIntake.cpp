@@ -4,6 +4,7 @@
 #include "common/FileNames.h"
 #include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "iodd/IoddCatalog.h"
 #include "iodd/IoddPackage.h"
@@ -199,7 +200,7 @@ CatalogReport CatalogIntake::addPackage(const QString& path)
 {
     CatalogReport report;
     const IoddPackage package = IoddPackage::fromFile(path);
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = ShownText::path(path);
     if (package.Refused != IoddPackage::Cause::None) {
         report.Refused = TextFormat::format(m_texts.text(causeEntry(package.Refused)),
                                             {shown, package.RefusedEntry});
@@ -267,7 +268,7 @@ CatalogReport CatalogIntake::addFile(const QString& path)
     const QFileInfo info(path);
     Document document{info.fileName(), {}};
     if (const QString refusal = nameRefusal(document.Name); !refusal.isEmpty()) {
-        report.Refused = QDir::toNativeSeparators(path) + QStringLiteral(": ") + refusal;
+        report.Refused = ShownText::path(path) + QStringLiteral(": ") + refusal;
         return report;
     }
     try {
@@ -281,7 +282,7 @@ CatalogReport CatalogIntake::addFile(const QString& path)
     if (kindOf(document.Bytes) == Kind::TextDocument && isLanguageFileOf(document.Name, {})) {
         offer.StandardDefinitions.append(document);
     } else if (!sortInto(offer, document)) {
-        report.Refused = TextFormat::format(m_texts.text(1345), {QDir::toNativeSeparators(path)});
+        report.Refused = TextFormat::format(m_texts.text(1345), {ShownText::path(path)});
         return report;
     }
     offerPicturesBeside(offer, info.path(), report);

@@ -2,6 +2,7 @@
 
 #include "common/FileBytes.h"
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "common/TextRules.h"
 #include "common/Xml.h"
@@ -11,7 +12,6 @@
 #include "iodd/TIODD.h"
 #include "texts/TextTable.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -31,10 +31,9 @@ void parse(pugi::xml_document& document, QByteArray& bytes, const QString& origi
     const pugi::xml_parse_result result =
         document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), pugi::parse_default);
     if (!result) {
-        throw KtError(
-            QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
-                .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(result.description()))
-                .arg(result.offset));
+        throw KtError(QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
+                          .arg(ShownText::path(origin), QString::fromUtf8(result.description()))
+                          .arg(result.offset));
     }
 }
 
@@ -112,7 +111,7 @@ pugi::xml_node parseDevice(pugi::xml_document& document, QByteArray& bytes, cons
     if (!isNamed(root, "IODevice")) {
         throw KtError(QStringLiteral("The file \"%1\" is not an IODD device description: its root "
                                      "element is <%2>, not <IODevice>.")
-                          .arg(QDir::toNativeSeparators(origin), QString::fromUtf8(root.name())));
+                          .arg(ShownText::path(origin), QString::fromUtf8(root.name())));
     }
     return root;
 }
@@ -298,7 +297,7 @@ QString IoddReader::tooLargeText(const QString& origin)
     // The reader has no text table of its own; its messages are the default texts.
     TextTable texts;
     texts.Fill_Default_Texts();
-    return TextFormat::format(texts.text(1334), {QDir::toNativeSeparators(origin)});
+    return TextFormat::format(texts.text(1334), {ShownText::path(origin)});
 }
 
 void IoddReader::Read_DocumentInfo()

@@ -1,5 +1,7 @@
 #include "iodd/IoddReport.h"
 
+#include "common/ShownText.h"
+
 #include "iodd/TIODD.h"
 
 #include <QJsonArray>
@@ -171,7 +173,7 @@ QJsonObject IoddReport::toJson(const TIODD& iodd)
 
     const TPhysicalLayer& layer = *iodd.PhysicalLayer;
     return QJsonObject{
-        {QStringLiteral("file"), iodd.FIODD_FileName},
+        {QStringLiteral("file"), ShownText::path(iodd.FIODD_FileName)},
         {QStringLiteral("document"),
          QJsonObject{{QStringLiteral("version"), iodd.DocumentInfo->FVersion},
                      {QStringLiteral("releaseDate"), iodd.DocumentInfo->FReleaseDate},
@@ -180,7 +182,7 @@ QJsonObject IoddReport::toJson(const TIODD& iodd)
                       iodd.ProfileHeader->FProfileRevision == prPR11 ? QStringLiteral("1.1")
                                                                      : QStringLiteral("1.0")}}},
         {QStringLiteral("standardDefinitions"),
-         QJsonObject{{QStringLiteral("file"), iodd.standardDefinitionsFile()},
+         QJsonObject{{QStringLiteral("file"), ShownText::path(iodd.standardDefinitionsFile())},
                      {QStringLiteral("missing"), iodd.standardDefinitionsMissing()}}},
         {QStringLiteral("identity"),
          QJsonObject{

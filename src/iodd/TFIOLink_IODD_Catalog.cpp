@@ -2,6 +2,7 @@
 
 #include "common/GridRowSource.h"
 #include "common/ProductIdentity.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "iodd/CatalogIntake.h"
 #include "iodd/CatalogRemoval.h"
@@ -250,8 +251,8 @@ void TFIOLink_IODD_Catalog::showNotice()
     for (const IoddCatalog::Problem& problem : std::as_const(m_problems))
         lines.append(TextFormat::format(m_state.text(1368), {problem.FileName, problem.Reason}));
     for (const QString& file : std::as_const(m_missingDefinitions))
-        lines.append(TextFormat::format(
-            m_state.text(1369), {file, QDir::toNativeSeparators(m_state.IOLink_StaDef_Folder)}));
+        lines.append(TextFormat::format(m_state.text(1369),
+                                        {file, ShownText::path(m_state.IOLink_StaDef_Folder)}));
     L_Catalog_Notice->setText(lines.join(u'\n'));
     L_Catalog_Notice->setVisible(!lines.isEmpty());
 }

@@ -1,10 +1,10 @@
 #include "mqtt/TopicFile.h"
 
 #include "common/ProductIdentity.h"
+#include "common/ShownText.h"
 #include "common/WriteFolder.h"
 #include "common/Xml.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace TopicFile {
@@ -42,8 +42,8 @@ QString readList(pugi::xml_node element, TopicList& list, const QString& origin,
                 return QStringLiteral("Row %1 of %2 in the file \"%3\" has no attribute \"%4\": "
                                       "reading stopped there.")
                     .arg(row + 1)
-                    .arg(QString::fromLatin1(listElement(list.kind())),
-                         QDir::toNativeSeparators(origin), QString::fromLatin1(c.attribute));
+                    .arg(QString::fromLatin1(listElement(list.kind())), ShownText::path(origin),
+                         QString::fromLatin1(c.attribute));
             } else if (c.rule == Attribute::OptionalNo) {
                 list.setCell(row, column, QStringLiteral("N"));
             }
@@ -54,7 +54,7 @@ QString readList(pugi::xml_node element, TopicList& list, const QString& origin,
     if (fileRows > TopicList::RowCount) {
         return QStringLiteral("The list %1 of the file \"%2\" holds %3 rows, but a list has at "
                               "most %4: reading stopped at row %4.")
-            .arg(QString::fromLatin1(listElement(list.kind())), QDir::toNativeSeparators(origin))
+            .arg(QString::fromLatin1(listElement(list.kind())), ShownText::path(origin))
             .arg(fileRows)
             .arg(TopicList::RowCount);
     }
@@ -78,10 +78,10 @@ Content fromDocument(const pugi::xml_document& document, const QString& origin)
     for (TopicList* list : {&content.publish, &content.subscribe}) {
         const pugi::xml_node element = root.child(listElement(list->kind()));
         if (!element) {
-            content.error = QStringLiteral("The file \"%1\" has no element \"%2\": reading "
-                                           "stopped there.")
-                                .arg(QDir::toNativeSeparators(origin),
-                                     QString::fromLatin1(listElement(list->kind())));
+            content.error =
+                QStringLiteral("The file \"%1\" has no element \"%2\": reading "
+                               "stopped there.")
+                    .arg(ShownText::path(origin), QString::fromLatin1(listElement(list->kind())));
             break;
         }
         content.error = readList(element, *list, origin,

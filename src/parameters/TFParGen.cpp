@@ -394,6 +394,24 @@ void TFParGen::IOLink_Set_Device_List()
     box->clear();
     box->addItems(ParameterKeys::variantCodes());
     box->setCurrentIndex(0);
+    // Only the user's choice: a variant shown on opening is said by the IO-Link step itself.
+    connect(box, &QComboBox::activated, this, &TFParGen::IOLink_SelectDeviceChange);
+}
+
+void TFParGen::setVariantNotice(VariantNotice notice)
+{
+    m_variantNotice = std::move(notice);
+}
+
+void TFParGen::IOLink_SelectDeviceChange()
+{
+    const QString chosen =
+        static_cast<QComboBox*>(m_controls[size_t(Key::IOLink_SelectDevice)])->currentText();
+    const QString previous = std::exchange(m_shownVariant, chosen);
+    if (!m_variantNotice || chosen == previous)
+        return;
+    if (const std::optional<Message> notice = m_variantNotice(previous, chosen))
+        MessageBox::show(this, {*notice});
 }
 
 void TFParGen::Order_TAB_Panels()
@@ -649,6 +667,7 @@ bool TFParGen::FormShow()
     showParameters(parameters);
     Move_GroupBoxs();
     m_shownParameters = collectParameters();
+    m_shownVariant = m_shownParameters.value(Key::IOLink_SelectDevice);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Message.h"
 #include "parameters/ParameterKey.h"
 #include "parameters/ParameterSet.h"
 #include "widgets/WindowFrame.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 
 struct AppState;
 class CategoryPanel;
@@ -36,6 +38,13 @@ public:
     // Opens the window modally after loading; Cancel when the load failed.
     int exec() override;
 
+    // What to tell the user as soon as a variant is chosen instead of another (by their codes):
+    // the channels of the IO-Link step the new one leaves out. The IO-Link step knows them,
+    // so its owner gives the question.
+    using VariantNotice = std::function<std::optional<Message>(const QString& previousCode,
+                                                               const QString& chosenCode)>;
+    void setVariantNotice(VariantNotice notice);
+
 protected:
     void Btn_OKClick() override;
     QString unsavedEditsQuestion() const override;
@@ -61,6 +70,7 @@ private:
     };
 
     void IOLink_Set_Device_List();
+    void IOLink_SelectDeviceChange();
     void Order_TAB_Panels();
     void Move_GroupBoxs();
     void RePosition_Object_Ethernet_Connection();
@@ -127,4 +137,6 @@ private:
     Panel* m_webServer = nullptr;
     // The values as the opening showed them, to tell whether the user changed anything.
     ParameterSet m_shownParameters;
+    VariantNotice m_variantNotice;
+    QString m_shownVariant; // the variant code chosen before the present one
 };

@@ -2,6 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
 #include "configuration/ConfigurationSnapshot.h"
@@ -11,8 +12,6 @@
 #include "parameters/ParameterSet.h"
 #include "report/ReportTexts.h"
 #include "texts/TextTable.h"
-
-#include <QDir>
 
 namespace ReportSections {
 
@@ -96,7 +95,7 @@ void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const
     document.addHeading(1, document.title);
     ReportDocument::Table& facts = document.addTable();
     facts.rows = {
-        {{texts.text(ReportTexts::Configuration), QDir::toNativeSeparators(snapshot.folder())}},
+        {{texts.text(ReportTexts::Configuration), ShownText::path(snapshot.folder())}},
         {{texts.text(ReportTexts::Converter), converterText(snapshot, texts)}},
         {{texts.text(ReportTexts::ToolVersion),
           QString(ProductIdentity::SW_Code + u' ' + ProductIdentity::SW_Version)}},

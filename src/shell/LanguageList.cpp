@@ -19,6 +19,9 @@ QStringList Create_Lang_List(const QString& languageFolder)
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     QStringList names;
     for (const QFileInfo& file : files) {
+        // A shipped file that the installer kept aside beside the user's own is no language.
+        if (file.fileName().endsWith(QStringLiteral(".new.lng"), Qt::CaseInsensitive))
+            continue;
         // On Windows Qt states the write bits from the read-only attribute alone.
         if (file.permissions() & anyWrite)
             names.append(file.fileName());

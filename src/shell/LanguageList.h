@@ -9,7 +9,8 @@ namespace LanguageList {
 inline constexpr int PerPage = 6;
 
 // The file names (ending in ".lng" in any letter case) of the plain language files in the folder
-// whose permission bits allow writing, sorted by name regardless of letter case. Read-only files
+// whose permission bits allow writing, sorted by name regardless of letter case; a ".new.lng"
+// file is a shipped one that an upgrade kept aside, never a language. Read-only files
 // are left out by their mode bits, not by asking the system, which says yes to every file for
 // root; on Windows a file is read-only by its attribute.
 QStringList Create_Lang_List(const QString& languageFolder);

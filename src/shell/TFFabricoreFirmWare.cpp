@@ -3,6 +3,7 @@
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "common/SafeFile.h"
+#include "common/ShownText.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationDiff.h"
 #include "configuration/DiffHtmlReport.h"
@@ -10,6 +11,7 @@
 #include "configuration/UpdateGate.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/TFIO_Link_Set_Access.h"
+#include "iolink/VariantFit.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "parameters/TFParGen.h"
@@ -36,7 +38,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -210,6 +211,10 @@ void TFFabricoreFirmWare::createWindows()
     connect(m_softOptions, &TFSoftOptions::languageChanged, this,
             &TFFabricoreFirmWare::Change_Language);
     m_parGen = new TFParGen(m_state, this);
+    m_parGen->setVariantNotice([this](const QString& previousCode, const QString& chosenCode) {
+        return VariantFit::notice(m_state.File_IOLink_SetAccess, previousCode, chosenCode,
+                                  m_state.Texts);
+    });
     m_ioddCatalog = new TFIOLink_IODD_Catalog(m_state, this);
     m_ioLinkSetAccess->setCatalogWindow(m_ioddCatalog);
     m_boot = new TFBoot(m_state, this);
@@ -289,7 +294,8 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
     } else if (button == Btn_Opz) {
         Show_Options();
     } else if (!m_state.isConfigurationOpen()) {
-        MessageBox::error(this, m_state.text(18));
+        // The refusal says the way on: step 1 first.
+        MessageBox::error(this, m_state.text(18) + u'\n' + m_state.text(3808));
     } else if (button == Btn_Prm_Gen) {
         m_parGen->exec();
     } else if (button == Btn_IOLink_Set_Access) {
@@ -360,9 +366,9 @@ void TFFabricoreFirmWare::Write_Report()
         return;
     }
     UrlOpener::open(QUrl::fromLocalFile(html));
-    if (MessageBox::question(this, m_state.text(3685) + u'\n' + QDir::toNativeSeparators(html) +
-                                       u'\n' + QDir::toNativeSeparators(pdf) +
-                                       QStringLiteral("\n\n") + m_state.text(3686)))
+    if (MessageBox::question(this, m_state.text(3685) + u'\n' + ShownText::path(html) + u'\n' +
+                                       ShownText::path(pdf) + QStringLiteral("\n\n") +
+                                       m_state.text(3686)))
         Compare_With_Earlier();
 }
 

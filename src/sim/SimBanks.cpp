@@ -1,6 +1,7 @@
 #include "sim/SimBanks.h"
 
 #include "common/KtError.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "compiler/BankCompiler.h"
 #include "compiler/BankFile.h"
@@ -36,8 +37,8 @@ SimBanks SimBanks::readFolder(const QString& folder, const TextTable& texts)
         const QString path = QDir(folder).filePath(BankCompiler::bankFileName(number));
         if (!QFileInfo(path).isFile()) {
             SimBanks result;
-            result.refusal = Message::error(TextFormat::printf(
-                texts.text(SimTexts::Bank_Unreadable), QDir::toNativeSeparators(path)));
+            result.refusal = Message::error(
+                TextFormat::printf(texts.text(SimTexts::Bank_Unreadable), ShownText::path(path)));
             return result;
         }
         try {

@@ -29,7 +29,7 @@ DeviceUpdateOutcome DeviceUpdate::run(const UpdateRequest& request,
     const PingOutcome ping = PingTest::Send_Ping(m_echoClient, address, m_clock);
     observer.tested(address, ping.answered);
     if (!ping.answered)
-        return {Stop::NoReply, {}, PingTest::failureMessage(ping, m_texts), address};
+        return {Stop::NoReply, {}, PingTest::failureMessage(ping, address, m_texts), address};
 
     const QString job = UpdateJob::jobPath(m_exeFolder);
     try {

@@ -1,6 +1,7 @@
 #include "update/PingTest.h"
 
 #include "common/KtError.h"
+#include "common/TextFormat.h"
 #include "texts/TextTable.h"
 #include "update/EchoClient.h"
 
@@ -55,12 +56,12 @@ PingOutcome Send_Ping(EchoClient& client, const QString& host, PingClock& clock)
     return outcome;
 }
 
-Message failureMessage(const PingOutcome& outcome, const TextTable& texts)
+Message failureMessage(const PingOutcome& outcome, const QString& address, const TextTable& texts)
 {
     if (!outcome.error.isEmpty())
         return Message::error(outcome.error);
     if (outcome.ping_res == NoData)
-        return Message::warning(texts.text(1436));
+        return Message::warning(TextFormat::printf(texts.text(3803), address));
     return Message::error(texts.text(1437));
 }
 

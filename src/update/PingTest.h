@@ -48,8 +48,8 @@ constexpr int ReceiveTimeoutMs = 400, PollMs = 10, TestLimitMs = 5000, PacketByt
 PingOutcome Send_Ping(EchoClient& client, const QString& host, PingClock& clock);
 
 // What to tell the user when the test did not end with an answer: the error (already in the
-// user's words: entry 1437 for an address that is not one), else entry 1436 as a warning when
-// requests went unanswered, else entry 1437.
-Message failureMessage(const PingOutcome& outcome, const TextTable& texts);
+// user's words: entry 1437 for an address that is not one), else a warning naming the address
+// when requests went unanswered, else entry 1437.
+Message failureMessage(const PingOutcome& outcome, const QString& address, const TextTable& texts);
 
 } // namespace PingTest

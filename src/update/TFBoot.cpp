@@ -82,6 +82,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
     CB_Update_Option_Read_Back->move(fieldLeft + 224, 26);
     CB_Update_Option_Read_Back->setChecked(true);
+    connect(CB_Update_Options, &QComboBox::currentIndexChanged, this, &TFBoot::showUpdateCaption);
 
     Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
     Btn_Update->setIcon(QIcon(QStringLiteral(":/icons/update.svg")));
@@ -107,17 +108,28 @@ void TFBoot::Set_Lang()
     for (int k = 0; k < int(E_IP.size()); ++k)
         E_IP[k]->setToolTip(m_state.text(1421 + k));
     WindowLook::setText(L_Update_Option, m_state.text(1414));
+    // The items keep their places: the option's number is its index (the command line's too).
+    const int chosen = std::max(0, CB_Update_Options->currentIndex());
     CB_Update_Options->clear();
     CB_Update_Options->addItems({m_state.text(1415), m_state.text(1416), m_state.text(1417)});
-    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Options->setCurrentIndex(chosen);
     CB_Update_Options->setToolTip(m_state.text(1432));
     CB_Update_Option_Read_Back->setText(m_state.text(1418));
     CB_Update_Option_Read_Back->adjustSize();
     CB_Update_Option_Read_Back->setToolTip(m_state.text(1433));
     Btn_Cancel->setText(m_state.text(1419));
     Btn_Cancel->setToolTip(m_state.text(1434));
-    Btn_Update->setText(m_state.text(1420));
+    showUpdateCaption();
     Btn_Update->setToolTip(m_state.text(1435));
+}
+
+void TFBoot::showUpdateCaption()
+{
+    // The button says what it will do: by the option's index, as the items stand.
+    constexpr int captions[] = {3806, 1420, 3807};
+    const int option = CB_Update_Options->currentIndex();
+    if (option >= 0 && option < int(std::size(captions)))
+        Btn_Update->setText(m_state.text(captions[option]));
 }
 
 void TFBoot::setEchoClient(std::unique_ptr<EchoClient> client)
@@ -144,7 +156,9 @@ void TFBoot::FormShow()
                 E_IP[k]->setText((*parts)[k]);
         }
     }
-    CB_Update_Options->setCurrentIndex(m_state.Update_Option_Index);
+    UpdateRequest lastUsed = updateRequest();
+    lastUsed.option = m_state.Update_Option_Index;
+    CB_Update_Options->setCurrentIndex(UpdateJob::preselectedOption(lastUsed));
     CB_Update_Option_Read_Back->setChecked(m_state.Update_Read_Back);
     L_Test_Status->clear();
     E_IP[0]->setFocus();

@@ -53,6 +53,7 @@ private:
     void FormShow();
     bool KeyPress(int field, const QKeyEvent* event);
     void Btn_UpdateClick();
+    void showUpdateCaption();
     UpdateRequest updateRequest() const;
     void testing(const QString& address) override;
     void tested(const QString& address, bool answered) override;

@@ -120,12 +120,21 @@ QStringList missingFirmware(const UpdateRequest& request)
     return missing;
 }
 
+int preselectedOption(const UpdateRequest& lastUsed)
+{
+    return missingFirmware(lastUsed).isEmpty() ? lastUsed.option : 2;
+}
+
 std::optional<Message> firmwareRefusal(const UpdateRequest& request, const TextTable& texts)
 {
     const QStringList missing = missingFirmware(request);
     if (missing.isEmpty())
         return std::nullopt;
-    return Message::error(TextFormat::printf(texts.text(1440), missing.first()));
+    if (missing.size() == 1)
+        return Message::error(TextFormat::printf(texts.text(1440), missing.first()));
+    // All at once: the user fetches them in one go, not one refusal after another.
+    return Message::error(
+        TextFormat::printf(texts.text(3805), u'"' + missing.join(QStringLiteral("\", \"")) + u'"'));
 }
 
 void Compile_XML_Parameter_New_Boot(const UpdateRequest& request, const QString& jobPath)

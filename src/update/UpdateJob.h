@@ -30,7 +30,11 @@ QStringList operationFiles(const UpdateRequest& request);
 // The firmware files of MASTER the option needs that are missing (empty for option 2).
 QStringList missingFirmware(const UpdateRequest& request);
 
-// The refusal to show when a firmware file the option needs is missing (naming the first one),
+// The option to offer first: the one last used, or the configuration alone (2) when a firmware
+// file that option needs is not in MASTER (the tool is shipped without firmware).
+int preselectedOption(const UpdateRequest& lastUsed);
+
+// The refusal to show when firmware files the option needs are missing (naming every one),
 // nothing otherwise: the updater would stop half-way through the device's memory.
 std::optional<Message> firmwareRefusal(const UpdateRequest& request, const TextTable& texts);
 

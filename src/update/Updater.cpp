@@ -1,9 +1,10 @@
 #include "update/Updater.h"
 
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "texts/TextTable.h"
+#include "update/StartFailure.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -83,6 +84,7 @@ UpdaterOutcome Start_Program(const QString& program, int limitMs,
     UpdaterOutcome outcome;
     if (failedToStart) {
         outcome.error = process->errorString();
+        outcome.systemError = StartFailure::systemError(program);
         delete process;
     } else if (process->state() == QProcess::NotRunning) {
         outcome = ended(*process);
@@ -98,10 +100,13 @@ UpdaterOutcome Start_Program(const QString& program, int limitMs,
 Message outcomeMessage(const UpdaterOutcome& outcome, const QString& program, int limitMs,
                        const TextTable& texts)
 {
-    const QString shown = QDir::toNativeSeparators(program);
+    const QString shown = ShownText::path(program);
     switch (outcome.kind) {
     case UpdaterOutcome::Kind::NotStarted:
-        return Message::error(TextFormat::printf(texts.text(1441), shown, outcome.error));
+        return Message::error(TextFormat::printf(
+            texts.text(1441), shown,
+            outcome.systemError != 0 ? StartFailure::reason(outcome.systemError, texts)
+                                     : outcome.error));
     case UpdaterOutcome::Kind::StillRunning:
         return Message::warning(TextFormat::printf(texts.text(1442), shown, limitMs / 1000));
     case UpdaterOutcome::Kind::Ended:

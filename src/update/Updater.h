@@ -13,6 +13,7 @@ struct UpdaterOutcome {
     enum class Kind { Ended, StillRunning, NotStarted } kind = Kind::NotStarted;
     int exitCode = 0; // Ended; a program killed by a signal counts 128 + the signal, as shells do
     QString error;    // NotStarted: the reason (missing file, not executable, ...)
+    int systemError = 0; // NotStarted: the system's number for it, 0 when it could not be told
 };
 
 // Starting the external updater and waiting for it.
@@ -31,9 +32,9 @@ QString updaterPath(const QString& Exe_Folder);
 UpdaterOutcome Start_Program(const QString& program, int limitMs,
                              const std::function<void(qint64 elapsedMs)>& progress = {});
 
-// What to tell the user about the outcome: the file and the reason when the updater was not
-// started, a notice when it is still running or ended with another code than 0, else that it
-// finished without an error (the busy box alone would vanish without a word).
+// What to tell the user about the outcome: the file and the reason (the system's own text)
+// when the updater was not started, a notice when it is still running or ended with another code
+// than 0, else that it finished without an error (the busy box alone would vanish without a word).
 Message outcomeMessage(const UpdaterOutcome& outcome, const QString& program, int limitMs,
                        const TextTable& texts);
 

@@ -1,5 +1,7 @@
 #include "widgets/MessageBox.h"
 
+#include "common/ShownText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -91,8 +93,10 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
         return unanswered;
     const QPointer<QWidget> field = QApplication::focusWidget();
     const QPointer<QWidget> opener = parent ? parent->window() : QApplication::activeWindow();
-    QMessageBox box(icon, QStringLiteral("KT40512"), text, buttons, parent);
-    box.setDetailedText(details);
+    // A path wrapped at the box's width must not leave "C:" alone at a line's end.
+    QMessageBox box(icon, QStringLiteral("KT40512"), ShownText::drivesJoined(text), buttons,
+                    parent);
+    box.setDetailedText(ShownText::drivesJoined(details));
     for (const auto& [button, caption] : buttonCaptions) {
         if (!caption.isEmpty())
             box.button(button)->setText(caption);

@@ -2,6 +2,7 @@
 
 #include "widgets/TextGridColumn.h"
 #include "widgets/TextGridModel.h"
+#include "widgets/WindowLook.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -127,10 +128,16 @@ void TextGridDelegate::paintCheckBox(QPainter* painter, const QStyleOptionViewIt
     box.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected);
     box.state |=
         index.data(Qt::EditRole).toString() == u"Y"_s ? QStyle::State_On : QStyle::State_Off;
-    // A box the user cannot change looks disabled.
+    // A box the user cannot change looks disabled, with a grey inside that stands out from
+    // the window's near-white: the styles fill it with the base or the window colour.
     if (!(index.flags() & Qt::ItemIsUserCheckable)) {
         box.state &= ~QStyle::State_Enabled;
         box.palette.setCurrentColorGroup(QPalette::Disabled);
+        for (const QPalette::ColorRole inside :
+             {QPalette::Base, QPalette::Window, QPalette::Button})
+            box.palette.setColor(QPalette::Disabled, inside, WindowLook::FrameSilver);
+        for (const QPalette::ColorRole mark : {QPalette::Text, QPalette::WindowText})
+            box.palette.setColor(QPalette::Disabled, mark, WindowLook::LabelGrey);
     }
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, cell.widget);
 }

@@ -257,6 +257,30 @@ TEST_F(IoLinkWindow, ReadPinTwoCanBeChangedOnClassAChannelsOnly)
     }
 }
 
+// Where Read Pin 2 cannot be ticked (a class B port) its box looks so: its inside is not the
+// white of a box that takes a click, but the grey of a control that is switched off, plain to
+// see on the window's near-white.
+TEST_F(IoLinkWindow, ReadPinTwoLooksDisabledWhereItCannotBeTicked)
+{
+    prepare([](IoLinkConfiguration&) {});
+    open();
+    TextGrid* channels = grid("ACG_IODD");
+    channels->setCurrentCell(0, Rows::Channel);
+    const QImage picture = channels->viewport()->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const auto inside = [&](int row) {
+        const QPoint centre =
+            channels->visualRect(channels->gridModel()->index(row, Rows::ReadPin2)).center();
+        return QColor(picture.pixel(int(centre.x() * scale), int(centre.y() * scale)));
+    };
+    // Channels 2 (class B) and 4 (class A), neither of them the current row, both "N".
+    const QColor classB = inside(1);
+    const QColor classA = inside(3);
+    EXPECT_EQ(classA, QColor(Qt::white));
+    EXPECT_LT(classB.lightness(), 225) << classB.name().toStdString();
+    EXPECT_LE(std::abs(classB.red() - classB.blue()), 8) << "grey, not a tint of the window";
+}
+
 TEST_F(IoLinkWindow, EnableStaysOffOnARecordsHeadRowAndChoosesAnItem)
 {
     prepare([](IoLinkConfiguration& c) { insert(c, 3, "CheckedVariables.xml"); });

@@ -1,4 +1,8 @@
+#include "iolink/IoLinkConfiguration.h"
+#include "iolink/PortLayout.h"
+#include "iolink/VariantFit.h"
 #include "parameters/ParGenFile.h"
+#include "parameters/ParameterKeys.h"
 #include "parameters/TFParGen.h"
 #include "shell/Configurations.h"
 #include "state/AppState.h"
@@ -330,6 +334,58 @@ TEST_F(ParGenWindow, CableDhcpGreysTheFieldsButOkStillChecksThem)
 
     tick(u"CB_EthConn_En_DHCP_Cable"_s);
     EXPECT_TRUE(control(u"E_Ethernet_IP3"_s)->isEnabled());
+}
+
+// A variant chosen smaller than the channels in use says at once which channels fall outside it
+// and what the IO-Link step will ask; a choice that leaves out no further channel says nothing,
+// and neither does the opening.
+TEST_F(ParGenWindow, ASmallerVariantSaysAtOnceWhichChannelsFallOutside)
+{
+    const QStringList& codes = ParameterKeys::variantCodes();
+    const int eightPorts = int(codes.indexOf(u"GW40512-A1-8A"_s));
+    ParameterSet parameters;
+    parameters.setValue(Key::IOLink_SelectDevice, codes[eightPorts]);
+    ParGenFile::write(parameters, state.File_ParGen);
+    IoLinkConfiguration channels(
+        PortLayout::fromVariantCode(codes[eightPorts]),
+        {state.Conf_Folder, state.IODD_Catalog_Folder, state.IOLink_StaDef_Folder});
+    channels.setTimeOut(5, u"17"_s);
+    channels.setTimeOut(7, u"17"_s);
+    channels.Save_Configuration(state.File_IOLink_SetAccess);
+    window->setVariantNotice([this](const QString& previousCode, const QString& chosenCode) {
+        return VariantFit::notice(state.File_IOLink_SetAccess, previousCode, chosenCode,
+                                  state.Texts);
+    });
+
+    openActive();
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
+    auto* variant = control<QComboBox>(u"CB_IOLink_SelectDevice"_s);
+    variant->setFocus();
+    const struct {
+        Qt::Key key;
+        QString chosen;
+        QString notice; // the channels named; empty: no message
+    } steps[] = {
+        {Qt::Key_Down, u"GW40512-A1-6A"_s, u"#07"_s},
+        {Qt::Key_Down, u"GW40512-A1-2A-4B"_s, {}},
+        {Qt::Key_Home, u"GW40512-A1-4A"_s, u"#05, #07"_s},
+        {Qt::Key_Down, u"GW40512-A1-2A"_s, {}},
+        {Qt::Key_End, u"GW40512-A1-4A-2B"_s, {}},
+    };
+    for (const auto& step : steps) {
+        MessageBox::clearShown();
+        QTest::keyClick(variant, step.key);
+        ASSERT_EQ(variant->currentText(), step.chosen);
+        if (step.notice.isEmpty()) {
+            EXPECT_TRUE(MessageBox::shownTexts().isEmpty()) << step.chosen.toStdString();
+            continue;
+        }
+        ASSERT_EQ(MessageBox::shownTexts().size(), 1) << step.chosen.toStdString();
+        EXPECT_TRUE(MessageBox::lastText().startsWith(
+            u"Channels %1 hold settings but are not ports of the variant %2. Step 3 will warn"_s
+                .arg(step.notice, step.chosen)))
+            << MessageBox::lastText().toStdString();
+    }
 }
 
 TEST_F(ParGenWindow, OkSavesOnlyAfterTheCheckPasses)

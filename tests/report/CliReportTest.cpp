@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliReportBadUsage,
     testing::Values(
         BadUsage{"NoArguments", {}, "usage: kt40512-cli report"},
-        BadUsage{"NoForm", {u"FOLDER"_s}, "usage: kt40512-cli report"},
+        BadUsage{"NoForm", {u"FOLDER"_s}, "A report needs --html FILE, --pdf FILE or both"},
         BadUsage{"UnknownOption",
                  {u"FOLDER"_s, u"--html"_s, u"OUT"_s, u"--xml"_s, u"x.xml"_s},
                  "unexpected argument \"--xml\""},

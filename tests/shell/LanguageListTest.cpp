@@ -69,6 +69,15 @@ TEST_F(LanguageList_, ListsWritablePlainLanguageFilesSortedRegardlessOfCase)
          {{"Upper.LNG", readWrite}, {"Mixed.LnG", readWrite}, {"lower.lng", readWrite}},
          {u"lower.lng"_s, u"Mixed.LnG"_s, u"Upper.LNG"_s}},
         {"hidden file listed", {{".Hidden.lng", readWrite}}, {u".Hidden.lng"_s}},
+        // A shipped file that an upgrade kept aside beside the user's edited one.
+        {"kept-aside shipped file left out",
+         {{"Italiano.lng", readWrite},
+          {"Italiano.new.lng", readWrite},
+          {"Deutsch.NEW.LNG", readWrite}},
+         {u"Italiano.lng"_s}},
+        {"a name that only holds \"new\" listed",
+         {{"new.lng", readWrite}, {"Renewed.lng", readWrite}},
+         {u"new.lng"_s, u"Renewed.lng"_s}},
     };
     for (const auto& c : cases) {
         QTemporaryDir folder;

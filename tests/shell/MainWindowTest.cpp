@@ -1,6 +1,8 @@
 #include "common/ProductIdentity.h"
 #include "compiler/BankDump.h"
 #include "configuration/UpdateGate.h"
+#include "iolink/IoLinkConfiguration.h"
+#include "iolink/PortLayout.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
@@ -21,6 +23,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/UrlOpener.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -129,13 +132,16 @@ protected:
                   QStringLiteral("Use Step1 to open or create new configuration"));
     }
 
+    // Steps 2 to 5 say the way on: a configuration from step 1 first.
     void expectStepButtonsRefused()
     {
         for (const char* name : stepButtons) {
             MessageBox::clearShown();
             click(name);
             EXPECT_EQ(MessageBox::shownTexts(),
-                      QStringList{QStringLiteral("Error! Project not Valid")})
+                      QStringList{QStringLiteral("Error! Project not Valid\nNo configuration is "
+                                                 "open: open one or create a new one in step 1 "
+                                                 "first.")})
                 << name;
         }
     }
@@ -309,8 +315,8 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
 {
     start();
     // A language file that gives every entry of the main window a text of its own number.
-    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14, 15,   16,
-                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 1201, 1403};
+    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14,   15,   16,  17,
+                           18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 1201, 1403, 3808};
     QByteArray file;
     for (int entry : entries)
         file +=
@@ -367,7 +373,7 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
               QStringLiteral("T1403"));
 
     click("Btn_Prm_Gen");
-    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18")) << "messages follow the table";
+    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18\nT3808")) << "messages follow the table";
 }
 
 // Each button's key clicks it, as the mouse does, and its hint names the key; a greyed button
@@ -567,6 +573,40 @@ TEST_F(MainWindow, FailedSaveOnCloseIsShownWithTheFileName)
     ASSERT_EQ(MessageBox::shownTexts().size(), 1);
     EXPECT_TRUE(MessageBox::lastText().contains(QStringLiteral("Fabricor.xml")));
     EXPECT_FALSE(window->isVisible()) << "the tool still ends";
+}
+
+// Step 2 knows the channels of step 3: a variant chosen too small for them says so at once.
+TEST_F(MainWindow, StepTwoSaysAtOnceWhichChannelsASmallerVariantLeavesOut)
+{
+    openConfiguration(true);
+    const QString folder = dir.filePath(QStringLiteral("PROJECTS/Line 4"));
+    const QString eightPorts = QStringLiteral("GW40512-A1-8A");
+    ParameterSet parameters = ParGenFile::read(folder + QStringLiteral("/ParGen.xml"));
+    parameters.setValue(ParameterKey::IOLink_SelectDevice, eightPorts);
+    ParGenFile::write(parameters, folder + QStringLiteral("/ParGen.xml"));
+    start();
+    IoLinkConfiguration channels(
+        PortLayout::fromVariantCode(eightPorts),
+        {state.Conf_Folder, state.IODD_Catalog_Folder, state.IOLink_StaDef_Folder});
+    channels.setTimeOut(8, QStringLiteral("17"));
+    channels.Save_Configuration(state.File_IOLink_SetAccess);
+
+    QString chosen;
+    whenModalOpens<TFParGen>([&](TFParGen* parameterWindow) {
+        auto* variant =
+            parameterWindow->findChild<QComboBox*>(QStringLiteral("CB_IOLink_SelectDevice"));
+        variant->setFocus();
+        QTest::keyClick(variant, Qt::Key_Down); // the six ports after the eight
+        chosen = variant->currentText();
+        QTest::mouseClick(parameterWindow->findChild<QPushButton*>(QStringLiteral("Btn_Cancel")),
+                          Qt::LeftButton);
+    });
+    click("Btn_Prm_Gen");
+    EXPECT_EQ(chosen, QStringLiteral("GW40512-A1-6A"));
+    ASSERT_FALSE(MessageBox::shownTexts().isEmpty());
+    EXPECT_TRUE(MessageBox::shownTexts().first().startsWith(QStringLiteral(
+        "Channels #08 hold settings but are not ports of the variant GW40512-A1-6A")))
+        << MessageBox::shownTexts().join(u'|').toStdString();
 }
 
 TEST_F(MainWindow, UpdateDeviceWritesTheBanksWithoutAskingThenOpensTheUpdateWindow)

@@ -127,13 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SendPing, FailureMessages)
 {
     const TextTable texts = defaultTexts();
-    const Message notFound = PingTest::failureMessage({false, 2, 13, {}}, texts);
+    // The address the user typed is named: a typing error shows at once.
+    const Message notFound = PingTest::failureMessage({false, 2, 13, {}}, u"127.0.0.1"_s, texts);
     EXPECT_EQ(notFound.kind, Message::Kind::Warning);
-    EXPECT_EQ(notFound.text, u"Device Not Found!"_s);
-    const Message error = PingTest::failureMessage({false, 2, 2, CheckAddress}, texts);
+    EXPECT_EQ(notFound.text, u"Device not found at 127.0.0.1"_s);
+    const Message error =
+        PingTest::failureMessage({false, 2, 2, CheckAddress}, u"127.0.0.1"_s, texts);
     EXPECT_EQ(error.kind, Message::Kind::Error);
     EXPECT_EQ(error.text, CheckAddress);
-    const Message socket = PingTest::failureMessage({false, 0, 1, u"not allowed"_s}, texts);
+    const Message socket =
+        PingTest::failureMessage({false, 0, 1, u"not allowed"_s}, u"127.0.0.1"_s, texts);
     EXPECT_EQ(socket.text, u"not allowed"_s);
 }
 

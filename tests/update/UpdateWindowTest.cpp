@@ -186,6 +186,7 @@ protected:
 
 TEST_F(UpdateWindow, ViewMatchesItsTable)
 {
+    writeFirmware(); // the firmware is there: the first option is offered as before
     open();
     EXPECT_EQ(window->size(), QSize(449, 230));
     EXPECT_EQ(window->windowTitle(), u"Update Device by Ethernet (UDP)"_s);
@@ -222,7 +223,8 @@ TEST_F(UpdateWindow, ViewMatchesItsTable)
         {"CB_Update_Option_Read_Back", u"Read Back"_s,
          u"Enable or disable the possibility to read back the Firmware/Configuration"_s},
         {"Btn_Cancel", u"Cancel"_s, u"Exit without to do the Update"_s},
-        {"Btn_Update", u"Execute Update Firmware"_s, u"Start the update of Device"_s},
+        {"Btn_Update", u"Execute Update Firmware + Configuration"_s,
+         u"Start the update of Device"_s},
     };
     for (const auto& s : shown) {
         const QWidget* widget = control(QString::fromLatin1(s.name));
@@ -241,6 +243,50 @@ TEST_F(UpdateWindow, ViewMatchesItsTable)
     EXPECT_EQ(option(), 0);
     EXPECT_TRUE(readBack());
     EXPECT_EQ(QApplication::focusWidget(), field(1));
+}
+
+// A tool shipped without firmware offers the configuration alone, whatever was used last; the
+// items keep their places (the option's number is its index), and the button says what it does.
+TEST_F(UpdateWindow, OffersWhatCanBeDoneAndTheButtonSaysIt)
+{
+    const struct {
+        const char* name;
+        QStringList firmware; // the files in MASTER
+        int remembered;
+        int offered;
+    } cases[] = {
+        {"no firmware, first option used last", {}, 0, 2},
+        {"no firmware, firmware alone used last", {}, 1, 2},
+        {"no firmware, configuration used last", {}, 2, 2},
+        {"one firmware file missing", {u"Sim40512.sim"_s}, 1, 2},
+        {"firmware there", {u"Sim40512.sim"_s, u"web_files_io_link.bin"_s}, 0, 0},
+        {"firmware there, firmware alone used last",
+         {u"Sim40512.sim"_s, u"web_files_io_link.bin"_s},
+         1,
+         1},
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : {u"Sim40512.sim"_s, u"web_files_io_link.bin"_s})
+            QFile::remove(state.Master_Folder + u'/' + name);
+        for (const QString& name : c.firmware)
+            TestSupport::writeFile(state.Master_Folder + u'/' + name, "firmware");
+        state.Update_Option_Index = c.remembered;
+        open();
+        EXPECT_EQ(option(), c.offered) << c.name;
+        window->hide();
+    }
+
+    open();
+    auto* options = control<QComboBox>(u"CB_Update_Options"_s);
+    ASSERT_EQ(options->count(), 3);
+    const QString captions[] = {u"Execute Update Firmware + Configuration"_s,
+                                u"Execute Update Firmware"_s, u"Execute Update Configuration"_s};
+    for (int k : {1, 0, 2}) {
+        options->setCurrentIndex(k);
+        EXPECT_EQ(control<QPushButton>(u"Btn_Update"_s)->text(), captions[k]) << k;
+    }
+    window->hide();
+    EXPECT_TRUE(MessageBox::shownTexts().isEmpty());
 }
 
 TEST_F(UpdateWindow, DotKeyMovesToTheNextFieldAndInsertsNothing)
@@ -304,6 +350,7 @@ TEST_F(UpdateWindow, EnterInAFieldStartsNothing)
 // which is not tested at all.
 TEST_F(UpdateWindow, FailedTestOrCancelKeepsTheEarlierChoices)
 {
+    writeFirmware(); // so that the earlier choice, the first option, is offered again
     const struct {
         const char* name;
         Reply reply;
@@ -313,7 +360,13 @@ TEST_F(UpdateWindow, FailedTestOrCancelKeepsTheEarlierChoices)
         bool tested; // the client was asked
         QString message;
     } cases[] = {
-        {"no answer", Reply::Silence, {}, u"127.0.0.1"_s, true, true, u"Device Not Found!"_s},
+        {"no answer",
+         Reply::Silence,
+         {},
+         u"127.0.0.1"_s,
+         true,
+         true,
+         u"Device not found at 127.0.0.1"_s},
         {"no address", Reply::Answer, {}, u"127.0..1"_s, true, false, state.text(1437)},
         {"no socket", Reply::CannotSend, u"no ICMP socket here"_s, u"127.0.0.1"_s, true, true,
          u"no ICMP socket here"_s},
@@ -364,8 +417,8 @@ TEST_F(UpdateWindow, FieldsWithLeadingZerosAreTestedWrittenAndRememberedPlain)
     EXPECT_EQ(fields(), " 127|000|00 |001");
 }
 
-// Options 0 and 1 need the two firmware files of MASTER: without one nothing is tested or
-// started, and the message names it.
+// Options 0 and 1 need the two firmware files of MASTER: without them nothing is tested or
+// started, and the message names every file missing at once.
 TEST_F(UpdateWindow, MissingFirmwareIsRefusedBeforeAnythingStarts)
 {
     writeUpdater("exit 0");
@@ -375,7 +428,12 @@ TEST_F(UpdateWindow, MissingFirmwareIsRefusedBeforeAnythingStarts)
         choose(option, true);
         clickUpdate();
         ASSERT_EQ(MessageBox::shownTexts().size(), 1) << option;
-        EXPECT_TRUE(MessageBox::lastText().contains(u"Sim40512.sim"_s)) << option;
+        EXPECT_EQ(
+            MessageBox::lastText(),
+            u"The firmware files \"%1\", \"%2\" are missing: the update was not started."_s.arg(
+                QDir::toNativeSeparators(state.Master_Folder + u"/Sim40512.sim"_s),
+                QDir::toNativeSeparators(state.Master_Folder + u"/web_files_io_link.bin"_s)))
+            << option;
     }
     EXPECT_TRUE(seen.hosts.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(jobPath()));

@@ -3,12 +3,22 @@
 #include "StandInUpdater.h"
 #include "support/TestSupport.h"
 #include "texts/TextTable.h"
+#include "update/StartFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#endif
 
 namespace {
 
@@ -22,6 +32,63 @@ TEST(Updater, IsTheProgramBesideTheExecutable)
     EXPECT_EQ(Updater::updaterPath(u"/opt/kt40512"_s), u"/opt/kt40512/Ethernet_Update"_s);
 #endif
 }
+
+// An updater the system will not start is told with the system's own reason, in the user's
+// language: neither a library's English around it nor a bare number.
+TEST(Updater, ThatTheSystemWillNotStartIsToldWithTheSystemsReason)
+{
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const struct {
+        const char* name;
+        std::optional<QByteArray> content; // none: no file
+        bool executable;
+        int error;
+    } cases[] = {
+#ifdef Q_OS_WIN
+        {"missing", std::nullopt, false, ERROR_FILE_NOT_FOUND},
+        {"not a program", QByteArray("MZ, but no program"), false, ERROR_BAD_EXE_FORMAT},
+#else
+        {"missing", std::nullopt, false, ENOENT},
+        {"not executable", QByteArray("#!/bin/sh\nexit 0\n"), false, EACCES},
+        {"not a program", QByteArray("MZ, but no program"), true, ENOEXEC},
+#endif
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString program = Updater::updaterPath(dir.path());
+        if (c.content) {
+            TestSupport::writeFile(program, *c.content);
+            QFile::setPermissions(program, c.executable ? QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ExeOwner
+                                                        : QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const UpdaterOutcome outcome = Updater::Start_Program(program, Updater::LimitMs);
+        ASSERT_EQ(outcome.kind, UpdaterOutcome::Kind::NotStarted) << c.name;
+        EXPECT_EQ(outcome.systemError, c.error) << c.name;
+#ifdef Q_OS_WIN
+        const QString reason = StartFailure::reason(c.error, texts);
+        EXPECT_FALSE(reason.contains(u"Unknown error"_s)) << reason.toStdString();
+#else
+        const QString reason = QString::fromLocal8Bit(std::strerror(c.error));
+#endif
+        const Message message = Updater::outcomeMessage(outcome, program, Updater::LimitMs, texts);
+        EXPECT_EQ(message.kind, Message::Kind::Error) << c.name;
+        EXPECT_EQ(message.text, u"The updater \"%1\" could not be started: %2"_s.arg(
+                                    QDir::toNativeSeparators(program), reason))
+            << c.name;
+    }
+}
+
+#ifdef Q_OS_WIN
+// Where the system has no text for an error, the number is said in the user's words.
+TEST(Updater, AReasonTheSystemHasNoTextForIsItsNumber)
+{
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    EXPECT_EQ(StartFailure::reason(0x2FFFFFF0, texts), u"system error 805306352"_s);
+}
+#endif
 
 // The stand-in updater in the updater's place, following `steps`.
 QString writeUpdater(const QTemporaryDir& dir, const QByteArray& steps)
@@ -128,7 +195,8 @@ TEST(Updater, ThatIsMissingIsNotStartedAndNamed)
     ASSERT_TRUE(message);
     EXPECT_EQ(message->kind, Message::Kind::Error);
     EXPECT_EQ(message->text, u"The updater \"%1\" could not be started: %2"_s.arg(
-                                 QDir::toNativeSeparators(program), outcome.error));
+                                 QDir::toNativeSeparators(program),
+                                 StartFailure::reason(outcome.systemError, defaultTexts())));
 }
 
 } // namespace

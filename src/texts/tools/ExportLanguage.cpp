@@ -3,6 +3,7 @@
 
 #include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "common/ShownText.h"
 #include "texts/LanguageFile.h"
 #include "texts/TextTable.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     try {
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             throw KtError(QStringLiteral("The folder of \"%1\" could not be created")
-                              .arg(QDir::toNativeSeparators(path)));
+                              .arg(ShownText::path(path)));
         SafeFile::writeAll(path, LanguageFile::write(table, u"English (defaults)", u"en"));
     } catch (const KtError& error) {
         std::fprintf(stderr, "%s\n", error.text().toLocal8Bit().constData());
