@@ -62,10 +62,12 @@ TEST_F(CliIoLink, EditsAreSavedWhenTheCheckPasses)
 {
     CliRun result = run({u"insert"_s, dir(), u"2"_s, u"ThreeConditions.xml"_s});
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out,
-              "Channel #02: Disable, Test Maker, Condition Device, ThreeConditions.xml\n"
-              "saved " +
-                  QDir::cleanPath(dir()).toUtf8() + "/IOLink_SetAccess.xml\n");
+    EXPECT_EQ(
+        result.out,
+        "Channel #02: Disable, Test Maker, Condition Device, ThreeConditions.xml\n"
+        "saved " +
+            QDir::toNativeSeparators(QDir(dir()).filePath(u"IOLink_SetAccess.xml"_s)).toUtf8() +
+            "\n");
     EXPECT_TRUE(QFile::exists(m_configuration.filePath(u"IODD/ThreeConditions.xml"_s)));
     EXPECT_EQ(setAccess().count("<Channel>"), 4);
     // A new user's trap: a device on a port that is not in IO-Link mode is never used.
@@ -186,8 +188,8 @@ TEST_F(CliIoLink, BadUsageAndUnreadableInputExitWithTwo)
         {{u"condition"_s, dir(), u"1"_s, u"0"_s},
          "kt40512-cli condition: channel 1 has no device with process data\n"},
         {{u"check"_s, missing},
-         "kt40512-cli check: the configuration folder \"" + missing.toUtf8() +
-             "\" does not exist\n"},
+         "kt40512-cli check: the configuration folder \"" +
+             QDir::toNativeSeparators(missing).toUtf8() + "\" does not exist\n"},
     };
     for (const Case& c : cases) {
         const CliRun result = run(c.arguments);
