@@ -96,6 +96,17 @@ protected:
         return found;
     }
 
+    // Step 1's New, the name typed and taken with Enter.
+    void createThroughStepOne(const QString& name)
+    {
+        whenModalOpens<TFNew_Project>([name](TFNew_Project* dialog) {
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
+            QTest::keyClicks(field, name);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        click("Btn_New");
+    }
+
     QString labelText(const char* name) const { return control<QLabel>(name)->text(); }
 
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
@@ -416,12 +427,7 @@ TEST_F(MainWindow, KeysClickTheirButtonsAndTheHintsNameThem)
 TEST_F(MainWindow, NewConfigurationThroughStepOne)
 {
     start();
-    whenModalOpens<TFNew_Project>([](TFNew_Project* dialog) {
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
-        QTest::keyClicks(field, QStringLiteral("Line 4"));
-        QTest::keyClick(field, Qt::Key_Return);
-    });
-    click("Btn_New");
+    createThroughStepOne(QStringLiteral("Line 4"));
 
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("PROJECTS/Line 4/bin"))).isDir());
     EXPECT_EQ(labelText("L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
@@ -448,12 +454,7 @@ TEST_F(MainWindow, NewConfigurationThroughStepOne)
 TEST_F(MainWindow, NewConfigurationPassesItsCheckAndCompilesWithoutAnEdit)
 {
     start();
-    whenModalOpens<TFNew_Project>([](TFNew_Project* dialog) {
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
-        QTest::keyClicks(field, QStringLiteral("Line 4"));
-        QTest::keyClick(field, Qt::Key_Return);
-    });
-    click("Btn_New");
+    createThroughStepOne(QStringLiteral("Line 4"));
 
     QMap<QString, QString> shown;
     whenModalOpens<TFParGen>([&shown](TFParGen* parameters) {

@@ -12,7 +12,7 @@
 #include "widgets/TextGrid.h"
 #include "widgets/WindowPlacement.h"
 
-#include "common/NumericLocale.h"
+#include "support/WindowTestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -240,14 +240,6 @@ int main(int argc, char** argv)
         QDir::setCurrent(screenFolder.path());
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screen.json");
         qputenv("QT_SCALE_FACTOR", QByteArray::number(thisScreen->scale));
-    } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-#ifdef KT_TEST_FONT_DIR
-    qputenv("QT_QPA_FONTDIR", KT_TEST_FONT_DIR);
-#endif
-    QApplication app(argc, argv);
-    useCNumericLocale();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runWindowTests(argc, argv);
 }
