@@ -51,12 +51,7 @@ public:
         WindowTestFixture::SetUp();
         ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
         // Our small devices form the catalog; the reader's cut-down standard definitions.
-        const QDir devices(TestSupport::dataPath(u"iolink"_s));
-        for (const QString& name : devices.entryList({u"*.xml"_s}, QDir::Files))
-            QFile::copy(devices.filePath(name), state.IODD_Catalog_Folder + u'/' + name);
-        const QDir definitions(TestSupport::dataPath(u"iodd/stddef"_s));
-        for (const QString& name : definitions.entryList({u"*.xml"_s}, QDir::Files))
-            QFile::copy(definitions.filePath(name), state.IOLink_StaDef_Folder + name);
+        TestSupport::copyTestDevices(state.IODD_Catalog_Folder, state.IOLink_StaDef_Folder);
         setVariant(TwoBTwoA);
         catalog = std::make_unique<TFIOLink_IODD_Catalog>(state, nullptr);
         window = std::make_unique<TFIO_Link_Set_Access>(state, nullptr);

@@ -83,12 +83,7 @@ protected:
         ConfiguredWindowsFixture::SetUp();
         // The devices of the IO-Link step: one with three process-data conditions in IO-Link
         // mode, and a class A channel reading both its pins.
-        const QDir devices(TestSupport::dataPath(u"iolink"_s));
-        for (const QString& name : devices.entryList({u"*.xml"_s}, QDir::Files))
-            QFile::copy(devices.filePath(name), state.IODD_Catalog_Folder + u'/' + name);
-        const QDir definitions(TestSupport::dataPath(u"iodd/stddef"_s));
-        for (const QString& name : definitions.entryList({u"*.xml"_s}, QDir::Files))
-            QFile::copy(definitions.filePath(name), state.IOLink_StaDef_Folder + name);
+        TestSupport::copyTestDevices(state.IODD_Catalog_Folder, state.IOLink_StaDef_Folder);
         ParameterSet parameters = ParGenFile::read(state.File_ParGen);
         parameters.setValue(ParameterKey::IOLink_SelectDevice, u"GW40512-A1-2A-2B"_s);
         ParGenFile::write(parameters, state.File_ParGen);

@@ -9,11 +9,24 @@
 #include <qt_windows.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace TestSupport {
 
 QString dataPath(const QString& relativePath)
 {
     return QStringLiteral(KT_TEST_DATA_DIR "/") + relativePath;
+}
+
+void copyTestDevices(const QString& catalogFolder, const QString& standardDefinitionsFolder)
+{
+    for (const auto& [from, to] :
+         {std::pair{dataPath(u"iolink"_s), catalogFolder},
+          std::pair{dataPath(u"iodd/stddef"_s), standardDefinitionsFolder}}) {
+        const QDir source(from);
+        for (const QString& name : source.entryList({u"*.xml"_s}, QDir::Files))
+            QFile::copy(source.filePath(name), QDir(to).filePath(name));
+    }
 }
 
 QString sharedPath(const QString& relativePath)

@@ -15,6 +15,10 @@ namespace TestSupport {
 // A fixture file we wrote, under tests/data.
 QString dataPath(const QString& relativePath);
 
+// The test devices (tests/data/iolink) into a catalog folder and the reader's cut-down standard
+// definitions into a standard-definitions folder.
+void copyTestDevices(const QString& catalogFolder, const QString& standardDefinitionsFolder);
+
 // The real files under ../shared (IODD files, texts). Empty when ../shared is absent.
 QString sharedPath(const QString& relativePath);
 
