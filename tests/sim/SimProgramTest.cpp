@@ -4,11 +4,10 @@
 #include "SimProcess.h"
 #include "SimTestSupport.h"
 
+#include "support/HostProcess.h"
 #include "support/TestHttpServer.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -103,9 +102,11 @@ TEST_F(SimProgramTest, UserNameAndPasswordAgainstAPasswordFile)
 {
     KT_REQUIRE_MOSQUITTO();
     const QString passwords = dir.filePath(QStringLiteral("passwords"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/mosquitto_passwd"),
-                                {QStringLiteral("-b"), QStringLiteral("-c"), passwords,
-                                 QStringLiteral("sim"), QStringLiteral("right")}),
+    ASSERT_EQ(TestSupport::runHost(QStringLiteral("mosquitto_passwd"),
+                                   {QStringLiteral("-b"), QStringLiteral("-c"),
+                                    TestSupport::hostFileName(passwords), QStringLiteral("sim"),
+                                    QStringLiteral("right")})
+                  .status,
               0);
     SimTest::MosquittoBroker broker(passwords);
     ASSERT_TRUE(broker.isRunning());
