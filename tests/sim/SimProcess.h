@@ -5,6 +5,8 @@
 
 #include "MosquittoBroker.h"
 
+#include "support/TestSupport.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,15 +95,16 @@ public:
         return -1;
 #endif
     }
+    // What it printed so far, its lines ending in LF on every system.
     QByteArray out()
     {
         m_out += m_process.readAllStandardOutput();
-        return m_out;
+        return TestSupport::printedText(m_out);
     }
     QByteArray err()
     {
         m_err += m_process.readAllStandardError();
-        return m_err;
+        return TestSupport::printedText(m_err);
     }
 
 private:
