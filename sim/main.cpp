@@ -1,6 +1,7 @@
 // kt40512-sim: the converter's MQTT side, run from the compiled banks against a real broker.
 
 #include "MqttLink.h"
+#include "StdinLines.h"
 
 #include "CheckedCompile.h"
 #include "common/KtError.h"
@@ -23,14 +24,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
 #include <limits>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -238,16 +237,9 @@ int main(int argc, char** argv)
     publications.start(Publication_Check_Ms);
 
     // Standard input line by line, without blocking the timers.
-    LineReader lines;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[4096];
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got <= 0) {
-            input.setEnabled(false); // the end of the input; the duration or a signal ends us
-            return;
-        }
-        for (const LineReader::Line& line : lines.add(QByteArrayView(buffer, got))) {
+    StdinLines input;
+    QObject::connect(&input, &StdinLines::lines, [&](const std::vector<LineReader::Line>& lines) {
+        for (const LineReader::Line& line : lines) {
             if (line.tooLong()) {
                 sim.commandTooLong(line);
             } else if (!sim.command(line.text)) {
@@ -256,6 +248,8 @@ int main(int argc, char** argv)
             }
         }
     });
+    // At the end of the input the duration or a signal ends the run.
+    input.start();
     if (options->duration)
         QTimer::singleShot(int(*options->duration * 1000), &application, &QCoreApplication::quit);
 

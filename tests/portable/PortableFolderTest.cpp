@@ -1,13 +1,14 @@
 // Run from a copy of the Windows portable folder, with nothing but that folder's DLLs and Qt
 // plugins: what the configurator loads at run time (the TLS backends that read certificates, the
-// image formats, the Windows platform's style) must be in the folder; its two programs carry the
-// application's icon and version.
+// image formats, the Windows platform's style, the MQTT library with its TLS) must be in the
+// folder; its programs carry the application's icon and version.
 #include "common/ProductIdentity.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -94,7 +95,46 @@ TEST(PortableFolder, HasTheWindowsStyle)
         << QStyleFactory::keys().join(u' ').toStdString();
 }
 
+// The simulator's MQTT library loads with the OpenSSL it was built with, both from the folder,
+// and their licence notices go with them.
+TEST(PortableFolder, HoldsTheMqttLibraryWithItsTlsAndTheirLicences)
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    const HMODULE library =
+        LoadLibraryW(QDir::toNativeSeparators(folder + QStringLiteral("/libmosquitto.dll"))
+                         .toStdWString()
+                         .c_str());
+    ASSERT_NE(library, nullptr) << "libmosquitto.dll did not load from the folder";
+    using Version = int (*)(int*, int*, int*);
+    using Init = int (*)();
+    const auto version = reinterpret_cast<Version>(
+        reinterpret_cast<void*>(GetProcAddress(library, "mosquitto_lib_version")));
+    const auto init = reinterpret_cast<Init>(
+        reinterpret_cast<void*>(GetProcAddress(library, "mosquitto_lib_init")));
+    ASSERT_NE(version, nullptr);
+    ASSERT_NE(init, nullptr);
+    int major = 0, minor = 0, revision = 0;
+    version(&major, &minor, &revision);
+    EXPECT_EQ(major, 2);
+    EXPECT_EQ(init(), 0) << "mosquitto_lib_init: the TLS library did not start";
+    for (const wchar_t* dll : {L"libssl-3-x64.dll", L"libcrypto-3-x64.dll"}) {
+        wchar_t path[MAX_PATH] = {};
+        const HMODULE loaded = GetModuleHandleW(dll);
+        ASSERT_NE(loaded, nullptr) << QString::fromWCharArray(dll).toStdString();
+        GetModuleFileNameW(loaded, path, MAX_PATH);
+        EXPECT_EQ(QFileInfo(QString::fromWCharArray(path)).absolutePath().toLower(),
+                  QFileInfo(folder).absoluteFilePath().toLower())
+            << "loaded from elsewhere: " << QString::fromWCharArray(path).toStdString();
+    }
+    for (const char* notice : {"openssl-LICENSE.txt", "mosquitto-LICENSE.txt",
+                               "mosquitto-epl-v20.txt", "mosquitto-edl-v10.txt"}) {
+        QFile file(folder + QStringLiteral("/licences/") + QString::fromLatin1(notice));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.size() > 100) << notice;
+    }
+}
+
 struct Program {
+    const char* name;
     const char* file;
     const char* description;
     quint16 subsystem; // IMAGE_SUBSYSTEM_WINDOWS_GUI or _CUI
@@ -168,14 +208,16 @@ TEST_P(PortablePrograms, AreWindowOrConsolePrograms)
               GetParam().subsystem);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, PortablePrograms,
-    testing::Values(Program{"kt40512.exe", "Configurator KT40512", IMAGE_SUBSYSTEM_WINDOWS_GUI},
-                    Program{"kt40512-cli.exe", "Configurator KT40512 command line",
-                            IMAGE_SUBSYSTEM_WINDOWS_CUI}),
-    [](const auto& info) {
-        return info.index == 0 ? std::string("Window") : std::string("Console");
-    });
+INSTANTIATE_TEST_SUITE_P(Programs, PortablePrograms,
+                         testing::Values(Program{"Window", "kt40512.exe", "Configurator KT40512",
+                                                 IMAGE_SUBSYSTEM_WINDOWS_GUI},
+                                         Program{"Console", "kt40512-cli.exe",
+                                                 "Configurator KT40512 command line",
+                                                 IMAGE_SUBSYSTEM_WINDOWS_CUI},
+                                         Program{"Simulator", "kt40512-sim.exe",
+                                                 "Configurator KT40512 converter simulator",
+                                                 IMAGE_SUBSYSTEM_WINDOWS_CUI}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -3,16 +3,13 @@
 // Reading a PDF back: its page count from its own page tree on every platform, and through the
 // poppler tools where they are installed (under Wine those of the Linux machine around it).
 
+#include "support/HostProcess.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -37,29 +34,12 @@ inline int declaredPages(const QByteArray& pdf)
 }
 
 // A poppler tool's standard output; a failure is a test failure. Files among the arguments are
-// given by TestSupport::hostFileName. The tool runs in a shell that notes its exit status once it
-// has ended: Wine starts a Linux program without a handle to wait on or a pipe to read from.
+// given by TestSupport::hostFileName.
 inline QString runTool(const QString& program, const QStringList& arguments)
 {
-    QTemporaryDir folder;
-    const QString output = folder.filePath(QStringLiteral("output"));
-    const QString errors = folder.filePath(QStringLiteral("errors"));
-    const QString status = folder.filePath(QStringLiteral("status"));
-    const QString script =
-        QStringLiteral(R"("$0" "$@" >'%1' 2>'%2'; echo $? >'%3.part' && mv '%3.part' '%3')")
-            .arg(TestSupport::hostFileName(output), TestSupport::hostFileName(errors),
-                 TestSupport::hostFileName(status));
-    QProcess shell;
-    shell.start(TestSupport::hostProgram(QStringLiteral("sh")),
-                QStringList{QStringLiteral("-c"), script,
-                            TestSupport::hostFileName(TestSupport::hostProgram(program))} +
-                    arguments);
-    shell.waitForFinished(60000);
-    for (int waited = 0; !QFileInfo::exists(status) && waited < 60000; waited += 20)
-        QThread::msleep(20);
-    EXPECT_EQ(TestSupport::readFile(status).trimmed(), "0")
-        << TestSupport::readFile(errors).toStdString();
-    return QString::fromUtf8(TestSupport::readFile(output));
+    const TestSupport::HostRun run = TestSupport::runHost(program, arguments);
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    return QString::fromUtf8(run.output);
 }
 
 // The page count pdfinfo reads.

@@ -1,14 +1,20 @@
 #include "MosquittoBroker.h"
 
 #include "support/TestHttpServer.h"
+#include "support/TestSupport.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
 
 namespace SimTest {
+
+QString mosquitto()
+{
+    return TestSupport::hostProgram(QStringLiteral("mosquitto"));
+}
 
 MosquittoBroker::MosquittoBroker(const QString& passwordFile, const QByteArray& listenerSettings)
 {
@@ -21,18 +27,19 @@ MosquittoBroker::MosquittoBroker(const QString& passwordFile, const QByteArray& 
                           listenerSettings + "persistence false\nuser root\n";
         text += passwordFile.isEmpty()
                     ? QByteArray("allow_anonymous true\n")
-                    : "allow_anonymous false\npassword_file " + passwordFile.toUtf8() + "\n";
+                    : "allow_anonymous false\npassword_file " +
+                          TestSupport::hostFileName(passwordFile).toUtf8() + "\n";
         conf.write(text);
         conf.close();
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::MergedChannels);
-        m_process->start(Mosquitto, {QStringLiteral("-c"), conf.fileName()});
-        if (!m_process->waitForStarted(5000))
+        m_process = std::make_unique<TestSupport::HostProcess>(
+            QStringLiteral("mosquitto"),
+            QStringList{QStringLiteral("-c"), TestSupport::hostFileName(conf.fileName())});
+        if (!m_process->started())
             return;
-        // Ready when the port accepts; a broker that ended lost the port to someone else.
-        QElapsedTimer waited;
-        waited.start();
-        while (m_process->state() == QProcess::Running && waited.elapsed() < 5000) {
+        // Ready when the port accepts; a broker that says why it could not start (such as a port
+        // taken meanwhile) is given up for another port.
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired() && !m_process->output().contains("Error")) {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, quint16(port));
             if (socket.waitForConnected(200)) {
@@ -46,72 +53,33 @@ MosquittoBroker::MosquittoBroker(const QString& passwordFile, const QByteArray& 
     }
 }
 
-MosquittoBroker::~MosquittoBroker()
-{
-    if (!m_process || m_process->state() == QProcess::NotRunning)
-        return;
-    m_process->terminate();
-    if (!m_process->waitForFinished(5000)) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
-}
-
 Subscriber::Subscriber(const MosquittoBroker& broker, const QString& filter)
+    : m_process(QStringLiteral("mosquitto_sub"),
+                {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                 QString::number(broker.port()), QStringLiteral("-q"), QStringLiteral("2"),
+                 QStringLiteral("-t"), filter, QStringLiteral("-t"), QStringLiteral("probe/ready"),
+                 QStringLiteral("-F"), QStringLiteral("%t %r %q %p")})
 {
-    m_process.start(QStringLiteral("/usr/bin/mosquitto_sub"),
-                    {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                     QString::number(broker.port()), QStringLiteral("-q"), QStringLiteral("2"),
-                     QStringLiteral("-t"), filter, QStringLiteral("-t"),
-                     QStringLiteral("probe/ready"), QStringLiteral("-F"),
-                     QStringLiteral("%t %r %q %p")});
     // Subscribed once a probe of our own comes back.
-    for (int attempt = 0; attempt < 20 && m_process.waitForStarted(5000); ++attempt) {
+    for (int attempt = 0; attempt < 20 && m_process.started(); ++attempt) {
         publish(broker, QStringLiteral("probe/ready"), "ready");
         if (waitFor("probe/ready", 500))
             break;
     }
 }
 
-Subscriber::~Subscriber()
-{
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-}
-
-QByteArray Subscriber::output()
-{
-    m_output += m_process.readAllStandardOutput();
-    return m_output;
-}
-
-bool Subscriber::waitForCount(const QByteArray& text, qsizetype count, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (output().count(text) < count) {
-        if (waited.elapsed() > timeoutMs)
-            return false;
-        m_process.waitForReadyRead(100);
-    }
-    return true;
-}
-
 bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload)
 {
-    // From standard input, byte for byte: an argument could not carry a large payload.
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/mosquitto_pub"),
-                  {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                   QString::number(broker.port()), QStringLiteral("-t"), topic,
-                   QStringLiteral("-s")});
-    process.write(payload);
-    process.closeWriteChannel();
-    return process.waitForFinished(10000) && process.exitCode() == 0;
+    // From a file, byte for byte: an argument could not carry a large payload.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("payload"));
+    TestSupport::writeFile(file, payload);
+    return TestSupport::runHost(QStringLiteral("mosquitto_pub"),
+                                {QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("-p"), QString::number(broker.port()),
+                                 QStringLiteral("-t"), topic, QStringLiteral("-f"),
+                                 TestSupport::hostFileName(file)})
+               .status == 0;
 }
 
 } // namespace SimTest

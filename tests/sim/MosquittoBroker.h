@@ -1,11 +1,13 @@
 #pragma once
 
-// A mosquitto broker of the test's own on 127.0.0.1 and a free port, stopped by its process id.
-// The generated configuration says `user root` because mosquitto otherwise drops to its own
-// user after reading it, and the tests run as root.
+// A mosquitto broker of the test's own on 127.0.0.1 and a free port, run natively on the build
+// machine (also for the Windows build under Wine, which shares its loopback) and stopped by its
+// process id. The generated configuration says `user root` because mosquitto otherwise drops to
+// its own user after reading it, and the tests run as root.
+
+#include "support/HostProcess.h"
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,17 +15,16 @@
 
 namespace SimTest {
 
-inline const QString Mosquitto = QStringLiteral("/usr/sbin/mosquitto");
+// The broker program, empty when it is not installed.
+QString mosquitto();
 
 class MosquittoBroker final {
 public:
     // passwordFile: a file made by mosquitto_passwd, or empty for anonymous clients.
-    // listenerSettings: configuration lines for the listener, such as its TLS files.
+    // listenerSettings: configuration lines for the listener, such as its TLS files (named by
+    // TestSupport::hostFileName).
     explicit MosquittoBroker(const QString& passwordFile = {},
                              const QByteArray& listenerSettings = {});
-    ~MosquittoBroker();
-    MosquittoBroker(const MosquittoBroker&) = delete;
-    MosquittoBroker& operator=(const MosquittoBroker&) = delete;
 
     bool isRunning() const { return m_port > 0; }
     int port() const { return m_port; }
@@ -31,7 +32,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<TestSupport::HostProcess> m_process;
     int m_port = 0;
 };
 
@@ -40,9 +41,6 @@ private:
 class Subscriber final {
 public:
     Subscriber(const MosquittoBroker& broker, const QString& filter);
-    ~Subscriber();
-    Subscriber(const Subscriber&) = delete;
-    Subscriber& operator=(const Subscriber&) = delete;
 
     // Waits (at most timeoutMs) until a line containing `text` has arrived.
     bool waitFor(const QByteArray& text, int timeoutMs = 10000)
@@ -50,12 +48,14 @@ public:
         return waitForCount(text, 1, timeoutMs);
     }
     // Waits until `text` has arrived `count` times.
-    bool waitForCount(const QByteArray& text, qsizetype count, int timeoutMs = 10000);
-    QByteArray output();
+    bool waitForCount(const QByteArray& text, qsizetype count, int timeoutMs = 10000)
+    {
+        return m_process.waitFor(text, count, timeoutMs);
+    }
+    QByteArray output() const { return m_process.output(); }
 
 private:
-    QProcess m_process;
-    QByteArray m_output;
+    TestSupport::HostProcess m_process;
 };
 
 // mosquitto_pub of one message.

@@ -5,19 +5,26 @@
 
 #include "MosquittoBroker.h"
 
+#include "support/TestSupport.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <psapi.h>
+#endif
+
 #define KT_REQUIRE_MOSQUITTO()                                                                     \
     do {                                                                                           \
-        if (!QFileInfo::exists(SimTest::Mosquitto))                                                \
-            GTEST_SKIP() << "/usr/sbin/mosquitto is absent; scripts/setup installs it";            \
+        if (SimTest::mosquitto().isEmpty())                                                        \
+            GTEST_SKIP() << "mosquitto is not installed; scripts/setup installs it";               \
     } while (false)
 
 namespace SimTest {
@@ -64,9 +71,20 @@ public:
         m_process.kill(); // SIGKILL: no goodbye to the broker
         m_process.waitForFinished(10000);
     }
-    // The most memory the running program has held so far (VmHWM), in kB; -1 when unknown.
+    // The most memory the running program has held so far (VmHWM, on Windows the peak working
+    // set), in kB; -1 when unknown.
     qint64 peakResidentKb() const
     {
+#ifdef Q_OS_WIN
+        const HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(m_process.processId()));
+        if (!process)
+            return -1;
+        PROCESS_MEMORY_COUNTERS counters{};
+        const bool read = K32GetProcessMemoryInfo(process, &counters, sizeof counters);
+        CloseHandle(process);
+        return read ? qint64(counters.PeakWorkingSetSize / 1024) : -1;
+#else
         QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
         if (!status.open(QIODevice::ReadOnly))
             return -1;
@@ -75,16 +93,18 @@ public:
                 return line.mid(6).trimmed().split(' ').value(0).toLongLong();
         }
         return -1;
+#endif
     }
+    // What it printed so far, its lines ending in LF on every system.
     QByteArray out()
     {
         m_out += m_process.readAllStandardOutput();
-        return m_out;
+        return TestSupport::printedText(m_out);
     }
     QByteArray err()
     {
         m_err += m_process.readAllStandardError();
-        return m_err;
+        return TestSupport::printedText(m_err);
     }
 
 private:

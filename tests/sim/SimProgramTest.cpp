@@ -4,11 +4,10 @@
 #include "SimProcess.h"
 #include "SimTestSupport.h"
 
+#include "support/HostProcess.h"
 #include "support/TestHttpServer.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -103,9 +102,11 @@ TEST_F(SimProgramTest, UserNameAndPasswordAgainstAPasswordFile)
 {
     KT_REQUIRE_MOSQUITTO();
     const QString passwords = dir.filePath(QStringLiteral("passwords"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/mosquitto_passwd"),
-                                {QStringLiteral("-b"), QStringLiteral("-c"), passwords,
-                                 QStringLiteral("sim"), QStringLiteral("right")}),
+    ASSERT_EQ(TestSupport::runHost(QStringLiteral("mosquitto_passwd"),
+                                   {QStringLiteral("-b"), QStringLiteral("-c"),
+                                    TestSupport::hostFileName(passwords), QStringLiteral("sim"),
+                                    QStringLiteral("right")})
+                  .status,
               0);
     SimTest::MosquittoBroker broker(passwords);
     ASSERT_TRUE(broker.isRunning());
@@ -203,6 +204,14 @@ TEST_F(SimProgramTest, AnOverLongInputLineIsRefusedOnceAndTheNextCommandRuns)
     EXPECT_LT(sim.out().size(), 2000) << "the line is quoted short";
 }
 
+// The library's reason for a port nobody listens on. Windows tells of a refused connection on a
+// non-blocking socket only when the socket is next used, which the library takes for a lost one.
+#ifdef Q_OS_WIN
+constexpr const char* Refused_Reason = "after 5 tries: The connection was lost.";
+#else
+constexpr const char* Refused_Reason = "after 5 tries: Connection refused";
+#endif
+
 TEST_F(SimProgramTest, RefusesWhatItCannotRun)
 {
     SimTest::Configuration c;
@@ -221,7 +230,7 @@ TEST_F(SimProgramTest, RefusesWhatItCannotRun)
          "kt40512-sim: The bank file bank1.bin does not verify: checksum"},
         {"bank 3 pointer outside", 3, 117, QByteArray("\x00\x00\x0F\x00", 4),
          "kt40512-sim: The bank file bank3.bin does not verify: publication_table is 0xF0000"},
-        {"no broker listening", 0, 0, {}, "after 5 tries: Connection refused"},
+        {"no broker listening", 0, 0, {}, Refused_Reason},
     };
     for (const Case& k : cases) {
         QTemporaryDir bankDir;

@@ -7,17 +7,14 @@
 
 #include "parameters/ParGenFile.h"
 
+#include "support/HostProcess.h"
 #include "support/TestSupport.h"
-
-#include <QProcess>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString OpenSsl = u"/usr/bin/openssl"_s;
 
 // Certificates in a folder of their own: two authorities, server certificates for 127.0.0.1 and
 // for another address, a client certificate; each with its key.
@@ -35,13 +32,9 @@ public:
     QByteArray text(const QString& name) const { return TestSupport::readFile(file(name)); }
 
 private:
-    bool run(QStringList arguments)
+    bool run(const QStringList& arguments)
     {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(OpenSsl, arguments);
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
+        return TestSupport::runHost(u"openssl"_s, arguments, m_dir.path()).status == 0;
     }
     static QStringList newKey(const QString& name)
     {
@@ -72,14 +65,17 @@ private:
 TEST(SimTlsTest, ConnectsOnlyToABrokerWhoseCertificateVerifies)
 {
     KT_REQUIRE_MOSQUITTO();
-    if (!QFileInfo::exists(OpenSsl))
-        GTEST_SKIP() << "/usr/bin/openssl is absent; scripts/setup installs it";
+    if (TestSupport::hostProgram(u"openssl"_s).isEmpty())
+        GTEST_SKIP() << "openssl is not installed; scripts/setup installs it";
     const Certificates certificates;
     ASSERT_TRUE(certificates.made());
+    // The broker reads them by their names on the build machine.
+    const auto file = [&](const QString& name) {
+        return TestSupport::hostFileName(certificates.file(name)).toUtf8();
+    };
     const auto listener = [&](const QString& server, bool clientCertificate) {
-        return "cafile " + certificates.file(u"ca.crt"_s).toUtf8() + "\ncertfile " +
-               certificates.file(server + u".crt"_s).toUtf8() + "\nkeyfile " +
-               certificates.file(server + u".key"_s).toUtf8() + "\nrequire_certificate " +
+        return "cafile " + file(u"ca.crt"_s) + "\ncertfile " + file(server + u".crt"_s) +
+               "\nkeyfile " + file(server + u".key"_s) + "\nrequire_certificate " +
                (clientCertificate ? "true" : "false") + "\n";
     };
     struct Case {

@@ -47,9 +47,16 @@ bool underWine()
 
 QString hostProgram(const QString& name)
 {
-    if (!underWine())
-        return QStandardPaths::findExecutable(name);
-    for (const char* folder : {"Z:/usr/local/bin/", "Z:/usr/bin/", "Z:/bin/"}) {
+    // Administrators' programs (the mosquitto broker) too, wherever the PATH leaves them out.
+    if (!underWine()) {
+        const QString found = QStandardPaths::findExecutable(name);
+        return found.isEmpty() ? QStandardPaths::findExecutable(
+                                     name, {QStringLiteral("/usr/local/sbin"),
+                                            QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                               : found;
+    }
+    for (const char* folder : {"Z:/usr/local/bin/", "Z:/usr/bin/", "Z:/bin/", "Z:/usr/local/sbin/",
+                               "Z:/usr/sbin/", "Z:/sbin/"}) {
         const QString path = QString::fromLatin1(folder) + name;
         if (QFileInfo(path).isFile())
             return path;

@@ -1,0 +1,2 @@
+// A core source as it should be.
+#include <QString>

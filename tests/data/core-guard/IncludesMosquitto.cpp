@@ -1,0 +1,2 @@
+// A core source that talks to a broker itself.
+#include <mosquitto.h>

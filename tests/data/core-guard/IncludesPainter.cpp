@@ -1,0 +1,2 @@
+// A core source that draws.
+#include <QPainter>

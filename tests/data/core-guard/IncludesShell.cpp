@@ -1,0 +1,2 @@
+// A subsystem that opens the main window.
+#include "shell/TFMain.h"

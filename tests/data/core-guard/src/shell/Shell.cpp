@@ -1,0 +1,2 @@
+// The main window's own folder may include its headers.
+#include "shell/TFMain.h"
