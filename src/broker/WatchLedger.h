@@ -1,0 +1,52 @@
+#pragma once
+
+#include "broker/BrokerMessage.h"
+#include "broker/WatchPlan.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class TextTable;
+
+// What the live check has seen so far, one line per configured topic, and the flags it raises:
+// a timer row silent for more than twice its period, a payload that does not decode as its row
+// says, a value outside its IODD range, a message on a topic no row names that shares a row's
+// first level, a retained flag other than configured (on the retained messages delivered at
+// subscription). A change row not seen is a note, not a flag. Memory stays bounded by the plan
+// (the last payload per topic, counters, and a bounded list of strangers), whatever the rate.
+class WatchLedger final {
+public:
+    explicit WatchLedger(const WatchPlan& plan);
+
+    void start(qint64 nowMs);
+    void receive(const BrokerMessage& message);
+    void receive(const QList<BrokerMessage>& messages);
+
+    enum class Flag { Silent, DoesNotDecode, OutOfRange, RetainedDiffers, NotSeenYet /* note */ };
+    struct Line {
+        const WatchTopic* topic = nullptr;
+        qint64 count = 0;
+        std::optional<qint64> lastMs;
+        QString lastValue;        // decoded, as the simulator writes it
+        QString scaledValue;      // gradient and offset applied, when the row has them
+        QList<Flag> flags;
+    };
+    // The lines as of `nowMs` (silence is judged against it).
+    std::vector<Line> lines(qint64 nowMs) const;
+    // Messages on topics no row names but that share a row's first level, topic and count.
+    struct Stranger {
+        QByteArray topic;
+        qint64 count = 0;
+    };
+    std::vector<Stranger> strangers() const;
+
+    // Whether anything is flagged (notes do not count).
+    bool flagged(qint64 nowMs) const;
+    // The result for --save and the report's "Seen on the broker".
+    QJsonObject toJson(qint64 nowMs, const TextTable& texts) const;
+};
