@@ -73,15 +73,16 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 ; ---------------------------------------------------------------------------------------------
 ; Shared by the installer and the uninstaller (the "un." copies are made by the macros).
 
-; Asks the user to close the configurator while it runs from $INSTDIR: a running program cannot be
-; opened for writing without sharing (error 32, a sharing violation). Aborts on Cancel, and at
-; once when silent.
+; Asks the user to close each program of the product while it runs from $INSTDIR (the
+; configurator, the command line, the simulator): a running program cannot be opened for writing
+; without sharing (error 32, a sharing violation). Aborts on Cancel, and at once when silent.
 !macro DEFINE_WAIT_UNTIL_CLOSED PREFIX
-Function ${PREFIX}WaitUntilClosed
+Function ${PREFIX}WaitUntilProgramClosed ; the program's file name on the stack
+  Exch $2
   Push $0
   Push $1
   ${Do}
-    System::Call 'kernel32::CreateFileW(w "$INSTDIR\kt40512.exe", i 0x40000000, i 0, p 0, i 3, i 0x80, p 0) p .r0 ?e'
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\$2", i 0x40000000, i 0, p 0, i 3, i 0x80, p 0) p .r0 ?e'
     Pop $1
     ${If} $0 P<> -1
       System::Call 'kernel32::CloseHandle(p r0)'
@@ -90,10 +91,19 @@ Function ${PREFIX}WaitUntilClosed
     ${IfNot} $1 = 32
       ${Break}
     ${EndIf}
-    ${IfCmd} MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT_NAME} is running from $INSTDIR.$\r$\n$\r$\nSave your work, close it, and click Retry." /SD IDCANCEL IDCANCEL ${||} Abort ${|}
+    ${IfCmd} MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$2 (${PRODUCT_NAME}) is running from $INSTDIR.$\r$\n$\r$\nSave your work, close it, and click Retry." /SD IDCANCEL IDCANCEL ${||} Abort ${|}
   ${Loop}
   Pop $1
   Pop $0
+  Pop $2
+FunctionEnd
+Function ${PREFIX}WaitUntilClosed
+  Push "kt40512.exe"
+  Call ${PREFIX}WaitUntilProgramClosed
+  Push "kt40512-cli.exe"
+  Call ${PREFIX}WaitUntilProgramClosed
+  Push "kt40512-sim.exe"
+  Call ${PREFIX}WaitUntilProgramClosed
 FunctionEnd
 !macroend
 !insertmacro DEFINE_WAIT_UNTIL_CLOSED ""
