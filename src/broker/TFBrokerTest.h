@@ -1,0 +1,73 @@
+#pragma once
+
+#include "broker/BrokerSettings.h"
+#include "widgets/WindowFrame.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+struct AppState;
+struct BrokerOutcome;
+class BrokerConnection;
+class ParameterSet;
+class PictureButton;
+class QLabel;
+class QTimer;
+
+// The broker test of the parameter window: one connection to the configured broker with the
+// parameters as the window holds them, unsaved edits included. Nothing is tried before Start;
+// the window first says the broker, the client id used instead of the converter's and what this
+// client cannot do as the converter will. While it connects it counts down the bound, and Cancel
+// gives up at once; the outcome says which step failed, or the time and TLS of a success.
+class TFBrokerTest final : public WindowFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFBrokerTest)
+public:
+    // The longest the test waits for the broker's answer.
+    static constexpr int Bound_Seconds = 10;
+    // How often the time left is shown anew.
+    static constexpr int Clock_Ms = 200;
+
+    TFBrokerTest(AppState& state, QWidget* parent);
+    ~TFBrokerTest() override;
+
+    void Set_Lang();
+
+    // Opens the window modally for these parameters; `origin` names them in a refusal.
+    int Test_Parameters(const ParameterSet& parameters, const QString& origin);
+
+    // Close, Escape and the close box: a connection under way is given up first.
+    void reject() override;
+
+protected:
+    // The frame's action button is Btn_Start.
+    void Btn_OKClick() override;
+
+private:
+    void showSettings();
+    void Btn_StopClick();
+    void showTimeLeft();
+    void finish(const BrokerOutcome& outcome);
+    void showStatus(const QString& text, const QColor& colour);
+    // Ends the connection without waiting for it and without hearing from it again.
+    void dropConnection();
+    void setConnecting(bool connecting);
+
+    AppState& m_state;
+    BrokerSettings m_settings;
+    std::unique_ptr<BrokerConnection> m_connection;
+    QElapsedTimer m_started;
+    QTimer* m_clock;
+
+    QLabel* L_Broker_Caption;
+    QLabel* L_Broker;
+    QLabel* L_Client_ID_Caption;
+    QLabel* L_Client_ID;
+    QLabel* L_Client_ID_Reason;
+    QLabel* L_Notes;
+    QLabel* L_Quiet;
+    QLabel* L_Status;
+    PictureButton* Btn_Start;
+    PictureButton* Btn_Stop;
+};
