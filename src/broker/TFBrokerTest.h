@@ -3,17 +3,14 @@
 #include "broker/BrokerSettings.h"
 #include "widgets/WindowFrame.h"
 
-#include <QElapsedTimer>
-
 #include <memory>
 
 struct AppState;
 struct BrokerOutcome;
 class BrokerConnection;
+class BrokerPanel;
 class ParameterSet;
 class PictureButton;
-class QLabel;
-class QTimer;
 
 // The broker test of the parameter window: one connection to the configured broker with the
 // parameters as the window holds them, unsaved edits included. Nothing is tried before Start;
@@ -26,8 +23,6 @@ class TFBrokerTest final : public WindowFrame {
 public:
     // The longest the test waits for the broker's answer.
     static constexpr int Bound_Seconds = 10;
-    // How often the time left is shown anew.
-    static constexpr int Clock_Ms = 200;
 
     TFBrokerTest(AppState& state, QWidget* parent);
     ~TFBrokerTest() override;
@@ -45,11 +40,8 @@ protected:
     void Btn_OKClick() override;
 
 private:
-    void showSettings();
     void Btn_StopClick();
-    void showTimeLeft();
     void finish(const BrokerOutcome& outcome);
-    void showStatus(const QString& text, const QColor& colour);
     // Ends the connection without waiting for it and without hearing from it again.
     void dropConnection();
     void setConnecting(bool connecting);
@@ -57,17 +49,8 @@ private:
     AppState& m_state;
     BrokerSettings m_settings;
     std::unique_ptr<BrokerConnection> m_connection;
-    QElapsedTimer m_started;
-    QTimer* m_clock;
 
-    QLabel* L_Broker_Caption;
-    QLabel* L_Broker;
-    QLabel* L_Client_ID_Caption;
-    QLabel* L_Client_ID;
-    QLabel* L_Client_ID_Reason;
-    QLabel* L_Notes;
-    QLabel* L_Quiet;
-    QLabel* L_Status;
+    BrokerPanel* P_Broker;
     PictureButton* Btn_Start;
     PictureButton* Btn_Stop;
 };

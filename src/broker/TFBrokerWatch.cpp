@@ -1,0 +1,449 @@
+#include "broker/TFBrokerWatch.h"
+
+#include "BrokerConnection.h"
+#include "broker/BrokerOutcome.h"
+#include "broker/BrokerPanel.h"
+#include "broker/WatchLedger.h"
+#include "common/KtError.h"
+#include "common/ProductIdentity.h"
+#include "common/SafeFile.h"
+#include "common/ShownText.h"
+#include "common/TextFormat.h"
+#include "configuration/ConfigurationFolder.h"
+#include "state/AppState.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowLook.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QIcon>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr int ClientWidth = 780;
+constexpr int ClientHeight = 560;
+
+// Lines with a flag, lines with only a note, lines seen as configured.
+const QColor FlaggedBackground{255, 205, 205};
+const QColor NoteBackground{255, 243, 196};
+const QColor SeenBackground{214, 240, 214};
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+int flagEntry(WatchLedger::Flag flag)
+{
+    switch (flag) {
+    case WatchLedger::Flag::Silent:
+        return 2058;
+    case WatchLedger::Flag::DoesNotDecode:
+        return 2059;
+    case WatchLedger::Flag::OutOfRange:
+        return 2060;
+    case WatchLedger::Flag::RetainedDiffers:
+        return 2061;
+    case WatchLedger::Flag::NotSeenYet:
+        break;
+    }
+    return 2062;
+}
+
+// A note does not flag a line.
+bool isFlagged(const WatchLedger::Line& line)
+{
+    return std::any_of(line.flags.begin(), line.flags.end(), [](WatchLedger::Flag flag) {
+        return flag != WatchLedger::Flag::NotSeenYet;
+    });
+}
+} // namespace
+
+// The ledger's lines as the table shows them, replaced whole at each refresh: the rows stay
+// those of the plan, so the view keeps its current cell and scroll position.
+class TFBrokerWatch::Table final : public QAbstractTableModel {
+public:
+    enum Column { Topic, Seen, Count, LastValue, Scaled, SinceLast, Flags, ColumnCount };
+    static constexpr std::array<int, ColumnCount> Header_Entries{2051, 2052, 2053, 2054,
+                                                                 2055, 2056, 2057};
+
+    Table(const TextTable& texts, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_texts(texts)
+    {}
+
+    void setLines(std::vector<WatchLedger::Line> lines, qint64 nowMs)
+    {
+        m_nowMs = nowMs;
+        if (lines.size() != m_lines.size()) {
+            beginResetModel();
+            m_lines = std::move(lines);
+            endResetModel();
+            return;
+        }
+        m_lines = std::move(lines);
+        if (!m_lines.empty())
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    }
+
+    void retranslate()
+    {
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+        if (!m_lines.empty())
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < ColumnCount)
+            return m_texts.text(Header_Entries[size_t(section)]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const WatchLedger::Line& line = m_lines[size_t(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(line, Column(index.column()));
+        case Qt::ToolTipRole:
+            return line.topic ? line.topic->description : QString();
+        case Qt::BackgroundRole:
+            if (isFlagged(line))
+                return FlaggedBackground;
+            return line.count > 0 ? SeenBackground : NoteBackground;
+        case Qt::ForegroundRole:
+            return QColor(Qt::black);
+        case Qt::TextAlignmentRole:
+            if (index.column() == Count || index.column() == SinceLast)
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+
+private:
+    QString text(const WatchLedger::Line& line, Column column) const
+    {
+        switch (column) {
+        case Topic:
+            return line.topic ? QString::fromUtf8(line.topic->topic) : QString();
+        case Seen:
+            return m_texts.text(line.count > 0 ? 2063 : 2064);
+        case Count:
+            return QString::number(line.count);
+        case LastValue:
+            return line.lastValue;
+        case Scaled:
+            return line.scaledValue;
+        case SinceLast:
+            if (!line.lastMs)
+                return {};
+            return TextFormat::printf(m_texts.text(2065),
+                                      std::max<qint64>(0, m_nowMs - *line.lastMs) / 1000);
+        case Flags: {
+            QStringList words;
+            for (WatchLedger::Flag flag : line.flags)
+                words.append(m_texts.text(flagEntry(flag)));
+            return words.join(QStringLiteral(", "));
+        }
+        case ColumnCount:
+            break;
+        }
+        return {};
+    }
+
+    const TextTable& m_texts;
+    std::vector<WatchLedger::Line> m_lines;
+    qint64 m_nowMs = 0;
+};
+
+TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
+    : WindowFrame(parent, ProductIdentity::SW_Code)
+    , m_state(state)
+    , m_refresh(new QTimer(this))
+    , m_table(new Table(state.Texts, this))
+    , P_Broker(new BrokerPanel(content(), state.Texts, 2029))
+    , ASG_Watch(new QTableView(content()))
+    , L_Strangers(WindowLook::makeLabel(content(), "L_Strangers", false))
+    , L_Summary(WindowLook::makeLabel(content(), "L_Summary", true))
+    , Btn_Start(Btn_OK)
+    , Btn_Stop(addButton("Btn_Stop", QStringLiteral("cancel")))
+    , Btn_Save(addButton("Btn_Save", QStringLiteral("ok")))
+    , Btn_Report(addButton("Btn_Report", QStringLiteral("report")))
+{
+    setObjectName(QStringLiteral("FBrokerWatch"));
+    ASG_Watch->setObjectName(QStringLiteral("ASG_Watch"));
+    ASG_Watch->setModel(m_table);
+    ASG_Watch->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ASG_Watch->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ASG_Watch->setWordWrap(false);
+    ASG_Watch->verticalHeader()->hide();
+    ASG_Watch->horizontalHeader()->setStretchLastSection(true);
+    ASG_Watch->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ASG_Watch->setColumnWidth(Table::Topic, 220);
+    for (int column : {Table::Seen, Table::Count, Table::SinceLast})
+        ASG_Watch->setColumnWidth(column, 70);
+    for (QLabel* label : {L_Strangers, L_Summary}) {
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(6);
+    layout->addWidget(P_Broker);
+    for (QWidget* part : std::initializer_list<QWidget*>{ASG_Watch, L_Strangers, L_Summary}) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(16, 0, 16, 0);
+        row->addWidget(part);
+        layout->addLayout(row, part == ASG_Watch ? 1 : 0);
+    }
+
+    Btn_Start->setObjectName(QStringLiteral("Btn_Start"));
+    Btn_Start->setIcon(QIcon(QStringLiteral(":/icons/mqtt.svg")));
+    // The band reads in the order of the work: start, stop, keep the result, close.
+    auto* band = static_cast<QHBoxLayout*>(P_Button->layout());
+    band->removeWidget(Btn_Cancel);
+    band->addWidget(Btn_Cancel);
+    connect(Btn_Stop, &QPushButton::clicked, this, &TFBrokerWatch::Btn_StopClick);
+    connect(Btn_Save, &QPushButton::clicked, this, &TFBrokerWatch::Btn_SaveClick);
+    connect(Btn_Report, &QPushButton::clicked, this, &TFBrokerWatch::Btn_ReportClick);
+    const QList<QWidget*> tabOrder{ASG_Watch, Btn_Start,  Btn_Stop,
+                                   Btn_Save,  Btn_Report, Btn_Cancel};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    m_refresh->setInterval(Refresh_Ms);
+    connect(m_refresh, &QTimer::timeout, this, &TFBrokerWatch::refresh);
+
+    setClientSize(ClientWidth, ClientHeight, Sizing::Resizable);
+    setWatching(false);
+    Set_Lang();
+}
+
+TFBrokerWatch::~TFBrokerWatch()
+{
+    dropConnection();
+}
+
+void TFBrokerWatch::Set_Lang()
+{
+    setWindowTitle(m_state.text(2042));
+    WindowLook::setText(L_SW_Desc, m_state.text(2043));
+    P_Broker->Set_Lang();
+    Btn_Start->setText(m_state.text(2030));
+    Btn_Start->setToolTip(m_state.text(2044));
+    Btn_Stop->setText(m_state.text(2045));
+    Btn_Stop->setToolTip(m_state.text(2046));
+    Btn_Save->setText(m_state.text(2047));
+    Btn_Save->setToolTip(m_state.text(2048));
+    Btn_Report->setText(m_state.text(2049));
+    Btn_Report->setToolTip(m_state.text(2050));
+    Btn_Cancel->setText(m_state.text(2034));
+    Btn_Cancel->setToolTip(m_state.text(2078));
+    m_table->retranslate();
+}
+
+int TFBrokerWatch::Watch_Configuration()
+{
+    Set_Lang();
+    try {
+        m_plan = WatchPlan::fromFolder(ConfigurationFolder(m_state.Conf_Folder, m_state.Exe_Folder),
+                                       m_state.Texts);
+    } catch (const KtError& error) {
+        MessageBox::error(parentWidget(), error.text());
+        return Rejected;
+    }
+    m_ledger = std::make_unique<WatchLedger>(*m_plan);
+    m_startMs.reset();
+    m_endMs.reset();
+    P_Broker->showStatus(m_state.text(2077), BrokerPanel::Tone::Plain);
+    P_Broker->showSettings(m_plan->broker);
+    if (m_plan->refusal)
+        P_Broker->showStatus(m_plan->refusal->text, BrokerPanel::Tone::Bad);
+    L_Strangers->clear();
+    L_Summary->clear();
+    m_table->setLines(m_ledger->lines(now()), now());
+    setWatching(false);
+    (Btn_Start->isEnabled() ? Btn_Start : Btn_Cancel)->setFocus();
+    return exec();
+}
+
+void TFBrokerWatch::Btn_OKClick()
+{
+    if (!m_plan || m_plan->refusal || m_plan->broker.refusal || m_connection)
+        return;
+    // Each watch starts from nothing: counts and silences of an earlier one would mislead.
+    m_ledger = std::make_unique<WatchLedger>(*m_plan);
+    m_startMs.reset();
+    m_endMs.reset();
+    m_connection = std::make_unique<BrokerConnection>(m_plan->broker);
+    connect(m_connection.get(), &BrokerConnection::opened, this, &TFBrokerWatch::opened);
+    connect(m_connection.get(), &BrokerConnection::subscribed, this, &TFBrokerWatch::subscribed);
+    connect(m_connection.get(), &BrokerConnection::received, this, &TFBrokerWatch::received);
+    connect(m_connection.get(), &BrokerConnection::lost, this, &TFBrokerWatch::lost);
+    setWatching(true);
+    P_Broker->countDown(m_plan->broker.plan.brokerText(), Bound_Seconds);
+    m_connection->open(Bound_Seconds);
+}
+
+void TFBrokerWatch::opened(const BrokerOutcome& outcome)
+{
+    if (!outcome.connected()) {
+        dropConnection();
+        P_Broker->showStatus(outcome.text(m_state.Texts), BrokerPanel::Tone::Bad);
+        setWatching(false);
+        return;
+    }
+    // The retained messages the broker delivers at subscription come after this.
+    m_startMs = now();
+    m_ledger->start(*m_startMs);
+    P_Broker->showStatus(TextFormat::printf(m_state.text(2068), m_plan->broker.plan.brokerText()),
+                         BrokerPanel::Tone::Plain);
+    m_connection->subscribe(m_plan->filters());
+    m_refresh->start();
+}
+
+void TFBrokerWatch::subscribed()
+{
+    P_Broker->showStatus(TextFormat::printf(m_state.text(2069), m_plan->broker.plan.brokerText(),
+                                            m_plan->filters().size()),
+                         BrokerPanel::Tone::Good);
+}
+
+void TFBrokerWatch::received(const QList<BrokerMessage>& messages)
+{
+    // Shown by the next refresh, not per message.
+    m_ledger->receive(messages);
+}
+
+void TFBrokerWatch::lost(const BrokerOutcome& outcome)
+{
+    dropConnection();
+    m_endMs = now();
+    refresh();
+    P_Broker->showStatus(outcome.text(m_state.Texts), BrokerPanel::Tone::Bad);
+    setWatching(false);
+}
+
+void TFBrokerWatch::Btn_StopClick()
+{
+    if (!m_connection)
+        return;
+    dropConnection();
+    if (m_startMs) {
+        m_endMs = now();
+        refresh();
+    }
+    P_Broker->showStatus(m_state.text(2070), BrokerPanel::Tone::Plain);
+    setWatching(false);
+    Btn_Start->setFocus();
+}
+
+void TFBrokerWatch::refresh()
+{
+    if (!m_ledger || !m_startMs)
+        return;
+    const qint64 at = m_endMs.value_or(now());
+    std::vector<WatchLedger::Line> lines = m_ledger->lines(at);
+    const qsizetype seen =
+        std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line.count > 0; });
+    const qsizetype flagged = std::count_if(lines.begin(), lines.end(), isFlagged);
+    qint64 messages = 0;
+    for (const WatchLedger::Line& line : lines)
+        messages += line.count;
+    QStringList strangers;
+    for (const WatchLedger::Stranger& stranger : m_ledger->strangers()) {
+        messages += stranger.count;
+        if (strangers.size() < Strangers_Shown)
+            strangers.append(TextFormat::printf(m_state.text(2076),
+                                                QString::fromUtf8(stranger.topic), stranger.count));
+        else if (strangers.size() == Strangers_Shown)
+            strangers.append(QStringLiteral("..."));
+    }
+    L_Strangers->setText(
+        strangers.isEmpty()
+            ? QString()
+            : TextFormat::printf(m_state.text(2067), strangers.join(QStringLiteral("; "))));
+    L_Strangers->setVisible(!strangers.isEmpty());
+    L_Summary->setText(TextFormat::printf(m_state.text(2066), seen, qsizetype(lines.size()),
+                                          flagged, messages, (at - *m_startMs) / 1000));
+    m_table->setLines(std::move(lines), at);
+}
+
+void TFBrokerWatch::Btn_SaveClick()
+{
+    if (!m_ledger || !m_startMs)
+        return;
+    const QString path = FileDialog::getSaveFileName(
+        this, m_state.text(2075), m_state.Conf_Folder + QStringLiteral("/Live_Check.json"),
+        m_state.text(2074));
+    if (path.isEmpty())
+        return;
+    try {
+        SafeFile::writeAll(
+            path, QJsonDocument(m_ledger->toJson(m_endMs.value_or(now()), m_state.Texts)).toJson());
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return;
+    }
+    MessageBox::information(this, m_state.text(2071) + u'\n' + ShownText::path(path));
+}
+
+void TFBrokerWatch::Btn_ReportClick()
+{
+    // Written with the report section of what was seen (see the report room).
+}
+
+void TFBrokerWatch::dropConnection()
+{
+    m_refresh->stop();
+    if (!m_connection)
+        return;
+    disconnect(m_connection.get(), nullptr, this, nullptr);
+    m_connection->close();
+    // It may be the sender of the signal being handled.
+    m_connection.release()->deleteLater();
+}
+
+void TFBrokerWatch::setWatching(bool watching)
+{
+    const bool startable = m_plan && !m_plan->refusal && !m_plan->broker.refusal;
+    Btn_Start->setEnabled(!watching && startable);
+    Btn_Stop->setEnabled(watching);
+    Btn_Save->setEnabled(!watching && m_startMs.has_value());
+    Btn_Report->setEnabled(!watching && m_startMs.has_value());
+    if (watching)
+        Btn_Stop->setFocus();
+}
+
+void TFBrokerWatch::reject()
+{
+    dropConnection();
+    WindowFrame::reject();
+}
