@@ -10,16 +10,16 @@ class TextTable;
 struct BrokerOutcome final {
     enum class Step {
         Connected,
-        NotStarted,        // the settings refuse (BrokerSettings::refusal), detail says why
+        NotStarted, // the settings refuse (BrokerSettings::refusal), detail says why
         NameNotResolved,
-        AddressRefused,    // a loopback-only process asked for any other address or a name
-        NothingListening,  // connection refused / host unreachable
-        NoAnswer,          // no CONNACK within the bound
+        AddressRefused,   // a loopback-only process asked for any other address or a name
+        NothingListening, // connection refused / host unreachable
+        NoAnswer,         // no CONNACK within the bound
         TlsExpired,
         TlsNotYetValid,
         TlsOtherHost,
         TlsUnknownCa,
-        TlsFailed,         // any other TLS failure, detail has the TLS library's reason
+        TlsFailed, // any other TLS failure, detail has the TLS library's reason
         ClientCertificateRefused,
         BadUserNameOrPassword,
         NotAuthorised,
