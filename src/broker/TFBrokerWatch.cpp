@@ -4,9 +4,10 @@
 #include "broker/BrokerOutcome.h"
 #include "broker/BrokerPanel.h"
 #include "broker/WatchLedger.h"
+#include "broker/WatchRecord.h"
+#include "broker/WatchTexts.h"
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
-#include "common/SafeFile.h"
 #include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
@@ -21,7 +22,6 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QIcon>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -44,69 +44,44 @@ qint64 now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-int flagEntry(WatchLedger::Flag flag)
-{
-    switch (flag) {
-    case WatchLedger::Flag::Silent:
-        return 2058;
-    case WatchLedger::Flag::DoesNotDecode:
-        return 2059;
-    case WatchLedger::Flag::OutOfRange:
-        return 2060;
-    case WatchLedger::Flag::RetainedDiffers:
-        return 2061;
-    case WatchLedger::Flag::NotSeenYet:
-        break;
-    }
-    return 2062;
-}
-
-// A note does not flag a line.
-bool isFlagged(const WatchLedger::Line& line)
-{
-    return std::any_of(line.flags.begin(), line.flags.end(), [](WatchLedger::Flag flag) {
-        return flag != WatchLedger::Flag::NotSeenYet;
-    });
-}
 } // namespace
 
-// The ledger's lines as the table shows them, replaced whole at each refresh: the rows stay
-// those of the plan, so the view keeps its current cell and scroll position.
+// The ledger's record as the table shows it, replaced whole at each refresh: the rows stay
+// those of the plan, so the view keeps its current cell and scroll position. Flags and notes are
+// said as the report says them, with their figures.
 class TFBrokerWatch::Table final : public QAbstractTableModel {
 public:
-    enum Column { Topic, Seen, Count, LastValue, Scaled, SinceLast, Flags, ColumnCount };
-    static constexpr std::array<int, ColumnCount> Header_Entries{2051, 2052, 2053, 2054,
-                                                                 2055, 2056, 2057};
+    enum Column { Row, Topic, Seen, Count, LastValue, Scaled, SinceLast, Flags, ColumnCount };
+    static constexpr std::array<int, ColumnCount> Header_Entries{
+        WatchTexts::Row,        WatchTexts::Topic,        2052, WatchTexts::Count,
+        WatchTexts::Last_Value, WatchTexts::Scaled_Value, 2056, WatchTexts::Flags};
 
     Table(const TextTable& texts, QObject* parent)
         : QAbstractTableModel(parent)
         , m_texts(texts)
     {}
 
-    void setLines(std::vector<WatchLedger::Line> lines, qint64 nowMs)
+    void setRecord(WatchRecord record)
     {
-        m_nowMs = nowMs;
-        if (lines.size() != m_lines.size()) {
+        if (record.lines.size() != m_record.lines.size()) {
             beginResetModel();
-            m_lines = std::move(lines);
+            m_record = std::move(record);
             endResetModel();
             return;
         }
-        m_lines = std::move(lines);
-        if (!m_lines.empty())
-            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        m_record = std::move(record);
+        allChanged();
     }
 
     void retranslate()
     {
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-        if (!m_lines.empty())
-            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        allChanged();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_lines.size());
+        return parent.isValid() ? 0 : int(m_record.lines.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -125,20 +100,20 @@ public:
     {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
-        const WatchLedger::Line& line = m_lines[size_t(index.row())];
+        const WatchRecord::Line& line = m_record.lines[size_t(index.row())];
         switch (role) {
         case Qt::DisplayRole:
             return text(line, Column(index.column()));
         case Qt::ToolTipRole:
-            return line.topic ? line.topic->description : QString();
+            return line.description;
         case Qt::BackgroundRole:
-            if (isFlagged(line))
+            if (line.flagged())
                 return FlaggedBackground;
             return line.count > 0 ? SeenBackground : NoteBackground;
         case Qt::ForegroundRole:
             return QColor(Qt::black);
         case Qt::TextAlignmentRole:
-            if (index.column() == Count || index.column() == SinceLast)
+            if (index.column() == Row || index.column() == Count || index.column() == SinceLast)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         default:
@@ -147,11 +122,19 @@ public:
     }
 
 private:
-    QString text(const WatchLedger::Line& line, Column column) const
+    void allChanged()
+    {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    }
+
+    QString text(const WatchRecord::Line& line, Column column) const
     {
         switch (column) {
+        case Row:
+            return WatchRecord::rowText(line, m_texts);
         case Topic:
-            return line.topic ? QString::fromUtf8(line.topic->topic) : QString();
+            return line.topic;
         case Seen:
             return m_texts.text(line.count > 0 ? 2063 : 2064);
         case Count:
@@ -164,12 +147,12 @@ private:
             if (!line.lastMs)
                 return {};
             return TextFormat::printf(m_texts.text(2065),
-                                      std::max<qint64>(0, m_nowMs - *line.lastMs) / 1000);
+                                      std::max<qint64>(0, m_record.endMs - *line.lastMs) / 1000);
         case Flags: {
             QStringList words;
             for (WatchLedger::Flag flag : line.flags)
-                words.append(m_texts.text(flagEntry(flag)));
-            return words.join(QStringLiteral(", "));
+                words.append(WatchRecord::flagText(line, flag, m_texts));
+            return words.join(QStringLiteral("; "));
         }
         case ColumnCount:
             break;
@@ -178,8 +161,7 @@ private:
     }
 
     const TextTable& m_texts;
-    std::vector<WatchLedger::Line> m_lines;
-    qint64 m_nowMs = 0;
+    WatchRecord m_record;
 };
 
 TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
@@ -288,7 +270,7 @@ int TFBrokerWatch::Watch_Configuration()
         P_Broker->showStatus(m_plan->refusal->text, BrokerPanel::Tone::Bad);
     L_Strangers->clear();
     L_Summary->clear();
-    m_table->setLines(m_ledger->lines(now()), now());
+    m_table->setRecord(m_ledger->record(now()));
     setWatching(false);
     (Btn_Start->isEnabled() ? Btn_Start : Btn_Cancel)->setFocus();
     return exec();
@@ -369,31 +351,32 @@ void TFBrokerWatch::refresh()
 {
     if (!m_ledger || !m_startMs)
         return;
-    const qint64 at = m_endMs.value_or(now());
-    std::vector<WatchLedger::Line> lines = m_ledger->lines(at);
-    const qsizetype seen =
-        std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line.count > 0; });
-    const qsizetype flagged = std::count_if(lines.begin(), lines.end(), isFlagged);
+    WatchRecord record = m_ledger->record(m_endMs.value_or(now()));
+    const qsizetype seen = std::count_if(record.lines.begin(), record.lines.end(),
+                                         [](const auto& line) { return line.count > 0; });
     qint64 messages = 0;
-    for (const WatchLedger::Line& line : lines)
+    for (const WatchRecord::Line& line : record.lines)
         messages += line.count;
     QStringList strangers;
-    for (const WatchLedger::Stranger& stranger : m_ledger->strangers()) {
+    for (const WatchLedger::Stranger& stranger : record.strangers) {
         messages += stranger.count;
         if (strangers.size() < Strangers_Shown)
             strangers.append(TextFormat::printf(m_state.text(2076),
                                                 QString::fromUtf8(stranger.topic), stranger.count));
-        else if (strangers.size() == Strangers_Shown)
-            strangers.append(QStringLiteral("..."));
     }
+    const qint64 leftOut =
+        qint64(record.strangers.size()) - strangers.size() + record.strangersLeftOut;
+    if (leftOut > 0)
+        strangers.append(TextFormat::printf(m_state.text(WatchTexts::More_Strangers), leftOut));
     L_Strangers->setText(
         strangers.isEmpty()
             ? QString()
             : TextFormat::printf(m_state.text(2067), strangers.join(QStringLiteral("; "))));
     L_Strangers->setVisible(!strangers.isEmpty());
-    L_Summary->setText(TextFormat::printf(m_state.text(2066), seen, qsizetype(lines.size()),
-                                          flagged, messages, (at - *m_startMs) / 1000));
-    m_table->setLines(std::move(lines), at);
+    L_Summary->setText(TextFormat::printf(m_state.text(2066), seen, qsizetype(record.lines.size()),
+                                          record.flaggedLines(), messages,
+                                          (record.endMs - record.startMs) / 1000));
+    m_table->setRecord(std::move(record));
 }
 
 void TFBrokerWatch::Btn_SaveClick()
@@ -406,8 +389,7 @@ void TFBrokerWatch::Btn_SaveClick()
     if (path.isEmpty())
         return;
     try {
-        SafeFile::writeAll(
-            path, QJsonDocument(m_ledger->toJson(m_endMs.value_or(now()), m_state.Texts)).toJson());
+        m_ledger->record(m_endMs.value_or(now())).save(path, m_state.Texts);
     } catch (const KtError& error) {
         MessageBox::error(this, error.text());
         return;
