@@ -1,8 +1,8 @@
 // The live check's ledger on messages made by the test: decoding by row, the flags and notes,
 // the strangers, and the saved result read back.
 
-#include "broker/WatchDecoding.h"
 #include "broker/WatchLedger.h"
+#include "broker/WatchDecoding.h"
 #include "broker/WatchRecord.h"
 #include "common/KtError.h"
 #include "sim/TopicTemplate.h"
@@ -60,10 +60,9 @@ WatchPlan plan()
     level.lowest = 0;
     level.highest = 1000;
     plan.topics.push_back(level);
-    plan.topics.push_back(
-        publish(2, "plant/raw", AreaValue::DataType::Base64, 2, "", 0, false));
-    WatchTopic temperature = publish(3, "plant/temperature", AreaValue::DataType::Float, 4,
-                                     "$DESC$=$VALUE$", 0, true);
+    plan.topics.push_back(publish(2, "plant/raw", AreaValue::DataType::Base64, 2, "", 0, false));
+    WatchTopic temperature =
+        publish(3, "plant/temperature", AreaValue::DataType::Float, 4, "$DESC$=$VALUE$", 0, true);
     temperature.description = u"temp"_s;
     plan.topics.push_back(temperature);
     WatchTopic flow = publish(4, "plant/flow", AreaValue::DataType::Int, 2, "", 500, false);
@@ -164,12 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                    500,
                    {{3, 1, u"4660"_s, u"581"_s, none}},
                    false},
-        LedgerCase{"ATimerRowSilentForMoreThanTwiceItsPeriod",
-                   {{"plant/level", R"({"level":1,"at":"2026-12-14T07:00:00Z"})", 100},
-                    {"plant/flow", "16", 100}},
-                   2101,
-                   {{0, 1, u"1"_s, u"10.5"_s, {Flag::Silent}}, {3, 1, u"16"_s, u"1"_s, {Flag::Silent}}},
-                   true},
+        LedgerCase{
+            "ATimerRowSilentForMoreThanTwiceItsPeriod",
+            {{"plant/level", R"({"level":1,"at":"2026-12-14T07:00:00Z"})", 100},
+             {"plant/flow", "16", 100}},
+            2101,
+            {{0, 1, u"1"_s, u"10.5"_s, {Flag::Silent}}, {3, 1, u"16"_s, u"1"_s, {Flag::Silent}}},
+            true},
         LedgerCase{"ATimerRowWithinTwiceItsPeriod",
                    {{"plant/level", R"({"level":1,"at":"2026-12-14T07:00:00Z"})", 100}},
                    2100,
@@ -285,8 +285,8 @@ TEST_F(WatchRecordTest, SavedAndReadBackTheSame)
     watched.broker.plan.clientId = "plant-check";
     WatchLedger ledger(watched);
     ledger.start(1'765'000'000'000);
-    ledger.receive(BrokerMessage{"plant/level", R"({"level":-4,"at":"2026-12-14T07:00:00Z"})",
-                                 true, 1'765'000'000'500});
+    ledger.receive(BrokerMessage{"plant/level", R"({"level":-4,"at":"2026-12-14T07:00:00Z"})", true,
+                                 1'765'000'000'500});
     ledger.receive(BrokerMessage{"plant/pressure", "1", false, 1'765'000'000'600});
     const WatchRecord record = ledger.record(1'765'000'003'000);
     const QString path = dir.filePath(u"watch.json"_s);
