@@ -30,8 +30,6 @@ public:
     void showStatus(const QString& text, Tone tone);
     // The status counts down the bound of a connection under way until the next showStatus.
     void countDown(const QString& broker, int boundSeconds);
-    // Since the last count-down started.
-    qint64 elapsedMs() const { return m_started.elapsed(); }
 
 protected:
     // A count-down no one sees is stopped.

@@ -88,14 +88,9 @@ void TFBrokerTest::Btn_OKClick()
 
 void TFBrokerTest::Btn_StopClick()
 {
-    if (!m_connection)
-        return;
-    // The window returns at once: the worker is left to end on its own and is not heard again.
-    BrokerOutcome cancelled;
-    cancelled.step = BrokerOutcome::Step::Cancelled;
-    cancelled.broker = m_settings.plan.brokerText();
-    cancelled.elapsedMs = P_Broker->elapsedMs();
-    finish(cancelled);
+    // The connection says Cancelled at once; its worker is left to end on its own.
+    if (m_connection)
+        m_connection->close();
 }
 
 void TFBrokerTest::finish(const BrokerOutcome& outcome)
