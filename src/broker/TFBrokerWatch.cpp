@@ -314,7 +314,7 @@ void TFBrokerWatch::opened(const BrokerOutcome& outcome)
 void TFBrokerWatch::subscribed()
 {
     P_Broker->showStatus(TextFormat::printf(m_state.text(2069), m_plan->broker.plan.brokerText(),
-                                            m_plan->filters().size()),
+                                            qsizetype(m_plan->topics.size())),
                          BrokerPanel::Tone::Good);
 }
 
