@@ -69,20 +69,20 @@ int TFBrokerTest::Test_Parameters(const ParameterSet& parameters, const QString&
     m_settings = BrokerSettings::fromParameters(parameters, origin, m_state.Texts);
     P_Broker->showStatus(m_state.text(2037), BrokerPanel::Tone::Plain);
     // Settings that cannot be tried are said at once, and Start stays off.
-    P_Broker->showSettings(m_settings);
+    P_Broker->showSettings(*m_settings);
     setConnecting(false);
-    (m_settings.refusal ? Btn_Cancel : Btn_Start)->setFocus();
+    (startable() ? Btn_Start : Btn_Cancel)->setFocus();
     return exec();
 }
 
 void TFBrokerTest::Btn_OKClick()
 {
-    if (m_settings.refusal || m_connection)
+    if (!startable() || m_connection)
         return;
-    m_connection = std::make_unique<BrokerConnection>(m_settings);
+    m_connection = std::make_unique<BrokerConnection>(*m_settings);
     connect(m_connection.get(), &BrokerConnection::opened, this, &TFBrokerTest::finish);
     setConnecting(true);
-    P_Broker->countDown(m_settings.plan.brokerText(), Bound_Seconds);
+    P_Broker->countDown(m_settings->plan.brokerText(), Bound_Seconds);
     m_connection->open(Bound_Seconds);
 }
 
@@ -115,7 +115,7 @@ void TFBrokerTest::dropConnection()
 
 void TFBrokerTest::setConnecting(bool connecting)
 {
-    Btn_Start->setEnabled(!connecting && !m_settings.refusal);
+    Btn_Start->setEnabled(!connecting && startable());
     Btn_Stop->setEnabled(connecting);
     if (connecting)
         Btn_Stop->setFocus();

@@ -4,6 +4,7 @@
 #include "widgets/WindowFrame.h"
 
 #include <memory>
+#include <optional>
 
 struct AppState;
 struct BrokerOutcome;
@@ -45,9 +46,11 @@ private:
     // Ends the connection without waiting for it and without hearing from it again.
     void dropConnection();
     void setConnecting(bool connecting);
+    bool startable() const { return m_settings && !m_settings->refusal; }
 
     AppState& m_state;
-    BrokerSettings m_settings;
+    // What Start tries; none until the window is opened for parameters.
+    std::optional<BrokerSettings> m_settings;
     std::unique_ptr<BrokerConnection> m_connection;
 
     BrokerPanel* P_Broker;

@@ -33,6 +33,8 @@
 namespace {
 constexpr int ClientWidth = 780;
 constexpr int ClientHeight = 560;
+constexpr int MinimumWidth = 560;
+constexpr int MinimumHeight = 420;
 
 // Lines with a flag, lines with only a note, lines seen as configured.
 const QColor FlaggedBackground{255, 205, 205};
@@ -224,6 +226,8 @@ TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
     connect(m_refresh, &QTimer::timeout, this, &TFBrokerWatch::refresh);
 
     setClientSize(ClientWidth, ClientHeight, Sizing::Resizable);
+    // Narrower, the table scrolls.
+    setMinimumSize(MinimumWidth, MinimumHeight);
     setWatching(false);
     Set_Lang();
 }
@@ -278,7 +282,7 @@ int TFBrokerWatch::Watch_Configuration()
 
 void TFBrokerWatch::Btn_OKClick()
 {
-    if (!m_plan || m_plan->refusal || m_plan->broker.refusal || m_connection)
+    if (!startable() || m_connection)
         return;
     // Each watch starts from nothing: counts and silences of an earlier one would mislead.
     m_ledger = std::make_unique<WatchLedger>(*m_plan);
@@ -415,8 +419,7 @@ void TFBrokerWatch::dropConnection()
 
 void TFBrokerWatch::setWatching(bool watching)
 {
-    const bool startable = m_plan && !m_plan->refusal && !m_plan->broker.refusal;
-    Btn_Start->setEnabled(!watching && startable);
+    Btn_Start->setEnabled(!watching && startable());
     Btn_Stop->setEnabled(watching);
     Btn_Save->setEnabled(!watching && m_startMs.has_value());
     Btn_Report->setEnabled(!watching && m_startMs.has_value());

@@ -61,9 +61,10 @@ private:
     void refresh();
     void dropConnection();
     void setWatching(bool watching);
+    bool startable() const { return m_plan && !m_plan->refusal && !m_plan->broker.refusal; }
 
     AppState& m_state;
-    std::optional<WatchPlan> m_plan;
+    std::optional<WatchPlan> m_plan; // none until the window is opened for a configuration
     std::unique_ptr<WatchLedger> m_ledger;
     std::unique_ptr<BrokerConnection> m_connection;
     std::optional<qint64> m_startMs; // when the ledger started; none before the first Start
