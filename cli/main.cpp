@@ -18,6 +18,7 @@
 #include "ReportCommand.h"
 #include "ShownConsole.h"
 #include "UpdateCommand.h"
+#include "WatchCommand.h"
 
 #include "common/NumericLocale.h"
 #include "common/RuntimeFolder.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<DiffCommand>());
     dispatcher.add(std::make_unique<ReportCommand>());
     dispatcher.add(std::make_unique<UpdateCommand>());
+    dispatcher.add(std::make_unique<WatchCommand>());
 
     ShownConsole outConsole(stdout);
     ShownConsole errConsole(stderr);

@@ -53,7 +53,7 @@ public:
         qint64 count = 0;
     };
     std::vector<Stranger> strangers() const;
-    // Strangers seen beyond the listed ones.
+    // Messages on strangers beyond the listed ones.
     qint64 strangersLeftOut() const { return m_strangersLeftOut; }
 
     // Whether anything is flagged (notes do not count).

@@ -11,8 +11,8 @@
 #include "parameters/ParameterSet.h"
 #include "parameters/TFParGen.h"
 #include "shell/Configurations.h"
-#include "sim/MosquittoBroker.h"
 #include "support/ModalDialog.h"
+#include "support/MosquittoBroker.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
 

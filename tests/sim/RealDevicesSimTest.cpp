@@ -1,9 +1,9 @@
 // kt40512-sim on a configuration as a user makes it: real devices placed, their input data picked
 // into publish topics, run against a mosquitto broker of the test's own on 127.0.0.1.
 
-#include "MosquittoBroker.h"
-#include "SimProcess.h"
 #include "SimTestSupport.h"
+#include "support/MosquittoBroker.h"
+#include "support/SimProcess.h"
 
 #include "compiler/BankCompiler.h"
 #include "configuration/FolderSources.h"

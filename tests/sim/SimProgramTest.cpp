@@ -1,8 +1,8 @@
 // kt40512-sim as a user runs it, against a mosquitto broker of the test's own on 127.0.0.1.
 
-#include "MosquittoBroker.h"
-#include "SimProcess.h"
 #include "SimTestSupport.h"
+#include "support/MosquittoBroker.h"
+#include "support/SimProcess.h"
 
 #include "support/HostProcess.h"
 #include "support/TestHttpServer.h"

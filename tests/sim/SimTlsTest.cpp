@@ -1,9 +1,9 @@
 // kt40512-sim over TLS against mosquitto brokers of the test's own on 127.0.0.1, with
 // certificates the test makes with openssl.
 
-#include "MosquittoBroker.h"
-#include "SimProcess.h"
 #include "SimTestSupport.h"
+#include "support/MosquittoBroker.h"
+#include "support/SimProcess.h"
 
 #include "parameters/ParGenFile.h"
 

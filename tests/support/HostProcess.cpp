@@ -84,7 +84,10 @@ done
 
 QByteArray HostProcess::output() const
 {
-    return readFile(m_dir.filePath(QStringLiteral("output")));
+    // The shell makes the file when the background program starts, which may come after the
+    // process id was written.
+    const QString path = m_dir.filePath(QStringLiteral("output"));
+    return QFileInfo::exists(path) ? readFile(path) : QByteArray();
 }
 
 bool HostProcess::waitFor(const QByteArray& text, qsizetype count, int timeoutMs) const

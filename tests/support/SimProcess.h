@@ -3,7 +3,7 @@
 // kt40512-sim run as a user runs it: a process of the test's own, its output read as it comes.
 // Every wait is bounded.
 
-#include "MosquittoBroker.h"
+#include "support/MosquittoBroker.h"
 
 #include "support/TestSupport.h"
 

@@ -58,7 +58,8 @@ private:
     TestSupport::HostProcess m_process;
 };
 
-// mosquitto_pub of one message.
-bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload);
+// mosquitto_pub of one message, retained when asked.
+bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload,
+             bool retained = false);
 
 } // namespace SimTest
