@@ -19,6 +19,7 @@
 #include "ReportCommand.h"
 #include "ShownConsole.h"
 #include "UpdateCommand.h"
+#include "WatchCommand.h"
 
 #include "common/NumericLocale.h"
 #include "common/RuntimeFolder.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<ReportCommand>());
     dispatcher.add(std::make_unique<UpdateCommand>());
     dispatcher.add(std::make_unique<BrokerTestCommand>());
+    dispatcher.add(std::make_unique<WatchCommand>());
 
     ShownConsole outConsole(stdout);
     ShownConsole errConsole(stderr);
