@@ -70,20 +70,6 @@ Step tlsStep(BrokerTls::Failure failure)
         return Step::TlsFailed;
     }
 }
-
-int faultEntry(BrokerTls::Fault fault)
-{
-    switch (fault) {
-    case BrokerTls::Fault::CertificateUnreadable:
-        return BrokerTexts::Certificate_Unreadable;
-    case BrokerTls::Fault::KeyUnreadable:
-        return BrokerTexts::Key_Unreadable;
-    case BrokerTls::Fault::KeyMismatch:
-        return BrokerTexts::Key_Mismatch;
-    default:
-        return BrokerTexts::Ca_Unreadable;
-    }
-}
 } // namespace
 
 // The connection in a thread of its own, which may block (a name lookup, a TCP connect) and
@@ -198,7 +184,7 @@ private:
             m_plan.host);
         if (m_tls->fault() != BrokerTls::Fault::None || !m_tls->attach(m_client)) {
             outcome.step = Step::TlsFailed;
-            outcome.detailEntry = faultEntry(m_tls->fault());
+            outcome.detailEntry = m_tls->faultEntry();
             outcome.detail = m_tls->faultReason();
             return false;
         }
@@ -212,9 +198,10 @@ private:
         if (m_tls)
             m_tls->reset();
         // The numeric address, so that the library never resolves; TLS checks the configured
-        // host.
+        // host. The TCP connect blocks (an abandoned worker may wait in it): asynchronously the
+        // library would spin on a refused connection that TLS was to run over, never saying so.
         int result =
-            mosquitto_connect_async(m_client, address.constData(), m_plan.port, m_plan.keepAlive);
+            mosquitto_connect(m_client, address.constData(), m_plan.port, m_plan.keepAlive);
         while (result == MOSQ_ERR_SUCCESS && m_connack < 0 && !m_abandoned)
             result = mosquitto_loop(m_client, Loop_Ms, 1);
         const int error = SocketSystem::lastError();

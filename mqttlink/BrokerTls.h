@@ -36,6 +36,8 @@ public:
     // What kept the context from being made (then context() is null), and the TLS library's words.
     Fault fault() const { return m_fault; }
     QString faultReason() const { return m_faultReason; }
+    // The text table's entry that says the fault in the user's words.
+    int faultEntry() const;
 
     // Gives the context to the client; false when the library refuses it.
     bool attach(mosquitto* client) const;
