@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 constexpr int ClientWidth = 780;
@@ -107,7 +108,8 @@ public:
         case Qt::DisplayRole:
             return text(line, Column(index.column()));
         case Qt::ToolTipRole:
-            return line.description;
+            // The flags whole, where the column is too narrow for them.
+            return index.column() == Flags ? text(line, Flags) : line.description;
         case Qt::BackgroundRole:
             if (line.flagged())
                 return FlaggedBackground;
@@ -171,7 +173,7 @@ TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
     , m_state(state)
     , m_refresh(new QTimer(this))
     , m_table(new Table(state.Texts, this))
-    , P_Broker(new BrokerPanel(content(), state.Texts, 2029))
+    , P_Broker(new BrokerPanel(content(), state.Texts, 2079))
     , ASG_Watch(new QTableView(content()))
     , L_Strangers(WindowLook::makeLabel(content(), "L_Strangers", false))
     , L_Summary(WindowLook::makeLabel(content(), "L_Summary", true))
@@ -189,9 +191,12 @@ TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
     ASG_Watch->verticalHeader()->hide();
     ASG_Watch->horizontalHeader()->setStretchLastSection(true);
     ASG_Watch->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ASG_Watch->setColumnWidth(Table::Topic, 220);
-    for (int column : {Table::Seen, Table::Count, Table::SinceLast})
-        ASG_Watch->setColumnWidth(column, 70);
+    // Room for what the columns usually hold; the flags take the rest.
+    const std::pair<int, int> widths[] = {
+        {Table::Row, 84},       {Table::Topic, 170}, {Table::Seen, 44},     {Table::Count, 70},
+        {Table::LastValue, 90}, {Table::Scaled, 90}, {Table::SinceLast, 70}};
+    for (const auto& [column, width] : widths)
+        ASG_Watch->setColumnWidth(column, width);
     for (QLabel* label : {L_Strangers, L_Summary}) {
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
