@@ -9,11 +9,11 @@
 namespace ReportFiles {
 
 ReportDocument commissioning(const QString& confFolder, const QString& appFolder,
-                             const TextTable& texts, const QDateTime& now)
+                             const TextTable& texts, const QDateTime& now, const WatchRecord* seen)
 {
     return CommissioningReport::document(
         confFolder, appFolder, texts, now,
-        [&texts](const DataMap& map) { return DataMapPicture::picture(map, texts); });
+        [&texts](const DataMap& map) { return DataMapPicture::picture(map, texts); }, seen);
 }
 
 void write(const ReportDocument& report, const QString& htmlPath, const QString& pdfPath)
