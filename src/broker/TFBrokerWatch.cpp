@@ -11,10 +11,13 @@
 #include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
+#include "report/ReportFiles.h"
 #include "state/AppState.h"
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
+#include "widgets/UrlOpener.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/WindowLook.h"
 
 #include <QAbstractTableModel>
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -408,7 +412,21 @@ void TFBrokerWatch::Btn_SaveClick()
 
 void TFBrokerWatch::Btn_ReportClick()
 {
-    // Written with the report section of what was seen (see the report room).
+    if (!m_ledger || !m_startMs)
+        return;
+    const WatchRecord seen = m_ledger->record(m_endMs.value_or(now()));
+    ReportFiles::Written written;
+    try {
+        const WaitCursor waiting;
+        written = ReportFiles::writeBeside(m_state.Conf_Folder, m_state.Exe_Folder, m_state.Texts,
+                                           QDateTime::currentDateTime(), &seen);
+    } catch (const KtError& error) {
+        MessageBox::error(this, error.text());
+        return;
+    }
+    UrlOpener::open(QUrl::fromLocalFile(written.html));
+    MessageBox::information(this, m_state.text(2072) + u'\n' + ShownText::path(written.html) +
+                                      u'\n' + ShownText::path(written.pdf));
 }
 
 void TFBrokerWatch::dropConnection()

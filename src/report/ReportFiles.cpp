@@ -24,4 +24,12 @@ void write(const ReportDocument& report, const QString& htmlPath, const QString&
         SafeFile::writeAll(pdfPath, ReportPdf::document(report));
 }
 
+Written writeBeside(const QString& confFolder, const QString& appFolder, const TextTable& texts,
+                    const QDateTime& now, const WatchRecord* seen)
+{
+    const Written written{confFolder + u'/' + HtmlName, confFolder + u'/' + PdfName};
+    write(commissioning(confFolder, appFolder, texts, now, seen), written.html, written.pdf);
+    return written;
+}
+
 } // namespace ReportFiles

@@ -29,4 +29,13 @@ ReportDocument commissioning(const QString& confFolder, const QString& appFolder
 // naming a file that could not be written.
 void write(const ReportDocument& report, const QString& htmlPath, const QString& pdfPath);
 
+// The report made and written in both forms beside the configuration's bin folder, as the main
+// window and the live check window write it; the paths written.
+struct Written {
+    QString html;
+    QString pdf;
+};
+Written writeBeside(const QString& confFolder, const QString& appFolder, const TextTable& texts,
+                    const QDateTime& now, const WatchRecord* seen = nullptr);
+
 } // namespace ReportFiles

@@ -358,21 +358,19 @@ void TFFabricoreFirmWare::Update_Device()
 
 void TFFabricoreFirmWare::Write_Report()
 {
-    const QString html = m_state.Conf_Folder + u'/' + ReportFiles::HtmlName;
-    const QString pdf = m_state.Conf_Folder + u'/' + ReportFiles::PdfName;
+    ReportFiles::Written written;
     try {
         const WaitCursor waiting;
-        ReportFiles::write(ReportFiles::commissioning(m_state.Conf_Folder, m_state.Exe_Folder,
-                                                      m_state.Texts, QDateTime::currentDateTime()),
-                           html, pdf);
+        written = ReportFiles::writeBeside(m_state.Conf_Folder, m_state.Exe_Folder, m_state.Texts,
+                                           QDateTime::currentDateTime());
     } catch (const KtError& error) {
         MessageBox::error(this, error.text());
         return;
     }
-    UrlOpener::open(QUrl::fromLocalFile(html));
-    if (MessageBox::question(this, m_state.text(3685) + u'\n' + ShownText::path(html) + u'\n' +
-                                       ShownText::path(pdf) + QStringLiteral("\n\n") +
-                                       m_state.text(3686)))
+    UrlOpener::open(QUrl::fromLocalFile(written.html));
+    if (MessageBox::question(this, m_state.text(3685) + u'\n' + ShownText::path(written.html) +
+                                       u'\n' + ShownText::path(written.pdf) +
+                                       QStringLiteral("\n\n") + m_state.text(3686)))
         Compare_With_Earlier();
     else if (MessageBox::question(this, m_state.text(2073)))
         m_brokerWatch->Watch_Configuration();

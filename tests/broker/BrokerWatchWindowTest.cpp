@@ -16,6 +16,7 @@
 #include "support/WindowTestFixture.h"
 #include "update/TFBoot.h"
 #include "widgets/FileDialog.h"
+#include "widgets/UrlOpener.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -29,6 +30,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -215,6 +217,18 @@ TEST_F(BrokerWatchWindow, ShowsWhatABrokerOfTheTestsOwnCarries)
         FileDialog::setNextFileName(saved);
         QTest::mouseClick(button(window, u"Btn_Save"_s), Qt::LeftButton);
         EXPECT_TRUE(MessageBox::lastText().startsWith(state.text(2071)));
+
+        // The report is written again with what was seen, and opened.
+        QTest::mouseClick(button(window, u"Btn_Report"_s), Qt::LeftButton);
+        const QString html = state.Conf_Folder + u"/Commissioning_Report.html"_s;
+        EXPECT_TRUE(MessageBox::lastText().startsWith(state.text(2072)))
+            << MessageBox::lastText().toStdString();
+        EXPECT_EQ(UrlOpener::lastUrl(), QUrl::fromLocalFile(html));
+        const QString report = QString::fromUtf8(TestSupport::readFile(html));
+        EXPECT_TRUE(report.contains(state.text(WatchTexts::Seen_On_Broker)));
+        EXPECT_TRUE(report.contains(u"demo/other"_s));
+        EXPECT_TRUE(TestSupport::readFile(state.Conf_Folder + u"/Commissioning_Report.pdf"_s)
+                        .startsWith("%PDF-"));
     });
 
     const WatchRecord record = WatchRecord::read(saved, state.Texts);
