@@ -65,6 +65,12 @@ void TFBrokerTest::Set_Lang()
 
 int TFBrokerTest::Test_Parameters(const ParameterSet& parameters, const QString& origin)
 {
+    FormShow(parameters, origin);
+    return exec();
+}
+
+void TFBrokerTest::FormShow(const ParameterSet& parameters, const QString& origin)
+{
     Set_Lang();
     m_settings = BrokerSettings::fromParameters(parameters, origin, m_state.Texts);
     P_Broker->showStatus(m_state.text(2037), BrokerPanel::Tone::Plain);
@@ -72,7 +78,6 @@ int TFBrokerTest::Test_Parameters(const ParameterSet& parameters, const QString&
     P_Broker->showSettings(*m_settings);
     setConnecting(false);
     (startable() ? Btn_Start : Btn_Cancel)->setFocus();
-    return exec();
 }
 
 void TFBrokerTest::Btn_OKClick()

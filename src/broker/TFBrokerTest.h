@@ -30,7 +30,9 @@ public:
 
     void Set_Lang();
 
-    // Opens the window modally for these parameters; `origin` names them in a refusal.
+    // Prepares the window for these parameters; `origin` names them in a refusal.
+    void FormShow(const ParameterSet& parameters, const QString& origin);
+    // FormShow, then the window modally.
     int Test_Parameters(const ParameterSet& parameters, const QString& origin);
 
     // Close, Escape and the close box: a connection under way is given up first.

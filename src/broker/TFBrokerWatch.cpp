@@ -192,6 +192,8 @@ TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
     ASG_Watch->setSelectionBehavior(QAbstractItemView::SelectRows);
     ASG_Watch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ASG_Watch->setWordWrap(false);
+    // Tab leaves the table, as it leaves every grid of the tool; the arrows walk its cells.
+    ASG_Watch->setTabKeyNavigation(false);
     ASG_Watch->verticalHeader()->hide();
     ASG_Watch->horizontalHeader()->setStretchLastSection(true);
     ASG_Watch->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -266,13 +268,18 @@ void TFBrokerWatch::Set_Lang()
 
 int TFBrokerWatch::Watch_Configuration()
 {
+    return FormShow() ? exec() : Rejected;
+}
+
+bool TFBrokerWatch::FormShow()
+{
     Set_Lang();
     try {
         m_plan = WatchPlan::fromFolder(ConfigurationFolder(m_state.Conf_Folder, m_state.Exe_Folder),
                                        m_state.Texts);
     } catch (const KtError& error) {
         MessageBox::error(parentWidget(), error.text());
-        return Rejected;
+        return false;
     }
     m_ledger = std::make_unique<WatchLedger>(*m_plan);
     m_startMs.reset();
@@ -282,11 +289,12 @@ int TFBrokerWatch::Watch_Configuration()
     if (m_plan->refusal)
         P_Broker->showStatus(m_plan->refusal->text, BrokerPanel::Tone::Bad);
     L_Strangers->clear();
+    L_Strangers->hide();
     L_Summary->clear();
     m_table->setRecord(m_ledger->record(now()));
     setWatching(false);
     (Btn_Start->isEnabled() ? Btn_Start : Btn_Cancel)->setFocus();
-    return exec();
+    return true;
 }
 
 void TFBrokerWatch::Btn_OKClick()

@@ -37,8 +37,10 @@ public:
 
     void Set_Lang();
 
-    // Opens the window modally for the open configuration; a folder that cannot be read is said
-    // and the window does not open.
+    // Prepares the window for the open configuration. False, after telling the user, when the
+    // folder cannot be read.
+    bool FormShow();
+    // FormShow, then the window modally; Cancel when the folder could not be read.
     int Watch_Configuration();
 
     // Close, Escape and the close box: a watch under way is stopped cleanly first.
