@@ -319,7 +319,9 @@ void TFBrokerWatch::opened(const BrokerOutcome& outcome)
 {
     if (!outcome.connected()) {
         dropConnection();
-        P_Broker->showStatus(outcome.text(m_state.Texts), BrokerPanel::Tone::Bad);
+        P_Broker->showStatus(TextFormat::printf(m_state.text(WatchTexts::Not_Connected),
+                                                outcome.text(m_state.Texts)),
+                             BrokerPanel::Tone::Bad);
         setWatching(false);
         return;
     }
@@ -350,7 +352,9 @@ void TFBrokerWatch::lost(const BrokerOutcome& outcome)
     dropConnection();
     m_endMs = now();
     refresh();
-    P_Broker->showStatus(outcome.text(m_state.Texts), BrokerPanel::Tone::Bad);
+    P_Broker->showStatus(
+        TextFormat::printf(m_state.text(WatchTexts::Connection_Lost), outcome.text(m_state.Texts)),
+        BrokerPanel::Tone::Bad);
     setWatching(false);
 }
 

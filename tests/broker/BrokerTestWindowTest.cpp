@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,11 @@ struct RefusalCase {
     bool tried; // Start is offered and gives the step
     int entry;  // the step's or the refusal's entry
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BrokerTestRefusal : public BrokerTestWindow,
                           public testing::WithParamInterface<RefusalCase> {};

@@ -3,6 +3,7 @@
 // colour and words, a topic no row names, Stop and Save.
 
 #include "BrokerAddresses.h"
+#include "broker/BrokerOutcome.h"
 #include "broker/TFBrokerWatch.h"
 #include "broker/WatchRecord.h"
 #include "broker/WatchTexts.h"
@@ -250,6 +251,28 @@ TEST_F(BrokerWatchWindow, ARefusedBrokerIsSaidAndNotTried)
         EXPECT_FALSE(button(window, u"Btn_Start"_s)->isEnabled());
         EXPECT_FALSE(labelText(window, u"L_Status"_s).isEmpty());
         EXPECT_NE(labelText(window, u"L_Status"_s), state.text(2077));
+    });
+}
+
+// The test data's broker names another machine: Start says the loopback refusal, and the window
+// is ready to start again.
+TEST_F(BrokerWatchWindow, ABrokerOfTheTestDataIsNeverReached)
+{
+    ParameterSet parameters = ParGenFile::read(state.File_ParGen);
+    parameters.setValue(Key::MQTT_Server_URL, u"broker.plant"_s);
+    ParGenFile::write(parameters, state.File_ParGen);
+    walk([&](TFBrokerWatch* window) {
+        QTest::mouseClick(button(window, u"Btn_Start"_s), Qt::LeftButton);
+        BrokerOutcome refused;
+        refused.step = BrokerOutcome::Step::AddressRefused;
+        refused.broker = u"broker.plant:18830"_s;
+        const QString expected =
+            TextFormat::printf(state.text(WatchTexts::Not_Connected), refused.text(state.Texts));
+        EXPECT_TRUE(eventually([&] { return labelText(window, u"L_Status"_s) == expected; }))
+            << labelText(window, u"L_Status"_s).toStdString();
+        EXPECT_TRUE(button(window, u"Btn_Start"_s)->isEnabled());
+        EXPECT_FALSE(button(window, u"Btn_Stop"_s)->isEnabled());
+        EXPECT_FALSE(button(window, u"Btn_Save"_s)->isEnabled()) << "nothing was watched";
     });
 }
 
