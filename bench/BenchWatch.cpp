@@ -286,8 +286,9 @@ void BM_WatchBroker(benchmark::State& state)
         connection.open(10);
         loop.exec();
         connection.finish(5000);
+        // Judged as the publisher stopped: every row is a timer row of 1 s.
         const qint64 flaggedLines = std::ranges::count_if(
-            ledger.lines(QDateTime::currentMSecsSinceEpoch()),
+            ledger.lines(lag.startMs + Seconds * 1000),
             [](const WatchLedger::Line& line) { return !line.flags.isEmpty(); });
         state.counters["sent"] = double(publisher.sent());
         state.counters["received"] = double(received);
