@@ -9,7 +9,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
-namespace SimTest {
+namespace TestSupport {
 
 QString mosquitto()
 {
@@ -82,4 +82,4 @@ bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArr
                .status == 0;
 }
 
-} // namespace SimTest
+} // namespace TestSupport
