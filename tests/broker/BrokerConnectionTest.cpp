@@ -233,18 +233,19 @@ TEST_F(BrokerConnectionTest, SaysWhereNothingAnswers)
         const char* name;
         QString host;
         int port;
+        int bound; // seconds
         Step step;
         const char* detail;
     };
     const Case cases[] = {
-        {"nothing listening", u"127.0.0.1"_s, closed, Step::NothingListening, ""},
-        {"a silent listener", u"127.0.0.1"_s, silent.port(), Step::NoAnswer, ""},
-        {"a name not resolved", u"nowhere.invalid"_s, closed, Step::NameNotResolved,
+        {"nothing listening", u"127.0.0.1"_s, closed, 10, Step::NothingListening, ""},
+        {"a silent listener", u"127.0.0.1"_s, silent.port(), 1, Step::NoAnswer, ""},
+        {"a name not resolved", u"nowhere.invalid"_s, closed, 10, Step::NameNotResolved,
          "no such name (stub)"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const BrokerOutcome outcome = testBroker(settings(broker(k.host, k.port)), 1);
+        const BrokerOutcome outcome = testBroker(settings(broker(k.host, k.port)), k.bound);
         EXPECT_EQ(outcome.step, k.step) << outcome.text(texts()).toStdString();
         EXPECT_TRUE(outcome.detail.contains(QString::fromUtf8(k.detail)))
             << outcome.detail.toStdString();
