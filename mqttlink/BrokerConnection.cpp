@@ -70,20 +70,6 @@ Step tlsStep(BrokerTls::Failure failure)
         return Step::TlsFailed;
     }
 }
-
-int faultEntry(BrokerTls::Fault fault)
-{
-    switch (fault) {
-    case BrokerTls::Fault::CertificateUnreadable:
-        return BrokerTexts::Certificate_Unreadable;
-    case BrokerTls::Fault::KeyUnreadable:
-        return BrokerTexts::Key_Unreadable;
-    case BrokerTls::Fault::KeyMismatch:
-        return BrokerTexts::Key_Mismatch;
-    default:
-        return BrokerTexts::Ca_Unreadable;
-    }
-}
 } // namespace
 
 // The connection in a thread of its own, which may block (a name lookup, a TCP connect) and
@@ -155,6 +141,11 @@ private:
             outcome.detail = resolution.error;
             return outcome;
         }
+        // Abandoned while the name was looked up: never connect.
+        if (m_abandoned) {
+            outcome.step = Step::Cancelled;
+            return outcome;
+        }
         if (!setUp(outcome))
             return outcome;
         // The next address only when nothing listens at this one.
@@ -198,7 +189,7 @@ private:
             m_plan.host);
         if (m_tls->fault() != BrokerTls::Fault::None || !m_tls->attach(m_client)) {
             outcome.step = Step::TlsFailed;
-            outcome.detailEntry = faultEntry(m_tls->fault());
+            outcome.detailEntry = m_tls->faultEntry();
             outcome.detail = m_tls->faultReason();
             return false;
         }
@@ -212,17 +203,18 @@ private:
         if (m_tls)
             m_tls->reset();
         // The numeric address, so that the library never resolves; TLS checks the configured
-        // host.
+        // host. The TCP connect blocks (an abandoned worker may wait in it): asynchronously the
+        // library would spin on a refused connection that TLS was to run over, never saying so.
         int result =
-            mosquitto_connect_async(m_client, address.constData(), m_plan.port, m_plan.keepAlive);
+            mosquitto_connect(m_client, address.constData(), m_plan.port, m_plan.keepAlive);
         while (result == MOSQ_ERR_SUCCESS && m_connack < 0 && !m_abandoned)
             result = mosquitto_loop(m_client, Loop_Ms, 1);
         const int error = SocketSystem::lastError();
 
         BrokerOutcome outcome;
         if (m_abandoned) {
-            // Too late for the owner: leave the broker at once.
-            if (m_connack == 0)
+            // Too late for the owner: a connection made or under way leaves the broker at once.
+            if (result == MOSQ_ERR_SUCCESS)
                 leave();
             outcome.step = Step::Cancelled;
         } else if (m_connack == 0) {
@@ -240,7 +232,7 @@ private:
             outcome.clientCertificateGiven = m_tls->certificateGiven();
             outcome.detail = !m_tls->reason().isEmpty() ? m_tls->reason()
                              : !m_tlsLog.isEmpty()      ? m_tlsLog
-                                                   : QString::fromUtf8(mosquitto_strerror(result));
+                                                        : reason(result, error);
         } else if (result == MOSQ_ERR_ERRNO && SocketSystem::nothingListening(error)) {
             outcome.step = Step::NothingListening;
             outcome.detail = SocketSystem::errorText(error);

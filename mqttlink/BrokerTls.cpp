@@ -1,5 +1,7 @@
 #include "BrokerTls.h"
 
+#include "broker/BrokerTexts.h"
+
 #include <QHostAddress>
 
 #include <mosquitto.h>
@@ -137,6 +139,23 @@ bool BrokerTls::load()
     return true;
 }
 
+int BrokerTls::faultEntry() const
+{
+    switch (m_fault) {
+    case Fault::None:
+        return -1;
+    case Fault::CaUnreadable:
+        return BrokerTexts::Ca_Unreadable;
+    case Fault::CertificateUnreadable:
+        return BrokerTexts::Certificate_Unreadable;
+    case Fault::KeyUnreadable:
+        return BrokerTexts::Key_Unreadable;
+    case Fault::KeyMismatch:
+        return BrokerTexts::Key_Mismatch;
+    }
+    return -1;
+}
+
 bool BrokerTls::attach(mosquitto* client) const
 {
     // Without the library's defaults it would load a CA file of its own and check the host
@@ -174,8 +193,7 @@ BrokerTls::Failure BrokerTls::failure(bool endedBeforeConnack) const
     default:
         return Failure::Other;
     }
-    if (aboutClientCertificate(m_alert) ||
-        (endedBeforeConnack && m_certificateRequested && !certificateGiven()))
+    if (aboutClientCertificate(m_alert) || (endedBeforeConnack && m_certificateRequested))
         return Failure::ClientCertificateRefused;
     return m_alert >= 0 ? Failure::Other : Failure::None;
 }
@@ -229,9 +247,11 @@ void BrokerTls::watch(const SSL* ssl, int where, int value)
         if (QHostAddress(QString::fromUtf8(self->m_host)).isNull())
             SSL_set_tlsext_host_name(const_cast<SSL*>(ssl), self->m_host.constData());
     }
-    if ((where & SSL_CB_CONNECT_LOOP) && SSL_get_state(ssl) == TLS_ST_CR_CERT_REQ)
+    if ((where & SSL_CB_CONNECT_LOOP) == SSL_CB_CONNECT_LOOP &&
+        SSL_get_state(ssl) == TLS_ST_CR_CERT_REQ)
         self->m_certificateRequested = true;
-    if ((where & SSL_CB_READ_ALERT) && self->m_alert < 0 && (value & 0xff) != SSL_AD_CLOSE_NOTIFY)
+    if ((where & SSL_CB_READ_ALERT) == SSL_CB_READ_ALERT && self->m_alert < 0 &&
+        (value & 0xff) != SSL_AD_CLOSE_NOTIFY)
         self->m_alert = value & 0xff;
 }
 

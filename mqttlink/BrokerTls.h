@@ -36,6 +36,8 @@ public:
     // What kept the context from being made (then context() is null), and the TLS library's words.
     Fault fault() const { return m_fault; }
     QString faultReason() const { return m_faultReason; }
+    // The text table's entry that says the fault in the user's words.
+    int faultEntry() const;
 
     // Gives the context to the client; false when the library refuses it.
     bool attach(mosquitto* client) const;
@@ -53,9 +55,10 @@ public:
         Other,
     };
     // What the handshake and the connection so far tell. endedBeforeConnack: the connection
-    // ended before the broker's CONNACK, which after a request for a client certificate that was
-    // not given means the broker refused the client (under TLS 1.3 its alert comes after the
-    // handshake, and a connection reset may even discard it).
+    // ended before the broker's CONNACK, which after a request for a client certificate means
+    // that the broker refused the client's certificate, or the lack of one: under TLS 1.3 its
+    // alert comes after the handshake, and the reset of a connection whose CONNECT the broker
+    // never read may discard it (on Windows nearly always, on Linux now and then).
     Failure failure(bool endedBeforeConnack) const;
     // The certificate error or the alert in the TLS library's words, empty when neither came.
     QString reason() const;
