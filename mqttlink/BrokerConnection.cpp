@@ -141,6 +141,11 @@ private:
             outcome.detail = resolution.error;
             return outcome;
         }
+        // Abandoned while the name was looked up: never connect.
+        if (m_abandoned) {
+            outcome.step = Step::Cancelled;
+            return outcome;
+        }
         if (!setUp(outcome))
             return outcome;
         // The next address only when nothing listens at this one.
@@ -208,8 +213,8 @@ private:
 
         BrokerOutcome outcome;
         if (m_abandoned) {
-            // Too late for the owner: leave the broker at once.
-            if (m_connack == 0)
+            // Too late for the owner: a connection made or under way leaves the broker at once.
+            if (result == MOSQ_ERR_SUCCESS)
                 leave();
             outcome.step = Step::Cancelled;
         } else if (m_connack == 0) {
@@ -227,7 +232,7 @@ private:
             outcome.clientCertificateGiven = m_tls->certificateGiven();
             outcome.detail = !m_tls->reason().isEmpty() ? m_tls->reason()
                              : !m_tlsLog.isEmpty()      ? m_tlsLog
-                                                   : QString::fromUtf8(mosquitto_strerror(result));
+                                                        : reason(result, error);
         } else if (result == MOSQ_ERR_ERRNO && SocketSystem::nothingListening(error)) {
             outcome.step = Step::NothingListening;
             outcome.detail = SocketSystem::errorText(error);

@@ -193,8 +193,7 @@ BrokerTls::Failure BrokerTls::failure(bool endedBeforeConnack) const
     default:
         return Failure::Other;
     }
-    if (aboutClientCertificate(m_alert) ||
-        (endedBeforeConnack && m_certificateRequested && !certificateGiven()))
+    if (aboutClientCertificate(m_alert) || (endedBeforeConnack && m_certificateRequested))
         return Failure::ClientCertificateRefused;
     return m_alert >= 0 ? Failure::Other : Failure::None;
 }

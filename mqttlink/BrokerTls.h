@@ -55,9 +55,10 @@ public:
         Other,
     };
     // What the handshake and the connection so far tell. endedBeforeConnack: the connection
-    // ended before the broker's CONNACK, which after a request for a client certificate that was
-    // not given means the broker refused the client (under TLS 1.3 its alert comes after the
-    // handshake, and a connection reset may even discard it).
+    // ended before the broker's CONNACK, which after a request for a client certificate means
+    // that the broker refused the client's certificate, or the lack of one: under TLS 1.3 its
+    // alert comes after the handshake, and the reset of a connection whose CONNECT the broker
+    // never read may discard it (on Windows nearly always, on Linux now and then).
     Failure failure(bool endedBeforeConnack) const;
     // The certificate error or the alert in the TLS library's words, empty when neither came.
     QString reason() const;

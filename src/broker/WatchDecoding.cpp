@@ -1,6 +1,8 @@
 #include "broker/WatchDecoding.h"
 
 #include "sim/AreaValue.h"
+#include "sim/DataArea.h"
+#include "sim/PayloadLimit.h"
 #include "sim/TopicTemplate.h"
 
 #include <bit>
@@ -38,6 +40,23 @@ std::optional<double> itemValue(const WatchTopic::Item& item, const QByteArray& 
     return double(field);
 }
 
+// Longer than any clock writes its time.
+constexpr qint64 Longest_Time = 64;
+
+// The longest payload the row's template gives with the longest value, description and time: a
+// longer one does not decode, and is refused before it is matched.
+qint64 longestPayload(const WatchTopic& topic, QByteArrayView description)
+{
+    const QByteArrayView pattern = topic.payloadTemplate;
+    const qint64 value =
+        AreaValue::longestText(topic.type, qMin<qint64>(topic.length, DataArea::Size));
+    if (pattern.isEmpty())
+        return value + PayloadLimit::Slack;
+    return pattern.size() + pattern.count("$VALUE$") * value +
+           pattern.count("$DESC$") * description.size() + pattern.count("$TIME$") * Longest_Time +
+           PayloadLimit::Slack;
+}
+
 } // namespace
 
 QByteArray numberText(double value)
@@ -58,13 +77,16 @@ Decoded decode(const WatchTopic& topic, QByteArrayView payload)
             decoded.value = topic.fixedPayload;
         return decoded;
     }
+    const QByteArray description = topic.description.toUtf8();
+    if (payload.size() > longestPayload(topic, description))
+        return decoded;
     std::optional<QByteArray> bytes;
     const auto converts = [&](QByteArrayView value) {
         bytes = AreaValue::bytes(topic.type, topic.length, value);
         return bytes.has_value();
     };
     const std::optional<QByteArray> value =
-        TopicTemplate::unfill(topic.payloadTemplate, payload, topic.description.toUtf8(), converts);
+        TopicTemplate::unfill(topic.payloadTemplate, payload, description, converts);
     if (!value)
         return decoded;
     decoded.decodes = true;

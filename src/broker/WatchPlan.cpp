@@ -1,7 +1,5 @@
 #include "broker/WatchPlan.h"
 
-#include "broker/WatchTexts.h"
-#include "common/TextFormat.h"
 #include "common/TextRules.h"
 #include "configuration/ConfigurationFolder.h"
 #include "configuration/FolderSources.h"
@@ -167,13 +165,8 @@ WatchPlan WatchPlan::fromFolder(const ConfigurationFolder& folder, const TextTab
         plan.refusal = banks.refusal;
         return plan;
     }
+    // The check admits no more than Most_Topics publish rows.
     const TMQTT& record = banks.broker;
-    if (record.Publish_Data.size() > std::size_t(Most_Topics)) {
-        plan.refusal =
-            Message::error(TextFormat::printf(texts.text(WatchTexts::Too_Many_Topics),
-                                              qint64(record.Publish_Data.size()), Most_Topics));
-        return plan;
-    }
     plan.broker = BrokerSettings::fromRecord(record, texts);
     const std::vector<PlacedData::Item> placed =
         PlacedData::items(ioLink.configuration(), DataMap::Area::Input);

@@ -3,7 +3,6 @@
 // The live check's entries of the text table.
 namespace WatchTexts {
 
-inline constexpr int Too_Many_Topics = 1960; // topics, most
 inline constexpr int Seen_On_Broker = 1961;
 inline constexpr int Broker = 1962;
 inline constexpr int Client_Id = 1963;

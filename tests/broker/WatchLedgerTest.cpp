@@ -157,6 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {2, 1, u"2.5"_s, QString(), none},
                     {1, 1, u"AP8="_s, QString(), none}},
                    false},
+        LedgerCase{
+            "APayloadLongerThanTheRowCanGive",
+            {{"plant/raw", "AP8=", 100},
+             {"plant/raw", "AP8=" + QByteArray(100, ' '), 200},
+             {"plant/level",
+              R"({"level":)" + QByteArray(200, '0') + R"(1,"at":"2026-12-14T07:00:00Z"})", 200}},
+            900,
+            {{1, 2, u"AP8="_s, QString(), {Flag::DoesNotDecode}},
+             {0, 1, QString(), QString(), {Flag::DoesNotDecode}}},
+            true},
         LedgerCase{"AnItemInTheHighBitsOfItsBytes",
                    // 0x1234: bits 4..15 are 0x123 = 291; 291 x 2 - 1.
                    {{"plant/flow", "4660", 100}},

@@ -84,8 +84,8 @@ done
 
 QByteArray HostProcess::output() const
 {
-    // The shell makes the file when the background program starts, which may come after the
-    // process id was written.
+    // The background shell opens the file as it starts the program, which may come after the
+    // program's id is known: until then nothing has been printed.
     const QString path = m_dir.filePath(QStringLiteral("output"));
     return QFileInfo::exists(path) ? readFile(path) : QByteArray();
 }

@@ -9,7 +9,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
-namespace SimTest {
+namespace TestSupport {
 
 QString mosquitto()
 {
@@ -84,4 +84,4 @@ bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArr
     return TestSupport::runHost(QStringLiteral("mosquitto_pub"), arguments).status == 0;
 }
 
-} // namespace SimTest
+} // namespace TestSupport
