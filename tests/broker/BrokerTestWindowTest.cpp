@@ -154,9 +154,8 @@ TEST_F(BrokerTestWindow, OpensFromTheMqttPanelWithTheUnsavedSettingsAndTriesNoth
 
 TEST_F(BrokerTestWindow, ConnectsToABrokerOfTheTestsOwn)
 {
-    if (SimTest::mosquitto().isEmpty())
-        GTEST_SKIP() << "mosquitto is not installed";
-    const SimTest::MosquittoBroker broker;
+    KT_REQUIRE_MOSQUITTO();
+    const TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     walk(parameters(u"127.0.0.1"_s, broker.port(), u"plant-7"_s), [&](TFBrokerTest* window) {
         QTest::mouseClick(button(window, u"Btn_Start"_s), Qt::LeftButton);

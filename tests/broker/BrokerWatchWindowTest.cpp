@@ -169,9 +169,8 @@ TEST_F(BrokerWatchWindow, OpensFromTheUpdateWindowAndSubscribesOnlyOnStart)
 
 TEST_F(BrokerWatchWindow, ShowsWhatABrokerOfTheTestsOwnCarries)
 {
-    if (SimTest::mosquitto().isEmpty())
-        GTEST_SKIP() << "mosquitto is not installed";
-    const SimTest::MosquittoBroker broker;
+    KT_REQUIRE_MOSQUITTO();
+    const TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     setBrokerPort(broker.port());
     const QString saved = dir.filePath(u"live.json"_s);
@@ -183,10 +182,10 @@ TEST_F(BrokerWatchWindow, ShowsWhatABrokerOfTheTestsOwnCarries)
         ASSERT_TRUE(eventually([&] { return labelText(window, u"L_Status"_s) == watching; }))
             << labelText(window, u"L_Status"_s).toStdString();
 
-        ASSERT_TRUE(SimTest::publish(broker, u"demo/level"_s,
-                                     R"({"level":42,"at":"2026-12-14T07:00:00Z"})"));
-        ASSERT_TRUE(SimTest::publish(broker, u"demo/raw"_s, "not base64 at all!"));
-        ASSERT_TRUE(SimTest::publish(broker, u"demo/other"_s, "1"));
+        ASSERT_TRUE(TestSupport::publish(broker, u"demo/level"_s,
+                                         R"({"level":42,"at":"2026-12-14T07:00:00Z"})"));
+        ASSERT_TRUE(TestSupport::publish(broker, u"demo/raw"_s, "not base64 at all!"));
+        ASSERT_TRUE(TestSupport::publish(broker, u"demo/other"_s, "1"));
         ASSERT_TRUE(eventually([&] {
             return cell(window, 0, Count) == u"1" && cell(window, 1, Count) == u"1" &&
                    labelText(window, u"L_Strangers"_s).contains(u"demo/other"_s);
