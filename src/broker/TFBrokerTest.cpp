@@ -45,10 +45,8 @@ TFBrokerTest::TFBrokerTest(AppState& state, QWidget* parent)
     Set_Lang();
 }
 
-TFBrokerTest::~TFBrokerTest()
-{
-    dropConnection();
-}
+// A connection under way ends with its object, which never waits for its worker.
+TFBrokerTest::~TFBrokerTest() = default;
 
 void TFBrokerTest::Set_Lang()
 {

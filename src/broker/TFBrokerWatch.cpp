@@ -243,10 +243,8 @@ TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
     Set_Lang();
 }
 
-TFBrokerWatch::~TFBrokerWatch()
-{
-    dropConnection();
-}
+// A connection under way ends with its object, which never waits for its worker.
+TFBrokerWatch::~TFBrokerWatch() = default;
 
 void TFBrokerWatch::Set_Lang()
 {
