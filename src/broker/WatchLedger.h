@@ -21,7 +21,7 @@ struct WatchRecord;
 // says, a value outside its IODD range, a message on a topic no row names that shares a row's
 // first level, a retained flag other than configured (on the retained messages delivered at
 // subscription). A change row not seen is a note, not a flag. Memory stays bounded by the plan
-// (the last payload per topic, counters, and a bounded list of strangers), whatever the rate.
+// (the last value per topic, counters, and a bounded list of strangers), whatever the rate.
 class WatchLedger final {
 public:
     // At most this many strangers are listed; the others are only counted.

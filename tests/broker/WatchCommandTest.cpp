@@ -119,7 +119,7 @@ protected:
 TEST_F(WatchCommandTest, SeesEveryRowTheSimulatorPublishesWithItsValues)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     const QString folder = exampleCopy(dir, u"SimDemo"_s, broker.port());
     const std::unique_ptr<SimTest::Sim> sim = simulate(folder);
@@ -161,7 +161,7 @@ TEST_F(WatchCommandTest, SeesEveryRowTheSimulatorPublishesWithItsValues)
 TEST_F(WatchCommandTest, FlagsAChangedDataTypeAndASilentTimerTopic)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     const QString watched = exampleCopy(dir, u"SimDemo"_s, broker.port());
     // The converter runs another configuration: the level as Base64, the timer topic gone.
@@ -190,11 +190,11 @@ TEST_F(WatchCommandTest, FlagsAChangedDataTypeAndASilentTimerTopic)
 TEST_F(WatchCommandTest, TheTableSaysWhatItSawInTheUsersWords)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     const QString folder = exampleCopy(dir, u"SimDemo"_s, broker.port());
     // Not the converter: a message on a topic no row names, retained, so the check sees it.
-    ASSERT_TRUE(SimTest::publish(broker, u"demo/extra"_s, "1", true));
+    ASSERT_TRUE(TestSupport::publish(broker, u"demo/extra"_s, "1", true));
     const IoLinkTest::CliRun run =
         IoLinkTest::runCli({u"watch"_s, folder, u"--seconds"_s, u"1"_s}, app.path(),
                            IoLinkTest::Display::Inherited, {}, Loopback_Only);

@@ -181,9 +181,9 @@ TEST_F(RealDevicesSimTest, EveryPickedInputTopicCarriesWhatTheDevicesWrote)
     for (const Publication& p : publications)
         ASSERT_FALSE(p.payloads.contains(QByteArray())) << p.topic.toStdString();
 
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
-    SimTest::Subscriber live(broker, u"Plant/#"_s);
+    TestSupport::Subscriber live(broker, u"Plant/#"_s);
     SimTest::Sim sim({folder, u"--app-dir"_s, appDir, u"--broker"_s, broker.address(),
                       u"--duration"_s, QString::number(Run_Seconds)});
     EXPECT_EQ(sim.finish(), 0) << sim.err().data();

@@ -99,7 +99,7 @@ TEST(SimTlsTest, ConnectsOnlyToABrokerWhoseCertificateVerifies)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        SimTest::MosquittoBroker broker({}, k.listener);
+        TestSupport::MosquittoBroker broker({}, k.listener);
         ASSERT_TRUE(broker.isRunning());
         // The simulator's own publication comes back through its subscription.
         QTemporaryDir dir;

@@ -4,7 +4,6 @@
 // Every wait is bounded.
 
 #include "support/MosquittoBroker.h"
-
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -20,12 +19,6 @@
 
 #include <psapi.h>
 #endif
-
-#define KT_REQUIRE_MOSQUITTO()                                                                     \
-    do {                                                                                           \
-        if (SimTest::mosquitto().isEmpty())                                                        \
-            GTEST_SKIP() << "mosquitto is not installed; scripts/setup installs it";               \
-    } while (false)
 
 namespace SimTest {
 
