@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "broker/WatchRecord.h"
 #include "common/KtError.h"
 #include "common/PathPlace.h"
 #include "common/ShownText.h"
@@ -28,6 +29,7 @@ struct Options {
     QString htmlFile;
     QString pdfFile;
     QString language;
+    QString watchFile;
 };
 
 // Each option at most once, with its value; one folder.
@@ -37,7 +39,8 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err)
     const std::pair<const char16_t*, QString Options::*> valued[] = {
         {u"--html", &Options::htmlFile},
         {u"--pdf", &Options::pdfFile},
-        {u"--language", &Options::language}};
+        {u"--language", &Options::language},
+        {u"--watch", &Options::watchFile}};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const auto option = std::ranges::find_if(
@@ -129,8 +132,12 @@ int ReportCommand::run(const QStringList& arguments, Context& context) const
         return Refused;
     }
     try {
-        const ReportDocument report = ReportFiles::commissioning(
-            options->folder, context.appDir, texts, QDateTime::currentDateTime());
+        std::optional<WatchRecord> seen;
+        if (!options->watchFile.isEmpty())
+            seen = WatchRecord::read(options->watchFile, texts);
+        const ReportDocument report =
+            ReportFiles::commissioning(options->folder, context.appDir, texts,
+                                       QDateTime::currentDateTime(), seen ? &*seen : nullptr);
         ReportFiles::write(report, options->htmlFile, options->pdfFile);
     } catch (const KtError& error) {
         context.err << "kt40512-cli report: " << error.text() << '\n';

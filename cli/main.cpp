@@ -1,5 +1,6 @@
 // kt40512-cli: the headless companion of the configurator, sharing its core.
 
+#include "BrokerTestCommand.h"
 #include "CatalogCommand.h"
 #include "CheckCommand.h"
 #include "CliDispatcher.h"
@@ -18,6 +19,7 @@
 #include "ReportCommand.h"
 #include "ShownConsole.h"
 #include "UpdateCommand.h"
+#include "WatchCommand.h"
 
 #include "common/NumericLocale.h"
 #include "common/RuntimeFolder.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<DiffCommand>());
     dispatcher.add(std::make_unique<ReportCommand>());
     dispatcher.add(std::make_unique<UpdateCommand>());
+    dispatcher.add(std::make_unique<BrokerTestCommand>());
+    dispatcher.add(std::make_unique<WatchCommand>());
 
     ShownConsole outConsole(stdout);
     ShownConsole errConsole(stderr);

@@ -5,8 +5,10 @@
 #include "broker/BrokerSettings.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -31,6 +33,9 @@ public:
     void subscribe(const QList<QByteArray>& filters);
     // Stops a connection under way (`opened` then says Cancelled) or ends an open one cleanly.
     void close();
+    // close(), then waits at most timeoutMs for the worker to leave the broker cleanly: for a
+    // program about to end. False when the worker had not ended by then.
+    bool finish(int timeoutMs);
 
     const BrokerSettings& settings() const { return m_settings; }
 
@@ -45,8 +50,19 @@ Q_SIGNALS:
 
 private:
     class Worker;
+    enum class Phase { Idle, Connecting, Open };
+
+    // Takes what the worker has: its outcome, messages, acknowledgements, loss; keeps the bound.
+    void collect();
+    BrokerOutcome ended(BrokerOutcome::Step step) const;
+
     BrokerSettings m_settings;
     std::shared_ptr<Worker> m_worker;
+    std::shared_ptr<Worker> m_closing; // closed, for finish() to wait on
+    QTimer m_poll;
+    QElapsedTimer m_started;
+    int m_bound = 0;
+    Phase m_phase = Phase::Idle;
 };
 
 // The broker test in one call, for the CLI: opens, reports, closes.

@@ -27,16 +27,6 @@ MqttLink::~MqttLink()
     mosquitto_lib_cleanup();
 }
 
-QString MqttLink::writeTemporary(const QByteArray& text)
-{
-    auto file = std::make_unique<QTemporaryFile>();
-    if (!file->open() || file->write(text) != text.size() || !file->flush())
-        return {};
-    const QString path = file->fileName();
-    m_files.push_back(std::move(file));
-    return path;
-}
-
 bool MqttLink::setUp(QString& error)
 {
     m_client = mosquitto_new(m_plan.clientId.isEmpty() ? nullptr : m_plan.clientId.constData(),
@@ -63,31 +53,18 @@ bool MqttLink::setUp(QString& error)
         return false;
     }
     if (m_plan.tls) {
-        const QString ca = writeTemporary(m_plan.caCertificate);
-        const QString certificate = m_plan.clientCertificate.isEmpty()
-                                        ? QString()
-                                        : writeTemporary(m_plan.clientCertificate);
-        const QString key =
-            m_plan.clientKey.isEmpty() ? QString() : writeTemporary(m_plan.clientKey);
-        const QByteArray caPath = ca.toLocal8Bit();
-        const QByteArray certificatePath = certificate.toLocal8Bit();
-        const QByteArray keyPath = key.toLocal8Bit();
-        result = ca.isEmpty()
-                     ? MOSQ_ERR_ERRNO
-                     : mosquitto_tls_set(
-                           m_client, caPath.constData(), nullptr,
-                           certificate.isEmpty() ? nullptr : certificatePath.constData(),
-                           key.isEmpty() ? nullptr : keyPath.constData(), &MqttLink::keyPassword);
-        // The broker's certificate must verify and name the broker's address: never a
-        // connection to whoever answers.
-        if (result == MOSQ_ERR_SUCCESS)
-            result = mosquitto_tls_opts_set(m_client, 1, nullptr, nullptr);
-        if (result == MOSQ_ERR_SUCCESS)
-            result = mosquitto_tls_insecure_set(m_client, false);
+        // The broker's certificate must verify and name the broker: never a connection to
+        // whoever answers. The context is built in memory: the key never reaches a file.
+        m_tls = std::make_unique<BrokerTls>(
+            BrokerTls::Texts{m_plan.caCertificate, m_plan.clientCertificate, m_plan.clientKey,
+                             m_plan.clientKeyPassword},
+            m_plan.host);
         mosquitto_log_callback_set(m_client, &MqttLink::onLog);
-        if (result != MOSQ_ERR_SUCCESS) {
-            error = TextFormat::printf(m_texts.text(SimTexts::Tls_Unusable),
-                                       QString::fromUtf8(mosquitto_strerror(result)));
+        if (m_tls->fault() != BrokerTls::Fault::None || !m_tls->attach(m_client)) {
+            const QString reason = m_tls->fault() != BrokerTls::Fault::None
+                                       ? m_texts.text(m_tls->faultEntry())
+                                       : QString::fromUtf8(mosquitto_strerror(MOSQ_ERR_TLS));
+            error = TextFormat::printf(m_texts.text(SimTexts::Tls_Unusable), reason);
             return false;
         }
     }
@@ -103,6 +80,8 @@ bool MqttLink::start(QString& error)
         if (attempt > 1)
             QThread::msleep(Pause_Ms);
         m_connackResult = -1;
+        if (m_tls)
+            m_tls->reset();
         int result = mosquitto_connect_async(m_client, m_plan.host.constData(), m_plan.port,
                                              m_plan.keepAlive);
         QElapsedTimer waited;
@@ -126,11 +105,14 @@ bool MqttLink::start(QString& error)
             return false;
         }
         // A handshake that failed fails again: refused at once, with the TLS library's reason.
-        if (result == MOSQ_ERR_TLS || !m_tlsReason.isEmpty()) {
-            error = TextFormat::printf(m_texts.text(SimTexts::Tls_Failed), m_plan.brokerText(),
-                                       m_tlsReason.isEmpty()
-                                           ? QString::fromUtf8(mosquitto_strerror(result))
-                                           : m_tlsReason);
+        // A broker that asked for a client certificate and then ended the connection refused
+        // the client, even when the connection's reset discarded its alert (Windows).
+        const bool tlsFailed = m_tls && m_tls->failure(true) != BrokerTls::Failure::None;
+        if (result == MOSQ_ERR_TLS || !m_tlsReason.isEmpty() || tlsFailed) {
+            const QString tlsReason = !m_tlsReason.isEmpty() ? m_tlsReason : m_tls->reason();
+            error = TextFormat::printf(
+                m_texts.text(SimTexts::Tls_Failed), m_plan.brokerText(),
+                tlsReason.isEmpty() ? QString::fromUtf8(mosquitto_strerror(result)) : tlsReason);
             return false;
         }
         reason = result == MOSQ_ERR_SUCCESS
@@ -216,14 +198,4 @@ void MqttLink::onLog(mosquitto*, void* self, int level, const char* text)
     const QString line = QString::fromUtf8(text);
     if (level == MOSQ_LOG_ERR && line.startsWith(Marker) && link->m_tlsReason.isEmpty())
         link->m_tlsReason = line.mid(line.indexOf(u"]: ") + 3);
-}
-
-int MqttLink::keyPassword(char* buffer, int size, int, void* client)
-{
-    const auto* link = static_cast<MqttLink*>(mosquitto_userdata(static_cast<mosquitto*>(client)));
-    const QByteArray& password = link->m_plan.clientKeyPassword;
-    const int length = std::min(int(password.size()), size - 1);
-    std::memcpy(buffer, password.constData(), std::size_t(length));
-    buffer[length] = '\0';
-    return length;
 }

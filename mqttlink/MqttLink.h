@@ -1,14 +1,14 @@
 #pragma once
 
+#include "BrokerTls.h"
+
 #include "sim/ConnectPlan.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <memory>
-#include <vector>
 
 class TextTable;
 struct mosquitto;
@@ -57,15 +57,12 @@ private:
     // While connecting: keeps the first TLS error the library logs, the reason of a failed
     // handshake.
     static void onLog(mosquitto*, void* self, int level, const char* text);
-    // Called by the TLS library with the client for userdata.
-    static int keyPassword(char* buffer, int size, int rwflag, void* client);
     bool setUp(QString& error);
-    QString writeTemporary(const QByteArray& text);
 
     ConnectPlan m_plan;
     const TextTable& m_texts;
     mosquitto* m_client = nullptr;
-    std::vector<std::unique_ptr<QTemporaryFile>> m_files;
+    std::unique_ptr<BrokerTls> m_tls;
     int m_connackResult = -1; // while connecting: the broker's answer, -1 none yet
     QString m_tlsReason;      // while connecting: the first TLS error logged
     bool m_looping = false;

@@ -10,16 +10,16 @@ class TextTable;
 struct BrokerOutcome final {
     enum class Step {
         Connected,
-        NotStarted,        // the settings refuse (BrokerSettings::refusal), detail says why
+        NotStarted, // the settings refuse (BrokerSettings::refusal), detail says why
         NameNotResolved,
-        AddressRefused,    // a loopback-only process asked for any other address or a name
-        NothingListening,  // connection refused / host unreachable
-        NoAnswer,          // no CONNACK within the bound
+        AddressRefused,   // a loopback-only process asked for any other address or a name
+        NothingListening, // connection refused / host unreachable
+        NoAnswer,         // no CONNACK within the bound
         TlsExpired,
         TlsNotYetValid,
         TlsOtherHost,
         TlsUnknownCa,
-        TlsFailed,         // any other TLS failure, detail has the TLS library's reason
+        TlsFailed, // any other TLS failure, detail has the TLS library's reason
         ClientCertificateRefused,
         BadUserNameOrPassword,
         NotAuthorised,
@@ -37,6 +37,8 @@ struct BrokerOutcome final {
     QString tlsVersion;   // on success over TLS: "TLSv1.3"
     QString tlsCipher;    // on success over TLS: "TLS_AES_256_GCM_SHA384"
     QString detail;       // the library's or the system's reason where the step has one
+    bool clientCertificateGiven = false; // for ClientCertificateRefused: refused, or missing
+    int detailEntry = -1; // when not -1: the entry that says the detail in the user's words
 
     bool connected() const { return step == Step::Connected; }
     // One or two sentences in the user's language: which step failed and why, or success with

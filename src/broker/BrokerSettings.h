@@ -25,10 +25,10 @@ struct BrokerSettings final {
     // The longest client id every broker must take.
     static constexpr int Portable_Client_Id_Bytes = 23;
 
-    ConnectPlan plan;             // clientId suffixed, cleanSession on, will off
-    QByteArray converterClientId; // as configured, for the window to say which id is used
-    QList<Message> notes;         // what the converter does that this client cannot (keep alive
-                                  // under 5 s, an id longer than 23 bytes with the suffix)
+    ConnectPlan plan;               // clientId suffixed, cleanSession on, will off
+    QByteArray converterClientId;   // as configured, for the window to say which id is used
+    QList<Message> notes;           // what the converter does that this client cannot (keep alive
+                                    // under 5 s, an id longer than 23 bytes with the suffix)
     std::optional<Message> refusal; // nothing can be tried (no server, TLS without CA, ...)
 
     // From a broker record (a compiled bank 3 or the record the parameters give).

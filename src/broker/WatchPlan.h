@@ -30,14 +30,25 @@ struct WatchTopic final {
     QByteArray payloadTemplate;
     bool retained = false;
     bool onChange = false;
-    qint64 timerMs = 0; // 0: not on a timer
+    qint64 timerMs = 0;      // 0: not on a timer
     QByteArray fixedPayload; // the Will and connection messages: what the payload must be
     struct Scaling {
         double gradient = 1;
         double offset = 0;
     };
-    std::optional<Scaling> scaling;      // a row picked from an IO-Link placement
-    std::optional<double> lowest;        // the IODD's range, on the raw value
+    // The IO-Link item a row picked from a placement publishes (its whole bytes are the row's):
+    // where its bits lie in the row's bytes and how its IODD type reads them.
+    struct Item {
+        enum class Number { Unsigned, Signed, Float32 };
+        int channel = 0; // from 1
+        QString name;
+        int bit = 0;
+        qint64 bitLength = 0;
+        Number number = Number::Unsigned;
+    };
+    std::optional<Item> item;
+    std::optional<Scaling> scaling; // a row picked from an IO-Link placement
+    std::optional<double> lowest;   // the IODD's range, on the raw value
     std::optional<double> highest;
 };
 
@@ -48,8 +59,11 @@ struct WatchPlan final {
     std::vector<WatchTopic> topics;
     std::optional<Message> refusal; // cannot be watched (no topic file, more than 1024 rows, ...)
 
-    // The subscriptions: every topic, each once.
+    // The subscriptions: every topic, each once, as one filter per first level ("plant/#"), which
+    // also brings the messages on topics no row names that share a row's first level.
     QList<QByteArray> filters() const;
+    // The first level of a topic: up to its first "/".
+    static QByteArray firstLevel(const QByteArray& topic);
 
     // The folder's parameters, topic file and IO-Link placements. Throws KtError when a file
     // exists but cannot be read.

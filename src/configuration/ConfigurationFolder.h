@@ -24,6 +24,7 @@ public:
     ConfigurationFolder(const QString& confFolder, const QString& appFolder);
 
     const QString& path() const { return m_confFolder; }
+    const QString& appFolder() const { return m_appFolder; }
 
     struct Check {
         CheckResult parameters;

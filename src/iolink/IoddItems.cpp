@@ -117,4 +117,22 @@ NameAndType processDataNameAndType(const TIODD& iodd, int condition, bool In,
     return result;
 }
 
+const TSimpleDataType* processDataType(const TIODD& iodd, int condition, bool In,
+                                       const QString& variableId, const QString& SubIndex)
+{
+    const TProcessDataInOut* datum = processDatum(iodd, condition, In);
+    if (!datum || datum->Id != variableId)
+        return nullptr;
+    const TDataType* dataType = iodd.resolveDataType(datum->DataType.get(), false);
+    if (!dataType)
+        return nullptr;
+    if (SubIndex.isEmpty())
+        return dataType->IsSimpleDataType ? dataType->SimpleDataType.get() : nullptr;
+    if (const TSimpleDataType* element = arrayElement(dataType))
+        return element;
+    const std::optional<int> number = TextRules::readWholeNumber(SubIndex);
+    const TRecordItem* item = number ? recordItem(dataType, *number) : nullptr;
+    return item ? recordItemType(iodd, *item, false) : nullptr;
+}
+
 } // namespace IoddItems

@@ -53,4 +53,9 @@ NameAndType variableNameAndType(const TIODD& iodd, const VariableSource& source,
 NameAndType processDataNameAndType(const TIODD& iodd, int condition, bool In,
                                    const QString& variableId, const QString& SubIndex);
 
+// The simple type of a process-data item of the chosen entry (the datum's own for a simple
+// datum, the element's or record item's otherwise); null when the IODD does not describe it.
+const TSimpleDataType* processDataType(const TIODD& iodd, int condition, bool In,
+                                       const QString& variableId, const QString& SubIndex);
+
 } // namespace IoddItems

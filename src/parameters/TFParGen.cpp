@@ -1,5 +1,6 @@
 #include "parameters/TFParGen.h"
 
+#include "broker/TFBrokerTest.h"
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "parameters/ParGenFile.h"
@@ -50,6 +51,7 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
     : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
     , CPG(new CategoryPanelGroup(content()))
+    , m_brokerTest(new TFBrokerTest(state, this))
 {
     setObjectName(QStringLiteral("FParGen"));
     CPG->setObjectName(QStringLiteral("CPG"));
@@ -245,6 +247,18 @@ void TFParGen::buildMQTT()
     addFieldRow(p, "L_MQTT_ASync_Send_Time",
                 lineEdit(p, Key::MQTT_ASync_Send_Time, "E_MQTT_ASync_Send_Time", 80), 432)
         .shown = [] { return false; };
+    // The broker test stands with the settings it tries.
+    Btn_Broker_Test = new PictureButton(p.panel->body(), "Btn_Broker_Test", QStringLiteral("mqtt"));
+    Btn_Broker_Test->resize(160, FieldHeight + 2);
+    connect(Btn_Broker_Test, &QPushButton::clicked, this, &TFParGen::Btn_Broker_TestClick);
+    Row& test = p.rows.emplace_back();
+    test.fields = {Btn_Broker_Test};
+    test.hintEntries = {2021};
+}
+
+void TFParGen::Btn_Broker_TestClick()
+{
+    m_brokerTest->Test_Parameters(collectParameters(), m_state.text(400));
 }
 
 void TFParGen::buildEthernet()
@@ -541,6 +555,7 @@ void TFParGen::Set_Lang()
     Btn_Cancel->setText(m_state.text(403));
     Btn_OK->setToolTip(m_state.text(404));
     Btn_Cancel->setToolTip(m_state.text(405));
+    Btn_Broker_Test->setText(m_state.text(2020));
 
     // The captions follow a change of language like every other text: a window that kept the
     // language of the start showed "1. Ethernet Connection" in Italian.

@@ -14,6 +14,8 @@
 
 struct AppState;
 class CategoryPanel;
+class PictureButton;
+class TFBrokerTest;
 class CategoryPanelGroup;
 class QCheckBox;
 class QComboBox;
@@ -69,6 +71,8 @@ private:
         std::deque<Row> rows;
     };
 
+    // The broker test of the parameters as they stand, unsaved edits included.
+    void Btn_Broker_TestClick();
     void IOLink_Set_Device_List();
     void IOLink_SelectDeviceChange();
     void Order_TAB_Panels();
@@ -138,5 +142,7 @@ private:
     // The values as the opening showed them, to tell whether the user changed anything.
     ParameterSet m_shownParameters;
     VariantNotice m_variantNotice;
+    PictureButton* Btn_Broker_Test = nullptr;
+    TFBrokerTest* m_brokerTest;
     QString m_shownVariant; // the variant code chosen before the present one
 };

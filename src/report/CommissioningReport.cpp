@@ -10,7 +10,8 @@
 namespace CommissioningReport {
 
 ReportDocument document(const QString& confFolder, const QString& appFolder, const TextTable& texts,
-                        const QDateTime& now, const ReportSections::MapPicture& mapPicture)
+                        const QDateTime& now, const ReportSections::MapPicture& mapPicture,
+                        const WatchRecord* seen)
 {
     ConfigurationSnapshot snapshot(confFolder, appFolder, texts);
     ReportDocument document;
@@ -24,6 +25,8 @@ ReportDocument document(const QString& confFolder, const QString& appFolder, con
     ReportSections::parameters(document, snapshot, texts, now);
     ReportSections::channels(document, snapshot, texts, mapPicture);
     ReportSections::topics(document, snapshot, texts);
+    if (seen)
+        ReportSections::seenOnBroker(document, *seen, texts);
     ReportSections::banks(document, snapshot, checks, texts);
     return document;
 }

@@ -9,11 +9,11 @@
 namespace ReportFiles {
 
 ReportDocument commissioning(const QString& confFolder, const QString& appFolder,
-                             const TextTable& texts, const QDateTime& now)
+                             const TextTable& texts, const QDateTime& now, const WatchRecord* seen)
 {
     return CommissioningReport::document(
         confFolder, appFolder, texts, now,
-        [&texts](const DataMap& map) { return DataMapPicture::picture(map, texts); });
+        [&texts](const DataMap& map) { return DataMapPicture::picture(map, texts); }, seen);
 }
 
 void write(const ReportDocument& report, const QString& htmlPath, const QString& pdfPath)
@@ -22,6 +22,14 @@ void write(const ReportDocument& report, const QString& htmlPath, const QString&
         SafeFile::writeAll(htmlPath, ReportHtml::document(report));
     if (!pdfPath.isEmpty())
         SafeFile::writeAll(pdfPath, ReportPdf::document(report));
+}
+
+Written writeBeside(const QString& confFolder, const QString& appFolder, const TextTable& texts,
+                    const QDateTime& now, const WatchRecord* seen)
+{
+    const Written written{confFolder + u'/' + HtmlName, confFolder + u'/' + PdfName};
+    write(commissioning(confFolder, appFolder, texts, now, seen), written.html, written.pdf);
+    return written;
 }
 
 } // namespace ReportFiles

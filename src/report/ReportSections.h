@@ -12,6 +12,7 @@
 class ConfigurationSnapshot;
 class DataMap;
 class TextTable;
+struct WatchRecord;
 
 // The sections of the commissioning report, each appended to the document in reading order.
 // Every figure comes from the code the windows, the check and the compiler use.
@@ -48,5 +49,9 @@ void topics(ReportDocument& document, const ConfigurationSnapshot& snapshot,
 // whether it does so only without the checks.
 void banks(ReportDocument& document, const ConfigurationSnapshot& snapshot, const Checks& checks,
            const TextTable& texts);
+
+// What a live check saw on the converter's broker: the broker, the time span, one row per
+// configured topic with its flags and notes, and the topics no row names.
+void seenOnBroker(ReportDocument& document, const WatchRecord& seen, const TextTable& texts);
 
 } // namespace ReportSections

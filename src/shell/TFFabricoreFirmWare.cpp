@@ -1,5 +1,6 @@
 #include "shell/TFFabricoreFirmWare.h"
 
+#include "broker/TFBrokerWatch.h"
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "common/SafeFile.h"
@@ -218,6 +219,8 @@ void TFFabricoreFirmWare::createWindows()
     m_ioddCatalog = new TFIOLink_IODD_Catalog(m_state, this);
     m_ioLinkSetAccess->setCatalogWindow(m_ioddCatalog);
     m_boot = new TFBoot(m_state, this);
+    m_brokerWatch = new TFBrokerWatch(m_state, this);
+    m_boot->setWatchWindow(m_brokerWatch);
     m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
     m_topicTemplate = new TFTopicTemplate(m_state, this);
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
@@ -262,6 +265,7 @@ void TFFabricoreFirmWare::Change_Language()
     m_openConf->Set_Lang();
     m_softOptions->Set_Lang();
     m_boot->Set_Lang();
+    m_brokerWatch->Set_Lang();
     m_parGen->Set_Lang();
     m_ioLinkSetAccess->Set_Lang();
     m_ioddCatalog->Set_Lang();
@@ -354,22 +358,22 @@ void TFFabricoreFirmWare::Update_Device()
 
 void TFFabricoreFirmWare::Write_Report()
 {
-    const QString html = m_state.Conf_Folder + u'/' + ReportFiles::HtmlName;
-    const QString pdf = m_state.Conf_Folder + u'/' + ReportFiles::PdfName;
+    ReportFiles::Written written;
     try {
         const WaitCursor waiting;
-        ReportFiles::write(ReportFiles::commissioning(m_state.Conf_Folder, m_state.Exe_Folder,
-                                                      m_state.Texts, QDateTime::currentDateTime()),
-                           html, pdf);
+        written = ReportFiles::writeBeside(m_state.Conf_Folder, m_state.Exe_Folder, m_state.Texts,
+                                           QDateTime::currentDateTime());
     } catch (const KtError& error) {
         MessageBox::error(this, error.text());
         return;
     }
-    UrlOpener::open(QUrl::fromLocalFile(html));
-    if (MessageBox::question(this, m_state.text(3685) + u'\n' + ShownText::path(html) + u'\n' +
-                                       ShownText::path(pdf) + QStringLiteral("\n\n") +
-                                       m_state.text(3686)))
+    UrlOpener::open(QUrl::fromLocalFile(written.html));
+    if (MessageBox::question(this, m_state.text(3685) + u'\n' + ShownText::path(written.html) +
+                                       u'\n' + ShownText::path(written.pdf) +
+                                       QStringLiteral("\n\n") + m_state.text(3686)))
         Compare_With_Earlier();
+    else if (MessageBox::question(this, m_state.text(2073)))
+        m_brokerWatch->Watch_Configuration();
 }
 
 void TFFabricoreFirmWare::Compare_With_Earlier()

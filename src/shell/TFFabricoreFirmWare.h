@@ -20,6 +20,7 @@ class TFParGen;
 class TFIO_Link_Set_Access;
 class TFIOLink_IODD_Catalog;
 class TFBoot;
+class TFBrokerWatch;
 class TFMQTT_Set_Topic;
 class TFTopicTemplate;
 
@@ -65,7 +66,8 @@ private:
     void Show_Options();
     void Update_Device();
     // Writes the commissioning report beside the bin folder, opens it, and offers the change
-    // report against an earlier copy of the configuration.
+    // report against an earlier copy of the configuration or, when that is declined, the live
+    // check whose result the report can take.
     void Write_Report();
     void Compare_With_Earlier();
     void showConfigurationLabels();
@@ -111,6 +113,7 @@ private:
     TFIO_Link_Set_Access* m_ioLinkSetAccess = nullptr;
     TFIOLink_IODD_Catalog* m_ioddCatalog = nullptr;
     TFBoot* m_boot = nullptr;
+    TFBrokerWatch* m_brokerWatch = nullptr;
     TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
     TFTopicTemplate* m_topicTemplate = nullptr;
 };

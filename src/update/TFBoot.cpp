@@ -1,5 +1,6 @@
 #include "update/TFBoot.h"
 
+#include "broker/TFBrokerWatch.h"
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
 #include "state/AppState.h"
@@ -51,6 +52,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     , CB_Update_Options(new QComboBox(P_Options))
     , CB_Update_Option_Read_Back(new QCheckBox(P_Options))
     , Btn_Update(Btn_OK)
+    , Btn_Watch(addButton("Btn_Watch", QStringLiteral("mqtt")))
     , m_busyBox(new BusyBox(this))
 {
     setObjectName(QStringLiteral("FBoot"));
@@ -86,9 +88,11 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
 
     Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
     Btn_Update->setIcon(QIcon(QStringLiteral(":/icons/update.svg")));
+    Btn_Watch->hide();
+    connect(Btn_Watch, &QPushButton::clicked, this, &TFBoot::Btn_WatchClick);
     const QList<QWidget*> tabOrder{E_IP[0],    E_IP[1],           E_IP[2],
                                    E_IP[3],    CB_Update_Options, CB_Update_Option_Read_Back,
-                                   Btn_Update, Btn_Cancel};
+                                   Btn_Update, Btn_Cancel,        Btn_Watch};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -121,6 +125,8 @@ void TFBoot::Set_Lang()
     Btn_Cancel->setToolTip(m_state.text(1434));
     showUpdateCaption();
     Btn_Update->setToolTip(m_state.text(1435));
+    Btn_Watch->setText(m_state.text(2040));
+    Btn_Watch->setToolTip(m_state.text(2041));
 }
 
 void TFBoot::showUpdateCaption()
@@ -140,6 +146,18 @@ void TFBoot::setEchoClient(std::unique_ptr<EchoClient> client)
 void TFBoot::setUpdaterLimit(int limitMs)
 {
     m_updaterLimitMs = limitMs;
+}
+
+void TFBoot::setWatchWindow(TFBrokerWatch* window)
+{
+    m_watchWindow = window;
+    Btn_Watch->setVisible(window != nullptr);
+}
+
+void TFBoot::Btn_WatchClick()
+{
+    if (m_watchWindow)
+        m_watchWindow->Watch_Configuration();
 }
 
 void TFBoot::opening()
@@ -233,9 +251,9 @@ void TFBoot::Btn_UpdateClick()
 void TFBoot::setWorking(bool working)
 {
     m_working = working;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{E_IP[0], E_IP[1], E_IP[2], E_IP[3], CB_Update_Options,
-                                         CB_Update_Option_Read_Back, Btn_Update, Btn_Cancel})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             E_IP[0], E_IP[1], E_IP[2], E_IP[3], CB_Update_Options, CB_Update_Option_Read_Back,
+             Btn_Update, Btn_Cancel, Btn_Watch})
         control->setEnabled(!working);
 }
 

@@ -16,6 +16,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class TFBrokerWatch;
 
 // The update window: the converter's address, what to update and whether the updater reads the
 // data back. Btn_Update tests that a device answers at the address, writes the update job and
@@ -38,6 +39,9 @@ public:
     void setEchoClient(std::unique_ptr<EchoClient> client);
     // How long the window waits for the updater before it leaves it running on its own.
     void setUpdaterLimit(int limitMs);
+    // The live check the window offers for the configuration just compiled; without one the
+    // button is not shown.
+    void setWatchWindow(TFBrokerWatch* window);
 
 public:
     // Cancel, Escape and the close box; refused while a test or the updater runs.
@@ -53,6 +57,7 @@ private:
     void FormShow();
     bool KeyPress(int field, const QKeyEvent* event);
     void Btn_UpdateClick();
+    void Btn_WatchClick();
     void showUpdateCaption();
     UpdateRequest updateRequest() const;
     void testing(const QString& address) override;
@@ -75,5 +80,7 @@ private:
     QComboBox* CB_Update_Options;
     QCheckBox* CB_Update_Option_Read_Back;
     PictureButton* Btn_Update;
+    PictureButton* Btn_Watch;
+    TFBrokerWatch* m_watchWindow = nullptr;
     BusyBox* m_busyBox;
 };

@@ -49,6 +49,14 @@ QString FileDialog::getExistingDirectory(QWidget* parent, const QString& caption
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
+QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                                    const QString& filter)
+{
+    if (const std::optional<QStringList> prepared = preparedAnswer(path))
+        return prepared->value(0);
+    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
 void FileDialog::setNextFileName(const QString& fileName)
 {
     nextFileNames = QStringList{fileName};

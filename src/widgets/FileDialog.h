@@ -16,6 +16,9 @@ public:
                                         const QString& folder, const QString& filter);
     static QString getExistingDirectory(QWidget* parent, const QString& caption,
                                         const QString& folder);
+    // The name of a file to write; the dialog asks before a file is replaced.
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path,
+                                   const QString& filter);
 
     // For tests: what the next dialog of either kind returns.
     static void setNextFileName(const QString& fileName);

@@ -1,6 +1,8 @@
 // Every window used from the keyboard alone: Tab walks from the first control to OK and out of
 // every grid, Ctrl+Tab turns the pages, Ctrl+Return presses OK, and Escape never drops edits
 // without a word.
+#include "broker/TFBrokerTest.h"
+#include "broker/TFBrokerWatch.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/ChannelGridRows.h"
 #include "iolink/TFIO_Link_Set_Access.h"
@@ -8,12 +10,14 @@
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicColumns.h"
 #include "mqtt/TopicFile.h"
+#include "parameters/ParGenFile.h"
 #include "parameters/TFParGen.h"
 #include "shell/ConfiguredWindowsFixture.h"
 #include "shell/TFNew_Project.h"
 #include "shell/TFOpenConf.h"
 #include "shell/TFSoftOptions.h"
 #include "state/AppState.h"
+#include "support/TestSupport.h"
 #include "update/TFBoot.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
@@ -64,6 +68,38 @@ protected:
         };
     }
 
+    // The commissioning windows as their buttons open them, for a loopback broker that nothing
+    // connects to (Start is not pressed) and a configuration with one publish row.
+    Opener brokerTestWindow()
+    {
+        return [this] {
+            auto window = std::make_unique<TFBrokerTest>(state, nullptr);
+            window->FormShow(loopbackBroker(), u"Set Communication"_s);
+            return std::unique_ptr<QDialog>(std::move(window));
+        };
+    }
+    Opener liveCheckWindow()
+    {
+        return [this] {
+            ParGenFile::write(loopbackBroker(), state.File_ParGen);
+            TestSupport::writeFile(state.File_MQTT_Set_Topic, OneTopic);
+            auto window = std::make_unique<TFBrokerWatch>(state, nullptr);
+            EXPECT_TRUE(window->FormShow());
+            return std::unique_ptr<QDialog>(std::move(window));
+        };
+    }
+    ParameterSet loopbackBroker() const
+    {
+        ParameterSet parameters = ParGenFile::read(state.File_ParGen);
+        parameters.setValue(ParameterKey::MQTT_Server_URL, u"127.0.0.1"_s);
+        return parameters;
+    }
+    static constexpr char OneTopic[] =
+        R"(<MQTT_Set_Topic><MQTT_Publish><row Topic="line4/level" Retained="N" QoS="0" )"
+        R"(DataType="Int" Dimension="2" Position="0" IPAddress="" InputTemplate="" Template="" )"
+        R"(OnChange="N" OnTimer="Y" Time="1000" Mnemonic="level"/></MQTT_Publish>)"
+        R"(<MQTT_Subscribe/></MQTT_Set_Topic>)";
+
     static void show(QDialog* window)
     {
         window->setResult(-1);
@@ -103,6 +139,8 @@ TEST_F(Keyboard, TabGoesRoundEveryWindowThroughOkAndOutOfEveryGrid)
         {"update", updateWindow(), "Btn_Update", false},
         {"topics", loadingOpener<TFMQTT_Set_Topic>(), "Btn_OK", true},
         {"template", opener<TFTopicTemplate>(), "Btn_OK", false},
+        {"broker test", brokerTestWindow(), "Btn_Start", false},
+        {"live check", liveCheckWindow(), "Btn_Start", false},
     };
     for (const auto& w : windows) {
         std::unique_ptr<QDialog> window = w.open();

@@ -266,7 +266,8 @@ TEST_F(MainWindow, OtherWindowsAreCreatedInTheirOrder)
                            QStringLiteral("FOpenConf"), QStringLiteral("FAbout"),
                            QStringLiteral("FSoftOptions"), QStringLiteral("FParGen"),
                            QStringLiteral("FIOLink_IODD_Catalog"), QStringLiteral("FBoot"),
-                           QStringLiteral("FMQTT_Set_Topic"), QStringLiteral("FTopicTemplate")}));
+                           QStringLiteral("FBrokerWatch"), QStringLiteral("FMQTT_Set_Topic"),
+                           QStringLiteral("FTopicTemplate")}));
 }
 
 TEST_F(MainWindow, ViewMatchesItsLayout)
@@ -692,14 +693,22 @@ TEST_F(MainWindow, ReportWritesBothFormsOpensThemAndOffersTheComparison)
     EXPECT_EQ(UrlOpener::lastUrl(), QUrl::fromLocalFile(html));
     EXPECT_TRUE(TestSupport::readFile(html).contains("Commissioning report of Line 4"));
     EXPECT_TRUE(TestSupport::readFile(pdf).startsWith("%PDF-"));
-    ASSERT_EQ(MessageBox::shownTexts().size(), 1);
-    EXPECT_EQ(MessageBox::lastText(), QStringLiteral("The commissioning report was written:\n") +
-                                          QDir::toNativeSeparators(html) + u'\n' +
-                                          QDir::toNativeSeparators(pdf) +
-                                          QStringLiteral("\n\nDo you also want to compare this "
-                                                         "configuration with an earlier copy of "
-                                                         "it?"));
+    // Declined, the comparison gives way to the live check, whose result the report can take.
+    ASSERT_EQ(MessageBox::shownTexts().size(), 2);
+    EXPECT_EQ(MessageBox::shownTexts().constFirst(),
+              QStringLiteral("The commissioning report was written:\n") +
+                  QDir::toNativeSeparators(html) + u'\n' + QDir::toNativeSeparators(pdf) +
+                  QStringLiteral("\n\nDo you also want to compare this configuration with an "
+                                 "earlier copy of it?"));
+    EXPECT_EQ(MessageBox::lastText(), state.text(2073));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Change_Report.html")));
+    {
+        MessageBox::setNextAnswer(MessageBox::Answer::No);
+        MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+        const ModalDialogCloser closer;
+        click("Btn_Report");
+        EXPECT_EQ(closer.closed(), QStringList{QStringLiteral("FBrokerWatch")});
+    }
 
     MessageBox::setNextAnswer(MessageBox::Answer::Yes);
     FileDialog::setNextFileName(earlier);

@@ -1,9 +1,9 @@
 // kt40512-sim on a configuration as a user makes it: real devices placed, their input data picked
 // into publish topics, run against a mosquitto broker of the test's own on 127.0.0.1.
 
-#include "MosquittoBroker.h"
-#include "SimProcess.h"
 #include "SimTestSupport.h"
+#include "support/MosquittoBroker.h"
+#include "support/SimProcess.h"
 
 #include "compiler/BankCompiler.h"
 #include "configuration/FolderSources.h"
@@ -181,9 +181,9 @@ TEST_F(RealDevicesSimTest, EveryPickedInputTopicCarriesWhatTheDevicesWrote)
     for (const Publication& p : publications)
         ASSERT_FALSE(p.payloads.contains(QByteArray())) << p.topic.toStdString();
 
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
-    SimTest::Subscriber live(broker, u"Plant/#"_s);
+    TestSupport::Subscriber live(broker, u"Plant/#"_s);
     SimTest::Sim sim({folder, u"--app-dir"_s, appDir, u"--broker"_s, broker.address(),
                       u"--duration"_s, QString::number(Run_Seconds)});
     EXPECT_EQ(sim.finish(), 0) << sim.err().data();

@@ -1,8 +1,8 @@
 // kt40512-sim as a user runs it, against a mosquitto broker of the test's own on 127.0.0.1.
 
-#include "MosquittoBroker.h"
-#include "SimProcess.h"
 #include "SimTestSupport.h"
+#include "support/MosquittoBroker.h"
+#include "support/SimProcess.h"
 
 #include "support/HostProcess.h"
 #include "support/TestHttpServer.h"
@@ -20,7 +20,7 @@ class SimProgramTest : public testing::Test {
 protected:
     // The process data are laid out freely for the MQTT side, without a device description that
     // defines them, so the IO-Link check would refuse them: it is tested on its own.
-    QStringList arguments(const QString& folder, const SimTest::MosquittoBroker& broker) const
+    QStringList arguments(const QString& folder, const TestSupport::MosquittoBroker& broker) const
     {
         return {folder, QStringLiteral("--broker"), broker.address(),
                 QStringLiteral("--unchecked")};
@@ -31,7 +31,7 @@ protected:
 TEST_F(SimProgramTest, PublishesEveryDataTypeByBothTriggersWithRetainAndQos)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     SimTest::Configuration c;
     c.publish =
@@ -43,7 +43,7 @@ TEST_F(SimProgramTest, PublishesEveryDataTypeByBothTriggersWithRetainAndQos)
     c.processDataIn = SimTest::processDataRecord("Level", 16, 0, 0, "3", 7);
     const QString folder = SimTest::write(dir, c);
 
-    SimTest::Subscriber live(broker, QStringLiteral("t/#"));
+    TestSupport::Subscriber live(broker, QStringLiteral("t/#"));
     Sim sim(arguments(folder, broker));
     ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
     sim.send("set in 4 Float 4 2.5");
@@ -67,7 +67,7 @@ TEST_F(SimProgramTest, PublishesEveryDataTypeByBothTriggersWithRetainAndQos)
     EXPECT_EQ(live.output().count("t/string 0 0 name=hello@"), 1);
 
     // A late subscriber gets the retained one, and only that.
-    SimTest::Subscriber late(broker, QStringLiteral("t/#"));
+    TestSupport::Subscriber late(broker, QStringLiteral("t/#"));
     EXPECT_TRUE(late.waitFor("t/int 1 1 {\"v\":"));
     EXPECT_FALSE(late.output().contains("t/float 1"));
     sim.send("quit");
@@ -77,7 +77,7 @@ TEST_F(SimProgramTest, PublishesEveryDataTypeByBothTriggersWithRetainAndQos)
 TEST_F(SimProgramTest, TheWillIsDeliveredWhenTheSimulatorIsKilled)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     SimTest::Configuration c;
     c.parGen = {{"MQTT_Client_ID", "sim-will"},
@@ -89,7 +89,7 @@ TEST_F(SimProgramTest, TheWillIsDeliveredWhenTheSimulatorIsKilled)
                 {"MQTT_PublishTopicConnection", "1"},
                 {"MQTT_Connection_Topic_Name", "t/up"},
                 {"MQTT_Connection_Message", "here"}};
-    SimTest::Subscriber live(broker, QStringLiteral("t/#"));
+    TestSupport::Subscriber live(broker, QStringLiteral("t/#"));
     Sim sim(arguments(SimTest::write(dir, c), broker));
     ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
     EXPECT_TRUE(live.waitFor("t/up 0 0 here\n"));
@@ -108,7 +108,7 @@ TEST_F(SimProgramTest, UserNameAndPasswordAgainstAPasswordFile)
                                     QStringLiteral("right")})
                   .status,
               0);
-    SimTest::MosquittoBroker broker(passwords);
+    TestSupport::MosquittoBroker broker(passwords);
     ASSERT_TRUE(broker.isRunning());
     struct Case {
         const char* password;
@@ -135,7 +135,7 @@ TEST_F(SimProgramTest, UserNameAndPasswordAgainstAPasswordFile)
 TEST_F(SimProgramTest, ASubscriptionWritesTheOutputAreaAndAMismatchIsReported)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     SimTest::Configuration c;
     c.subscribe = SimTest::subscribeRow("t/set/+", "Int", 2, 10, "{&quot;v&quot;:$VALUE$}", "1");
@@ -143,12 +143,12 @@ TEST_F(SimProgramTest, ASubscriptionWritesTheOutputAreaAndAMismatchIsReported)
     Sim sim(arguments(SimTest::write(dir, c), broker));
     // "connected" comes once the subscriptions stand: one message sent at once must arrive.
     ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
-    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/a"), "{\"v\":-300}"));
+    ASSERT_TRUE(TestSupport::publish(broker, QStringLiteral("t/set/a"), "{\"v\":-300}"));
     EXPECT_TRUE(sim.waitFor(R"({"area":"out","event":"write","items":[{"channel":1,"item":)"));
     EXPECT_TRUE(sim.waitFor(R"("value":"65236"}],"length":2,"position":10,"value":"-300"})"));
     sim.send("get out 10 Int 2");
     EXPECT_TRUE(sim.waitFor("\n-300\n"));
-    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set/b"), "v=1"));
+    ASSERT_TRUE(TestSupport::publish(broker, QStringLiteral("t/set/b"), "v=1"));
     EXPECT_TRUE(sim.waitFor(
         R"({"event":"error","message":"The payload does not match the template of topic t/set/+","payload":"v=1","topic":"t/set/+"})"));
     sim.send("get out 10 Int 2");
@@ -163,14 +163,14 @@ constexpr qint64 Memory_Bound_Kb = 200 * 1024;
 TEST_F(SimProgramTest, AOneMegabytePayloadIsRefusedByItsLengthInBoundedMemory)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     SimTest::Configuration c;
     c.subscribe = SimTest::subscribeRow("t/set", "Int", 2, 10, "{&quot;v&quot;:$VALUE$}");
     Sim sim(arguments(SimTest::write(dir, c), broker));
     ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();
-    ASSERT_TRUE(SimTest::publish(broker, QStringLiteral("t/set"),
-                                 "{\"v\":" + QByteArray(1 << 20, '1') + "}"));
+    ASSERT_TRUE(TestSupport::publish(broker, QStringLiteral("t/set"),
+                                     "{\"v\":" + QByteArray(1 << 20, '1') + "}"));
     ASSERT_TRUE(sim.waitFor("is longer than the 90 bytes topic t/set can take"))
         << sim.out().left(1000).data();
     EXPECT_TRUE(sim.out().contains(
@@ -186,7 +186,7 @@ TEST_F(SimProgramTest, AOneMegabytePayloadIsRefusedByItsLengthInBoundedMemory)
 TEST_F(SimProgramTest, AnOverLongInputLineIsRefusedOnceAndTheNextCommandRuns)
 {
     KT_REQUIRE_MOSQUITTO();
-    SimTest::MosquittoBroker broker;
+    TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     Sim sim(arguments(SimTest::write(dir, {}), broker));
     ASSERT_TRUE(sim.waitFor("\"event\":\"connected\"")) << sim.err().data();

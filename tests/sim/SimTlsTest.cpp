@@ -1,9 +1,9 @@
 // kt40512-sim over TLS against mosquitto brokers of the test's own on 127.0.0.1, with
 // certificates the test makes with openssl.
 
-#include "MosquittoBroker.h"
-#include "SimProcess.h"
 #include "SimTestSupport.h"
+#include "support/MosquittoBroker.h"
+#include "support/SimProcess.h"
 
 #include "parameters/ParGenFile.h"
 
@@ -99,7 +99,7 @@ TEST(SimTlsTest, ConnectsOnlyToABrokerWhoseCertificateVerifies)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        SimTest::MosquittoBroker broker({}, k.listener);
+        TestSupport::MosquittoBroker broker({}, k.listener);
         ASSERT_TRUE(broker.isRunning());
         // The simulator's own publication comes back through its subscription.
         QTemporaryDir dir;

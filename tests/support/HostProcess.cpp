@@ -84,7 +84,10 @@ done
 
 QByteArray HostProcess::output() const
 {
-    return readFile(m_dir.filePath(QStringLiteral("output")));
+    // The background shell opens the file as it starts the program, which may come after the
+    // program's id is known: until then nothing has been printed.
+    const QString path = m_dir.filePath(QStringLiteral("output"));
+    return QFileInfo::exists(path) ? readFile(path) : QByteArray();
 }
 
 bool HostProcess::waitFor(const QByteArray& text, qsizetype count, int timeoutMs) const

@@ -3,8 +3,7 @@
 // kt40512-sim run as a user runs it: a process of the test's own, its output read as it comes.
 // Every wait is bounded.
 
-#include "MosquittoBroker.h"
-
+#include "support/MosquittoBroker.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -20,12 +19,6 @@
 
 #include <psapi.h>
 #endif
-
-#define KT_REQUIRE_MOSQUITTO()                                                                     \
-    do {                                                                                           \
-        if (SimTest::mosquitto().isEmpty())                                                        \
-            GTEST_SKIP() << "mosquitto is not installed; scripts/setup installs it";               \
-    } while (false)
 
 namespace SimTest {
 

@@ -1,4 +1,4 @@
-#include "MosquittoBroker.h"
+#include "support/MosquittoBroker.h"
 
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -9,7 +9,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
-namespace SimTest {
+namespace TestSupport {
 
 QString mosquitto()
 {
@@ -68,18 +68,20 @@ Subscriber::Subscriber(const MosquittoBroker& broker, const QString& filter)
     }
 }
 
-bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload)
+bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload,
+             bool retained)
 {
     // From a file, byte for byte: an argument could not carry a large payload.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("payload"));
     TestSupport::writeFile(file, payload);
-    return TestSupport::runHost(QStringLiteral("mosquitto_pub"),
-                                {QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
-                                 QStringLiteral("-p"), QString::number(broker.port()),
-                                 QStringLiteral("-t"), topic, QStringLiteral("-f"),
-                                 TestSupport::hostFileName(file)})
-               .status == 0;
+    QStringList arguments{QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                          QStringLiteral("-p"), QString::number(broker.port()),
+                          QStringLiteral("-t"), topic,
+                          QStringLiteral("-f"), TestSupport::hostFileName(file)};
+    if (retained)
+        arguments.append(QStringLiteral("-r"));
+    return TestSupport::runHost(QStringLiteral("mosquitto_pub"), arguments).status == 0;
 }
 
-} // namespace SimTest
+} // namespace TestSupport

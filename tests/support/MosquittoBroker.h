@@ -11,9 +11,17 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
-namespace SimTest {
+#define KT_REQUIRE_MOSQUITTO()                                                                     \
+    do {                                                                                           \
+        if (TestSupport::mosquitto().isEmpty())                                                    \
+            GTEST_SKIP() << "mosquitto is not installed; scripts/setup installs it";               \
+    } while (false)
+
+namespace TestSupport {
 
 // The broker program, empty when it is not installed.
 QString mosquitto();
@@ -29,6 +37,13 @@ public:
     bool isRunning() const { return m_port > 0; }
     int port() const { return m_port; }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    // What the broker logged so far (connections, disconnections, errors).
+    QByteArray log() const { return m_process ? m_process->output() : QByteArray(); }
+    // Waits (at most timeoutMs) until the log holds `text`.
+    bool waitForLog(const QByteArray& text, int timeoutMs = 10000) const
+    {
+        return m_process && m_process->waitFor(text, 1, timeoutMs);
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -58,7 +73,8 @@ private:
     TestSupport::HostProcess m_process;
 };
 
-// mosquitto_pub of one message.
-bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload);
+// mosquitto_pub of one message, retained when asked.
+bool publish(const MosquittoBroker& broker, const QString& topic, const QByteArray& payload,
+             bool retained = false);
 
-} // namespace SimTest
+} // namespace TestSupport
