@@ -495,15 +495,17 @@ TEST_P(FieldLimits, TheLimitsCompileExactlyAndAValuePastThemIsRefusedByTheCheck)
         const ConfigurationFolder::Check check = folder.check();
         ASSERT_FALSE(check.passed());
         const QString refusal = check.refusal().value_or(Message{}).text;
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << refusal.toStdString();
+        }
     }
     const Folder folder;
     folder.set(c.record, c.attribute, "");
     const std::optional<QJsonValue> shown = folder.compiled(c.record, c.key);
     ASSERT_EQ(shown.has_value(), c.empty.has_value());
-    if (c.empty)
+    if (c.empty) {
         EXPECT_EQ(shown->toDouble(), *c.empty);
+    }
 }
 
 std::string caseName(const testing::TestParamInfo<FieldCase>& info)

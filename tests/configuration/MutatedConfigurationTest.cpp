@@ -416,13 +416,15 @@ void expectProcessData(const std::vector<TIO_Link_Process_Data>& records, pugi::
         const auto a = [&element](const char* name) {
             return textOf(element.attribute(name).value());
         };
-        if (!a("Gradient").empty())
+        if (!a("Gradient").empty()) {
             EXPECT_EQ(d.gradient, gradientOf(a("Gradient")));
+        }
         EXPECT_EQ(d.offset, numberOr(a("Offset"), 0));
         EXPECT_EQ(d.Position, numberOr(a("Position"), 0));
         EXPECT_EQ(d.Bit, numberOr(a("Bit"), 0));
-        if (!a("BitLength").empty())
+        if (!a("BitLength").empty()) {
             EXPECT_EQ(d.bit_length, numberOr(a("BitLength"), 0));
+        }
     }
     EXPECT_EQ(k, records.size());
 }

@@ -430,8 +430,9 @@ TEST_P(CommissioningReportPictures, AreEmbeddedOnlyWhenTheyArePictureFilesOfThei
             << lines.join(u'|').toStdString();
     }
     for (const ReportDocument::Block& block : report.blocks) {
-        if (const auto* picture = std::get_if<ReportDocument::Picture>(&block))
+        if (const auto* picture = std::get_if<ReportDocument::Picture>(&block)) {
             EXPECT_FALSE(picture->data.contains("TOP-SECRET"));
+        }
     }
     EXPECT_FALSE(allTexts(report).join(u'\n').contains(u"TOP-SECRET"_s));
 }
