@@ -17,9 +17,10 @@ using TestConfigurations::Configurations;
 
 namespace {
 
-const char* const commands[] = {
-    "new",     "iodd",      "catalog", "check", "insert", "remove", "pin4-mode", "condition",
-    "compile", "dump-bank", "map",     "pack",  "diff",   "report", "update",    "broker-test"};
+const char* const commands[] = {"new",         "iodd",      "catalog",   "check",   "insert",
+                                "remove",      "pin4-mode", "condition", "compile", "dump-bank",
+                                "map",         "pack",      "diff",      "report",  "update",
+                                "broker-test", "watch"};
 
 // Every way of asking, alone or after a command, prints the same help on standard output.
 TEST(CliConventions, EveryWayOfAskingPrintsTheHelp)
