@@ -3,6 +3,7 @@
 // limit refuses, Cancel and Escape while it connects.
 
 #include "BrokerAddresses.h"
+#include "BrokerWindowTestSupport.h"
 #include "broker/BrokerOutcome.h"
 #include "broker/BrokerTexts.h"
 #include "broker/TFBrokerTest.h"
@@ -33,24 +34,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using BrokerWindowTest::button;
+using BrokerWindowTest::labelText;
+
 using Key = ParameterKey;
 
 // The port the test data give brokers that are never reached.
 constexpr int Test_Data_Port = 18830;
-
-QString labelText(QWidget* window, const QString& name)
-{
-    auto* label = window->findChild<QLabel*>(name);
-    EXPECT_NE(label, nullptr) << name.toStdString();
-    return label ? label->text() : QString();
-}
-
-QPushButton* button(QWidget* window, const QString& name)
-{
-    auto* found = window->findChild<QPushButton*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
 
 // Waits, without judging the time it takes, until the status is no longer the count-down.
 QString outcomeOf(QWidget* window, const QString& countDownStart)

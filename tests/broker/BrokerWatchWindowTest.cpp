@@ -3,6 +3,7 @@
 // colour and words, a topic no row names, Stop and Save.
 
 #include "BrokerAddresses.h"
+#include "BrokerWindowTestSupport.h"
 #include "broker/BrokerOutcome.h"
 #include "broker/TFBrokerWatch.h"
 #include "broker/WatchRecord.h"
@@ -41,23 +42,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using BrokerWindowTest::button;
+using BrokerWindowTest::labelText;
+
 using Key = ParameterKey;
 
 enum Column { Row, Topic, Seen, Count, LastValue, Scaled, SinceLast, Flags };
-
-QString labelText(QWidget* window, const QString& name)
-{
-    auto* label = window->findChild<QLabel*>(name);
-    EXPECT_NE(label, nullptr) << name.toStdString();
-    return label ? label->text() : QString();
-}
-
-QPushButton* button(QWidget* window, const QString& name)
-{
-    auto* found = window->findChild<QPushButton*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
 
 QAbstractItemModel* table(QWidget* window)
 {
