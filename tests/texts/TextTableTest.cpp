@@ -49,7 +49,7 @@ TEST(TextTableTest, DefaultsAreTheTsvTextsAndABlankElsewhere)
         if (tab > 0)
             expected.emplace(line.left(tab).toInt(), QString::fromUtf8(line.mid(tab + 1)));
     }
-    ASSERT_EQ(expected.size(), 986u);
+    ASSERT_EQ(expected.size(), 991u);
     for (int number = 0; number < TextTable::Text_Count; ++number) {
         const auto listed = expected.find(number);
         EXPECT_EQ(table.text(number), listed == expected.end() ? u" "_s : listed->second)
