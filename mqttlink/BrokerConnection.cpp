@@ -185,7 +185,7 @@ private:
             return true;
         m_tls = std::make_unique<BrokerTls>(
             BrokerTls::Texts{m_plan.caCertificate, m_plan.clientCertificate, m_plan.clientKey,
-                             m_plan.clientKeyPassword},
+                             m_plan.clientKeyPassword, m_plan.verifyServer},
             m_plan.host);
         if (m_tls->fault() != BrokerTls::Fault::None || !m_tls->attach(m_client)) {
             outcome.step = Step::TlsFailed;
@@ -222,6 +222,7 @@ private:
             if (m_tls) {
                 outcome.tlsVersion = BrokerTls::version(m_client);
                 outcome.tlsCipher = BrokerTls::cipher(m_client);
+                describeServerCheck(outcome);
             }
         } else if (m_connack > 0) {
             outcome.step = connackStep(m_connack);
@@ -241,6 +242,26 @@ private:
             outcome.detail = reason(result, error);
         }
         return outcome;
+    }
+
+    // What the configured CA says of a broker certificate that the handshake let pass.
+    void describeServerCheck(BrokerOutcome& outcome) const
+    {
+        using ServerCheck = BrokerOutcome::ServerCheck;
+        if (m_tls->verifiesServer())
+            return;
+        if (m_plan.caCertificate.isEmpty()) {
+            outcome.serverCheck = ServerCheck::NoCa;
+        } else if (!m_tls->caLoaded()) {
+            outcome.serverCheck = ServerCheck::CaUnreadable;
+        } else if (const BrokerTls::Failure failure = m_tls->certificateFailure();
+                   failure == BrokerTls::Failure::None) {
+            outcome.serverCheck = ServerCheck::Passes;
+        } else {
+            outcome.serverCheck = ServerCheck::Fails;
+            outcome.serverCheckStep = tlsStep(failure);
+            outcome.serverCheckDetail = m_tls->certificateReason();
+        }
     }
 
     // Until abandoned (close or the owner's end) or lost.

@@ -100,7 +100,8 @@ bool BrokerTls::load()
         }
     }
     ERR_clear_error(); // the end of the text reads as an error
-    if (authorities == 0) {
+    m_caLoaded = authorities > 0;
+    if (!m_caLoaded && m_texts.verifyServer) {
         m_fault = Fault::CaUnreadable;
         return false;
     }
@@ -172,11 +173,11 @@ void BrokerTls::reset()
     m_certificateRequested = false;
 }
 
-BrokerTls::Failure BrokerTls::failure(bool endedBeforeConnack) const
+BrokerTls::Failure BrokerTls::certificateFailure() const
 {
     switch (m_verifyError) {
     case X509_V_OK:
-        break;
+        return Failure::None;
     case X509_V_ERR_CERT_HAS_EXPIRED:
         return Failure::Expired;
     case X509_V_ERR_CERT_NOT_YET_VALID:
@@ -193,6 +194,21 @@ BrokerTls::Failure BrokerTls::failure(bool endedBeforeConnack) const
     default:
         return Failure::Other;
     }
+}
+
+QString BrokerTls::certificateReason() const
+{
+    return m_verifyError != X509_V_OK
+               ? QString::fromUtf8(X509_verify_cert_error_string(m_verifyError))
+               : QString();
+}
+
+BrokerTls::Failure BrokerTls::failure(bool endedBeforeConnack) const
+{
+    // A certificate error let pass ended nothing.
+    if (const Failure failure = certificateFailure();
+        failure != Failure::None && m_texts.verifyServer)
+        return failure;
     if (aboutClientCertificate(m_alert) || (endedBeforeConnack && m_certificateRequested))
         return Failure::ClientCertificateRefused;
     return m_alert >= 0 ? Failure::Other : Failure::None;
@@ -200,8 +216,8 @@ BrokerTls::Failure BrokerTls::failure(bool endedBeforeConnack) const
 
 QString BrokerTls::reason() const
 {
-    if (m_verifyError != X509_V_OK)
-        return QString::fromUtf8(X509_verify_cert_error_string(m_verifyError));
+    if (m_verifyError != X509_V_OK && m_texts.verifyServer)
+        return certificateReason();
     // The TLS 1.3 alert has no long name in the library; its error reason calls it so.
     if (m_alert == SSL_AD_CERTIFICATE_REQUIRED ||
         (m_alert < 0 && m_certificateRequested && !certificateGiven()))
@@ -235,7 +251,9 @@ int BrokerTls::verify(int passed, X509_STORE_CTX* store)
     BrokerTls* self = of(ssl);
     if (!passed && self->m_verifyError == X509_V_OK)
         self->m_verifyError = X509_STORE_CTX_get_error(store);
-    return passed;
+    // Without server authentication the handshake goes on whatever the certificate, as on the
+    // converter; the first error is kept to be reported.
+    return passed || !self->m_texts.verifyServer;
 }
 
 void BrokerTls::watch(const SSL* ssl, int where, int value)

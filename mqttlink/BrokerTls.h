@@ -11,12 +11,13 @@ struct x509_store_ctx_st;
 struct mosquitto;
 
 // A client's TLS context built in memory from the configuration's texts: the CA the broker's
-// certificate must chain to, the client certificate and key (the key's password given through a
-// callback, the key never written to a file), the broker's host name or address that its
-// certificate must name. Handed to libmosquitto (MOSQ_OPT_SSL_CTX without the library's
-// defaults), it watches the handshake so that a failure can be told in the user's words: the
-// first certificate error, whether the server asked for a client certificate, the alert it sent.
-// One context serves one client; the watching happens in the thread that runs the client.
+// certificate must chain to (or, without server authentication, is compared with while the
+// handshake lets it pass, as the converter does), the client certificate and key (the key's
+// password given through a callback, the key never written to a file), the broker's host name or
+// address that its certificate must name. Handed to libmosquitto (MOSQ_OPT_SSL_CTX without the
+// library's defaults), it watches the handshake so that a failure can be told in the user's words:
+// the first certificate error, whether the server asked for a client certificate, the alert it
+// sent. One context serves one client; the watching happens in the thread that runs the client.
 class BrokerTls final {
 public:
     struct Texts {
@@ -24,6 +25,8 @@ public:
         QByteArray clientCertificate; // PEM, the certificate then its chain; empty: none
         QByteArray clientKey;         // PEM, possibly encrypted
         QByteArray clientKeyPassword;
+        // Off: the broker's certificate never fails the handshake, and no CA is needed.
+        bool verifyServer = true;
     };
     enum class Fault { None, CaUnreadable, CertificateUnreadable, KeyUnreadable, KeyMismatch };
 
@@ -65,6 +68,15 @@ public:
     bool certificateRequested() const { return m_certificateRequested; }
     bool certificateGiven() const { return !m_texts.clientCertificate.isEmpty(); }
 
+    bool verifiesServer() const { return m_texts.verifyServer; }
+    // Whether the CA text gave at least one certificate (without server authentication an
+    // unreadable or empty CA is no fault).
+    bool caLoaded() const { return m_caLoaded; }
+    // What the check of the broker's certificate said in the last handshake, also when it was let
+    // pass: one of the certificate failures or None; and its reason in the TLS library's words.
+    Failure certificateFailure() const;
+    QString certificateReason() const;
+
     // The agreed TLS version and cipher of a connected client.
     static QString version(mosquitto* client);
     static QString cipher(mosquitto* client);
@@ -81,6 +93,7 @@ private:
     ssl_ctx_st* m_context = nullptr;
     Fault m_fault = Fault::None;
     QString m_faultReason;
+    bool m_caLoaded = false;
 
     int m_verifyError = 0; // the first certificate error, X509_V_OK when none
     int m_alert = -1;      // the first alert the server sent, -1 none

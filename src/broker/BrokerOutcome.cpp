@@ -36,6 +36,33 @@ int brokerOnlyEntry(BrokerOutcome::Step step)
         return -1;
     }
 }
+
+// What the note of a certificate let pass says, empty when it was checked.
+QString serverCheckText(const BrokerOutcome& outcome, const TextTable& texts)
+{
+    using ServerCheck = BrokerOutcome::ServerCheck;
+    using Step = BrokerOutcome::Step;
+    switch (outcome.serverCheck) {
+    case ServerCheck::Verified:
+        return {};
+    case ServerCheck::NoCa:
+        return texts.text(BrokerTexts::Unchecked_No_Ca);
+    case ServerCheck::CaUnreadable:
+        return texts.text(BrokerTexts::Unchecked_Ca_Unreadable);
+    case ServerCheck::Passes:
+        return texts.text(BrokerTexts::Unchecked_Passes);
+    case ServerCheck::Fails:
+        break;
+    }
+    // Said in the words of the failure it would have been.
+    const QString why =
+        outcome.serverCheckStep == Step::TlsFailed
+            ? TextFormat::printf(texts.text(BrokerTexts::Certificate_Fails_Check), outcome.broker,
+                                 outcome.serverCheckDetail)
+            : TextFormat::printf(texts.text(brokerOnlyEntry(outcome.serverCheckStep)),
+                                 outcome.broker);
+    return TextFormat::printf(texts.text(BrokerTexts::Unchecked_Fails), why);
+}
 } // namespace
 
 QString BrokerOutcome::text(const TextTable& texts) const
@@ -44,10 +71,14 @@ QString BrokerOutcome::text(const TextTable& texts) const
     const auto entry = [&](int number) { return texts.text(number); };
     const QString detail = detailEntry >= 0 ? texts.text(detailEntry) : this->detail;
     switch (step) {
-    case Step::Connected:
-        return tlsVersion.isEmpty() ? printf(entry(BrokerTexts::Connected), broker, elapsedMs)
-                                    : printf(entry(BrokerTexts::Connected_Tls), broker, elapsedMs,
-                                             tlsVersion, tlsCipher);
+    case Step::Connected: {
+        if (tlsVersion.isEmpty())
+            return printf(entry(BrokerTexts::Connected), broker, elapsedMs);
+        const QString connected =
+            printf(entry(BrokerTexts::Connected_Tls), broker, elapsedMs, tlsVersion, tlsCipher);
+        const QString unchecked = serverCheckText(*this, texts);
+        return unchecked.isEmpty() ? connected : connected + u'\n' + unchecked;
+    }
     case Step::NotStarted:
         return printf(entry(BrokerTexts::Not_Started), detail);
     case Step::NameNotResolved:

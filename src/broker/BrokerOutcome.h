@@ -40,9 +40,24 @@ struct BrokerOutcome final {
     bool clientCertificateGiven = false; // for ClientCertificateRefused: refused, or missing
     int detailEntry = -1; // when not -1: the entry that says the detail in the user's words
 
+    // Over TLS with server authentication off the handshake lets the broker's certificate pass,
+    // as the converter will; on success, what the configured CA says of it.
+    enum class ServerCheck {
+        Verified,     // server authentication on (a failed check ends the attempt), or no TLS
+        NoCa,         // off, and no CA configured
+        CaUnreadable, // off, and the configured CA cannot be read
+        Passes,       // off; the certificate passes the check against the configured CA
+        Fails,        // off; the check would fail: serverCheckStep says why
+    };
+    ServerCheck serverCheck = ServerCheck::Verified;
+    // For Fails: TlsExpired, TlsNotYetValid, TlsOtherHost, TlsUnknownCa, or TlsFailed with the
+    // TLS library's reason in serverCheckDetail.
+    Step serverCheckStep = Step::TlsFailed;
+    QString serverCheckDetail;
+
     bool connected() const { return step == Step::Connected; }
     // One or two sentences in the user's language: which step failed and why, or success with
-    // the time and TLS.
+    // the time and TLS, and on a second line that the broker's certificate was not checked.
     QString text(const TextTable& texts) const;
 };
 

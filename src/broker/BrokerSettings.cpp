@@ -48,7 +48,9 @@ BrokerSettings BrokerSettings::fromRecord(const TMQTT& record, const TextTable& 
     };
     if (plan.host.isEmpty())
         refuse(BrokerTexts::No_Server);
-    if (plan.tls && plan.caCertificate.isEmpty())
+    // Without server authentication the converter connects whatever the broker's certificate,
+    // so this client lets it pass too and needs no CA (ConnectPlan refuses it for the simulator).
+    if (plan.tls && plan.verifyServer && plan.caCertificate.isEmpty())
         refuse(BrokerTexts::Tls_Without_Ca);
     if (plan.tls && record.TLS_Client_Authentication != 0 &&
         (plan.clientCertificate.isEmpty() || plan.clientKey.isEmpty()))

@@ -29,7 +29,8 @@ struct BrokerSettings final {
     QByteArray converterClientId;   // as configured, for the window to say which id is used
     QList<Message> notes;           // what the converter does that this client cannot (keep alive
                                     // under 5 s, an id longer than 23 bytes with the suffix)
-    std::optional<Message> refusal; // nothing can be tried (no server, TLS without CA, ...)
+    std::optional<Message> refusal; // nothing can be tried (no server, TLS with server
+                                    // authentication but without CA, ...)
 
     // From a broker record (a compiled bank 3 or the record the parameters give).
     static BrokerSettings fromRecord(const TMQTT& record, const TextTable& texts);

@@ -40,4 +40,11 @@ inline constexpr int Cli_Summary = 1930;
 inline constexpr int Client_Id = 1931;        // client id
 inline constexpr int Client_Id_Chosen = 1932; // when the converter has none
 
+// Server authentication off: the broker's certificate was not checked, and what the CA says.
+inline constexpr int Unchecked_No_Ca = 2080;
+inline constexpr int Unchecked_Ca_Unreadable = 2081;
+inline constexpr int Unchecked_Passes = 2082;
+inline constexpr int Unchecked_Fails = 2083;         // the check's outcome in a sentence
+inline constexpr int Certificate_Fails_Check = 2084; // broker, the TLS library's words
+
 } // namespace BrokerTexts

@@ -55,6 +55,7 @@ ConnectPlan ConnectPlan::make(const TMQTT& broker, const QString& brokerOverride
 
     plan.tls = broker.TLS_Flag != 0;
     if (plan.tls) {
+        plan.verifyServer = broker.TLS_Server_Authentication != 0;
         plan.caCertificate = broker.TLS_Server_Cert;
         if (plan.caCertificate.isEmpty())
             refuse(Message::error(texts.text(SimTexts::Tls_Without_Ca)));

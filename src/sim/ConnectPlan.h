@@ -36,6 +36,9 @@ struct ConnectPlan final {
     QByteArray password;
 
     bool tls = false;
+    // The converter checks the broker's certificate against the CA only with server
+    // authentication on. The simulator checks it always; the commissioning client as configured.
+    bool verifyServer = true;
     QByteArray caCertificate;
     QByteArray clientCertificate; // with clientKey, or both empty
     QByteArray clientKey;

@@ -8,6 +8,8 @@
 #include "BrokerCertificates.h"
 #include "BrokerTestSupport.h"
 
+#include "broker/BrokerTexts.h"
+#include "common/TextFormat.h"
 #include "support/HostProcess.h"
 #include "support/MosquittoBroker.h"
 #include "support/TestHttpServer.h"
@@ -221,6 +223,88 @@ TEST_F(BrokerConnectionTest, SaysEveryOutcomeOfARealBroker)
             EXPECT_TRUE(broker.waitForLog("Client probe-test-check disconnected."))
                 << broker.log().toStdString();
         }
+    }
+}
+
+TEST_F(BrokerConnectionTest, WithoutServerAuthenticationConnectsWhateverTheBrokersCertificate)
+{
+    KT_REQUIRE_MOSQUITTO();
+    KT_REQUIRE_OPENSSL();
+    ASSERT_TRUE(certificates().made());
+    using ServerCheck = BrokerOutcome::ServerCheck;
+    struct Case {
+        const char* name;
+        QString server;  // the broker's certificate
+        bool serverAuth; // TLS_En_Server_Auth
+        QByteArray ca;   // as configured
+        Step step;
+        ServerCheck check; // on success
+        QString checkStep; // for Fails: the sentence that says why, "%s" the broker
+    };
+    const QByteArray ca = file(u"ca.crt"_s);
+    const QByteArray otherCa = file(u"other-ca.crt"_s);
+    const QString unchecked = texts().text(BrokerTexts::Unchecked_Fails);
+    const Case cases[] = {
+        {"off, no CA", u"server"_s, false, {}, Step::Connected, ServerCheck::NoCa, {}},
+        {"off, the right CA", u"server"_s, false, ca, Step::Connected, ServerCheck::Passes, {}},
+        {"off, a CA that cannot be read",
+         u"server"_s,
+         false,
+         "not a certificate",
+         Step::Connected,
+         ServerCheck::CaUnreadable,
+         {}},
+        {"off, wrong CA", u"server"_s, false, otherCa, Step::Connected, ServerCheck::Fails,
+         texts().text(BrokerTexts::Tls_Unknown_Ca)},
+        {"off, expired", u"expired"_s, false, ca, Step::Connected, ServerCheck::Fails,
+         texts().text(BrokerTexts::Tls_Expired)},
+        {"off, not yet valid", u"future"_s, false, ca, Step::Connected, ServerCheck::Fails,
+         texts().text(BrokerTexts::Tls_Not_Yet_Valid)},
+        {"off, other host", u"elsewhere"_s, false, ca, Step::Connected, ServerCheck::Fails,
+         texts().text(BrokerTexts::Tls_Other_Host)},
+        {"off, expired without CA",
+         u"expired"_s,
+         false,
+         {},
+         Step::Connected,
+         ServerCheck::NoCa,
+         {}},
+        {"on, wrong CA", u"server"_s, true, otherCa, Step::TlsUnknownCa, ServerCheck::Verified, {}},
+        {"on, expired", u"expired"_s, true, ca, Step::TlsExpired, ServerCheck::Verified, {}},
+        {"on, the right CA", u"server"_s, true, ca, Step::Connected, ServerCheck::Verified, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const TestSupport::MosquittoBroker broker({}, certificates().listener(k.server, false));
+        ASSERT_TRUE(broker.isRunning());
+        ParameterSet parameters = BrokerTest::broker(u"127.0.0.1"_s, broker.port());
+        useTls(parameters, k.ca, k.serverAuth);
+        const BrokerSettings settings = BrokerTest::settings(parameters);
+        ASSERT_FALSE(settings.refusal) << settings.refusal->text.toStdString();
+
+        const BrokerOutcome outcome = testBroker(settings, 10);
+        const QString text = outcome.text(texts());
+        ASSERT_EQ(outcome.step, k.step) << text.toStdString();
+        EXPECT_EQ(outcome.serverCheck, k.check);
+        const QStringList lines = text.split(u'\n');
+        if (k.check == ServerCheck::Verified) {
+            EXPECT_EQ(lines.size(), 1) << text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(outcome.tlsVersion, u"TLSv1.3"_s);
+        ASSERT_EQ(lines.size(), 2) << text.toStdString();
+        const QString broker127 = u"127.0.0.1:"_s + QString::number(broker.port());
+        const QString note =
+            k.check == ServerCheck::NoCa ? texts().text(BrokerTexts::Unchecked_No_Ca)
+            : k.check == ServerCheck::CaUnreadable
+                ? texts().text(BrokerTexts::Unchecked_Ca_Unreadable)
+            : k.check == ServerCheck::Passes
+                ? texts().text(BrokerTexts::Unchecked_Passes)
+                : TextFormat::printf(unchecked, TextFormat::printf(k.checkStep, broker127));
+        EXPECT_EQ(lines[1].toStdString(), note.toStdString());
+        // Connected as the converter would, and left with DISCONNECT.
+        EXPECT_TRUE(broker.waitForLog("Client probe-test-check disconnected."))
+            << broker.log().toStdString();
     }
 }
 

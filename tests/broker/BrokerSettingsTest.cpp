@@ -85,8 +85,8 @@ TEST(BrokerSettingsTest, SaysWhatItCannotDoAsTheConverterWouldAndWhatItCannotTry
          0,
          {},
          u"No MQTT server is configured"_s},
-        {"TLS without CA",
-         [](ParameterSet& p) { p.setOn(ParameterKey::TLS_Enable, true); },
+        {"TLS with server authentication but without CA",
+         [](ParameterSet& p) { useTls(p, {}); },
          "probe-test-check",
          0,
          {},
@@ -127,6 +127,35 @@ TEST(BrokerSettingsTest, SaysWhatItCannotDoAsTheConverterWouldAndWhatItCannotTry
     }
 }
 
+TEST(BrokerSettingsTest, ChecksTheBrokersCertificateOnlyWithServerAuthentication)
+{
+    struct Case {
+        const char* name;
+        bool serverAuthentication;
+        QByteArray ca;
+        bool verifyServer;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"on with CA", true, "-----BEGIN CERTIFICATE-----", true, false},
+        {"on without CA", true, {}, true, true},
+        // As the converter, which then connects whatever the certificate.
+        {"off with CA", false, "-----BEGIN CERTIFICATE-----", false, false},
+        {"off without CA", false, {}, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ParameterSet parameters = broker(u"127.0.0.1"_s, 8883);
+        useTls(parameters, k.ca, k.serverAuthentication);
+        const BrokerSettings s = settings(parameters);
+        EXPECT_EQ(s.refusal.has_value(), k.refused);
+        EXPECT_TRUE(s.plan.tls);
+        EXPECT_EQ(s.plan.verifyServer, k.verifyServer);
+        // The CA is kept either way, to say what it makes of the broker's certificate.
+        EXPECT_EQ(s.plan.caCertificate, k.ca);
+    }
+}
+
 TEST(BrokerOutcomeTest, SaysEachStepInTheUsersWords)
 {
     using Step = BrokerOutcome::Step;
@@ -144,12 +173,45 @@ TEST(BrokerOutcomeTest, SaysEachStepInTheUsersWords)
     tls.tlsCipher = u"TLS_AES_256_GCM_SHA384"_s;
     BrokerOutcome given = outcome(Step::ClientCertificateRefused, u"unknown CA"_s);
     given.clientCertificateGiven = true;
+    using ServerCheck = BrokerOutcome::ServerCheck;
+    const auto unchecked = [&tls](ServerCheck check, Step step = Step::TlsFailed,
+                                  QString detail = {}) {
+        BrokerOutcome o = tls;
+        o.serverCheck = check;
+        o.serverCheckStep = step;
+        o.serverCheckDetail = std::move(detail);
+        return o;
+    };
+    const QString connectedTls = u"Connected to the MQTT broker at broker.plant:8883 in 42 ms over "
+                                 "TLSv1.3 with the cipher TLS_AES_256_GCM_SHA384\n"_s;
+    const QString notChecked = u"Server authentication is off: the broker's certificate was not "
+                               "checked, as the converter will not check it either"_s;
     BrokerOutcome unreadable = outcome(Step::TlsFailed, u"bad decrypt"_s);
     unreadable.detailEntry = BrokerTexts::Key_Unreadable;
     const std::pair<BrokerOutcome, QString> cases[] = {
         {outcome(Step::Connected), u"Connected to the MQTT broker at broker.plant:8883 in 42 ms"_s},
         {tls, u"Connected to the MQTT broker at broker.plant:8883 in 42 ms over TLSv1.3 with the "
               "cipher TLS_AES_256_GCM_SHA384"_s},
+        {unchecked(ServerCheck::NoCa), connectedTls + notChecked},
+        {unchecked(ServerCheck::CaUnreadable),
+         connectedTls + notChecked + u"; the configured server certificate (CA) cannot be read"_s},
+        {unchecked(ServerCheck::Passes),
+         connectedTls + notChecked +
+             u"; checked against the configured server certificate (CA) it passes"_s},
+        {unchecked(ServerCheck::Fails, Step::TlsUnknownCa),
+         connectedTls + notChecked +
+             u". With server authentication on, the test would fail: The certificate of the "
+             "MQTT broker at broker.plant:8883 is signed by a certificate authority that the "
+             "configuration does not hold"_s},
+        {unchecked(ServerCheck::Fails, Step::TlsExpired),
+         connectedTls + notChecked +
+             u". With server authentication on, the test would fail: The certificate of the "
+             "MQTT broker at broker.plant:8883 has expired"_s},
+        {unchecked(ServerCheck::Fails, Step::TlsFailed, u"certificate signature failure"_s),
+         connectedTls + notChecked +
+             u". With server authentication on, the test would fail: The certificate of the "
+             "MQTT broker at broker.plant:8883 does not pass the check against the configured "
+             "server certificate (CA): certificate signature failure"_s},
         {outcome(Step::NotStarted, u"No MQTT server is configured"_s),
          u"The broker test cannot start: No MQTT server is configured"_s},
         {outcome(Step::NameNotResolved, u"Name or service not known"_s),
@@ -208,6 +270,14 @@ TEST(BrokerOutcomeTest, SaysEachStepInTheUsersWords)
     german.Read_Language_File(QStringLiteral(KT_TRANSLATIONS_DIR "/Deutsch.lng"));
     EXPECT_EQ(outcome(Step::NoAnswer).text(german).toStdString(),
               "Der MQTT-Broker unter broker.plant:8883 hat innerhalb von 10 s nicht geantwortet");
+    EXPECT_EQ(unchecked(ServerCheck::Fails, Step::TlsExpired)
+                  .text(german)
+                  .section(u'\n', 1)
+                  .toStdString(),
+              "Die Server-Authentifizierung ist ausgeschaltet: Das Zertifikat des Brokers wurde "
+              "nicht geprüft, da auch der Konverter es nicht prüfen wird. Mit eingeschalteter "
+              "Server-Authentifizierung würde der Test scheitern: Das Zertifikat des "
+              "MQTT-Brokers unter broker.plant:8883 ist abgelaufen");
 }
 
 } // namespace

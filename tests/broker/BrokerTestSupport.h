@@ -36,10 +36,10 @@ inline ParameterSet broker(const QString& host, int port, const QString& clientI
     return parameters;
 }
 
-inline void useTls(ParameterSet& parameters, const QByteArray& ca)
+inline void useTls(ParameterSet& parameters, const QByteArray& ca, bool serverAuthentication = true)
 {
     parameters.setOn(ParameterKey::TLS_Enable, true);
-    parameters.setOn(ParameterKey::TLS_En_Server_Auth, true);
+    parameters.setOn(ParameterKey::TLS_En_Server_Auth, serverAuthentication);
     parameters.setValue(ParameterKey::TLS_Server_Auth_Certificate, QString::fromUtf8(ca));
 }
 

@@ -162,8 +162,9 @@ struct RefusalCase {
     const char* name;
     const char* server;
     bool tls;
-    bool tried; // Start is offered and gives the step
-    int entry;  // the step's or the refusal's entry
+    bool serverAuthentication; // with TLS: the broker's certificate is checked, so a CA is needed
+    bool tried;                // Start is offered and gives the step
+    int entry;                 // the step's or the refusal's entry
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out)
@@ -179,6 +180,7 @@ TEST_P(BrokerTestRefusal, IsSaidInTheWindow)
     const RefusalCase& c = GetParam();
     ParameterSet set = parameters(QString::fromLatin1(c.server), Test_Data_Port, u"plant-7"_s);
     set.setOn(Key::TLS_Enable, c.tls);
+    set.setOn(Key::TLS_En_Server_Auth, c.serverAuthentication);
     const QString broker = u"%1:%2"_s.arg(QString::fromLatin1(c.server)).arg(Test_Data_Port);
     walk(set, [&](TFBrokerTest* window) {
         QPushButton* start = button(window, u"Btn_Start"_s);
@@ -195,11 +197,14 @@ TEST_P(BrokerTestRefusal, IsSaidInTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Brokers, BrokerTestRefusal,
-    testing::Values(RefusalCase{"Name", "broker.plant", false, true, BrokerTexts::Address_Refused},
-                    RefusalCase{"Address", "10.1.2.3", false, true, BrokerTexts::Address_Refused},
-                    RefusalCase{"NoServer", "", false, false, BrokerTexts::No_Server},
-                    RefusalCase{"TlsWithoutCa", "10.1.2.3", true, false,
-                                BrokerTexts::Tls_Without_Ca}),
+    testing::Values(
+        RefusalCase{"Name", "broker.plant", false, false, true, BrokerTexts::Address_Refused},
+        RefusalCase{"Address", "10.1.2.3", false, false, true, BrokerTexts::Address_Refused},
+        RefusalCase{"NoServer", "", false, false, false, BrokerTexts::No_Server},
+        RefusalCase{"TlsWithoutCa", "10.1.2.3", true, true, false, BrokerTexts::Tls_Without_Ca},
+        // Without server authentication the converter needs no CA, and neither does the test.
+        RefusalCase{"TlsWithoutServerAuthentication", "10.1.2.3", true, false, true,
+                    BrokerTexts::Address_Refused}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BrokerTestWindow, SaysWhatThisClientCannotDoAsTheConverterWill)

@@ -1,7 +1,11 @@
 // kt40512-cli broker-test as a user runs it, limited to loopback by its environment.
 
 #include "BrokerAddresses.h"
+#include "BrokerCertificates.h"
 #include "BrokerTestSupport.h"
+
+#include "broker/BrokerTexts.h"
+#include "common/TextFormat.h"
 
 #include "iolink/CliTestSupport.h"
 #include "parameters/ParGenFile.h"
@@ -80,6 +84,44 @@ TEST(CliBrokerTest, ExitsZeroConnectedOneRefusedTwoOnBadUsage)
         EXPECT_EQ(run.status, k.status) << run.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.out).startsWith(k.out)) << run.out.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(k.err)) << run.err.toStdString();
+    }
+}
+
+TEST(CliBrokerTest, SaysThatTheBrokersCertificateWasNotCheckedWithoutServerAuthentication)
+{
+    KT_REQUIRE_MOSQUITTO();
+    if (TestSupport::hostProgram(u"openssl"_s).isEmpty())
+        GTEST_SKIP() << "openssl is not installed; scripts/setup installs it";
+    const BrokerCertificates certificates;
+    ASSERT_TRUE(certificates.made());
+    const TestSupport::MosquittoBroker broker({}, certificates.listener(u"server"_s, false));
+    ASSERT_TRUE(broker.isRunning());
+    const QString shown = u"127.0.0.1:"_s + QString::number(broker.port());
+    const QString notChecked = texts().text(BrokerTexts::Unchecked_No_Ca);
+    const QString unknownCa =
+        TextFormat::printf(texts().text(BrokerTexts::Unchecked_Fails),
+                           TextFormat::printf(texts().text(BrokerTexts::Tls_Unknown_Ca), shown));
+    const std::pair<QString, QString> cases[] = {
+        {{}, notChecked},
+        {u"other-ca.crt"_s, unknownCa},
+    };
+    QTemporaryDir dir;
+    for (const auto& [ca, note] : cases) {
+        SCOPED_TRACE(ca.toStdString());
+        ParameterSet parameters = BrokerTest::broker(u"127.0.0.1"_s, broker.port());
+        useTls(parameters, ca.isEmpty() ? QByteArray() : certificates.text(ca), false);
+        const QString folder = dir.filePath(ca.isEmpty() ? u"no-ca"_s : ca);
+        QDir().mkpath(folder);
+        ParGenFile::write(parameters, folder + u"/ParGen.xml"_s);
+
+        const IoLinkTest::CliRun run = brokerTest({folder});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
+        ASSERT_EQ(lines.size(), 4) << run.out.toStdString(); // the id, the outcome, the note, ""
+        EXPECT_TRUE(lines[1].startsWith(u"Connected to the MQTT broker at "_s + shown))
+            << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(u" over TLSv1.3 with the cipher "_s));
+        EXPECT_EQ(lines[2].toStdString(), note.toStdString());
     }
 }
 
