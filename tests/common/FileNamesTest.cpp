@@ -32,8 +32,9 @@ TEST(FileNames, WindowsDeviceNamesAreRefusedByTheOneRule)
     for (const ReservedCase& c : cases) {
         const FileNames::Problem problem = FileNames::windowsProblem(c.name);
         EXPECT_EQ(problem.entry, c.entry) << c.name.toStdString();
-        if (c.entry != 0)
+        if (c.entry != 0) {
             EXPECT_EQ(problem.detail, c.name.section(u'.', 0, 0)) << c.name.toStdString();
+        }
     }
 }
 
