@@ -80,8 +80,10 @@ TEST_F(SimProgramTest, TheWillIsDeliveredWhenTheSimulatorIsKilled)
     TestSupport::MosquittoBroker broker;
     ASSERT_TRUE(broker.isRunning());
     SimTest::Configuration c;
+    // A short keep-alive: where the killed program's socket outlives it (under Wine now and then),
+    // the broker still ends the session, and sends the Will, after 1.5 keep-alives of silence.
     c.parGen = {{"MQTT_Client_ID", "sim-will"},
-                {"MQTT_Keep_Alive", "60"},
+                {"MQTT_Keep_Alive", "5"},
                 {"MQTT_WillFlag", "1"},
                 {"MQTT_Will_Topic_Name", "t/will"},
                 {"MQTT_Will_Message", "gone"},
@@ -95,7 +97,7 @@ TEST_F(SimProgramTest, TheWillIsDeliveredWhenTheSimulatorIsKilled)
     EXPECT_TRUE(live.waitFor("t/up 0 0 here\n"));
     EXPECT_FALSE(live.output().contains("t/will"));
     sim.killNow();
-    EXPECT_TRUE(live.waitFor("t/will 0 1 gone\n"));
+    EXPECT_TRUE(live.waitFor("t/will 0 1 gone\n", 20000));
 }
 
 TEST_F(SimProgramTest, UserNameAndPasswordAgainstAPasswordFile)
