@@ -3,7 +3,12 @@
 #include "CheckedCompile.h"
 #include "common/ShownText.h"
 
+#include "common/FileNames.h"
+#include "common/KtError.h"
+#include "common/TextFormat.h"
 #include "common/TextRules.h"
+#include "configuration/FlashRecord.h"
+#include "configuration/FlashReplay.h"
 #include "sim/Excerpt.h"
 #include "texts/TextTable.h"
 #include "update/DeviceUpdate.h"
@@ -12,6 +17,7 @@
 #include "update/UpdateJob.h"
 #include "update/Updater.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,6 +25,7 @@ namespace {
 
 struct Arguments {
     QString confFolder;
+    QString record; // --from-flashed: the recorded set to send again
     UpdateRequest request;
 };
 
@@ -38,6 +45,8 @@ std::optional<Arguments> parse(const QStringList& arguments)
             if (!option || *option < 0 || *option > 2)
                 return std::nullopt;
             parsed.request.option = *option;
+        } else if (argument == u"--from-flashed" && hasValue && parsed.record.isEmpty()) {
+            parsed.record = arguments[++i];
         } else if (argument == u"--no-read-back") {
             parsed.request.readBack = false;
         } else if (!argument.startsWith(u"--") && parsed.confFolder.isEmpty()) {
@@ -121,6 +130,35 @@ int report(const DeviceUpdateOutcome& outcome, const QString& givenAddress, cons
     return CliCommand::Refused;
 }
 
+// The record named on the command line: a path, or the name of a record of the configuration.
+QString recordPath(const QString& given, const QString& confFolder)
+{
+    if (QFileInfo(given).isDir() || !FileNames::isSingleFolderName(given))
+        return absolute(given);
+    return confFolder + u'/' + FlashRecord::Folder + u'/' + given;
+}
+
+// The record of an update the updater reported as successful. The update itself is done: a
+// record that cannot be written is said as such, and the exit status tells it.
+int record(const QString& confFolder, const QString& sentFolder, const DeviceUpdateOutcome& outcome,
+           const TextTable& texts, CliCommand::Context& context)
+{
+    FlashRecord::Flash flash;
+    flash.address = outcome.address;
+    flash.time = QDateTime::currentDateTimeUtc();
+    flash.exitCode = outcome.updater.exitCode;
+    flash.outcome = outcome.message ? outcome.message->text : QString();
+    try {
+        const QString written = FlashRecord::write(confFolder, sentFolder, flash);
+        context.out << "record: " << ShownText::path(written) << '\n';
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli update: " << TextFormat::printf(texts.text(2160), error.text())
+                    << '\n';
+        return CliCommand::Refused;
+    }
+    return CliCommand::Success;
+}
+
 } // namespace
 
 int UpdateCommand::run(const QStringList& arguments, Context& context) const
@@ -145,17 +183,49 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
     IcmpEchoClient client(texts);
     SteadyPingClock clock;
     const DeviceUpdate update(client, clock, texts, appFolder, Updater::LimitMs);
+    const QString confFolder = request.Conf_Folder;
+    if (!parsed->record.isEmpty()) {
+        // The recorded banks are sent from the record itself; the configuration's bin is left.
+        request.Conf_Folder = recordPath(parsed->record, confFolder);
+        if (!FlashRecord::read(request.Conf_Folder)) {
+            context.err << "kt40512-cli update: "
+                        << TextFormat::printf(texts.text(2164),
+                                              ShownText::path(request.Conf_Folder))
+                        << '\n';
+            return BadUsageOrInput;
+        }
+    }
     // Refused before the compile, so that a refused command writes nothing.
     if (const std::optional<DeviceUpdateOutcome> refused = update.refusal(request))
         return report(*refused, request.IP_Address_Dev, texts, context);
 
-    BankCompiler::SavedBanks saved;
-    if (const int status = CheckedCompile::run(request.Conf_Folder, true, name(), context, saved);
-        status != Success)
-        return status;
-    context.out << "compile: bank1 " << saved[0].size << " bytes, bank2 " << saved[1].size
-                << " bytes, bank3 " << saved[2].size << " bytes\n";
+    if (parsed->record.isEmpty()) {
+        BankCompiler::SavedBanks saved;
+        if (const int status =
+                CheckedCompile::run(request.Conf_Folder, true, name(), context, saved);
+            status != Success)
+            return status;
+        context.out << "compile: bank1 " << saved[0].size << " bytes, bank2 " << saved[1].size
+                    << " bytes, bank3 " << saved[2].size << " bytes\n";
+    } else {
+        try {
+            if (const std::optional<Message> refusal =
+                    FlashReplay::refusal(request.Conf_Folder, appFolder, texts)) {
+                context.err << "kt40512-cli update: " << refusal->text << '\n';
+                return Refused;
+            }
+        } catch (const KtError& error) {
+            context.err << "kt40512-cli update: " << error.text() << '\n';
+            return BadUsageOrInput;
+        }
+        context.out << "record: " << ShownText::path(request.Conf_Folder)
+                    << ": compiles to its banks\n";
+    }
 
     PrintedProgress progress(context.out);
-    return report(update.run(request, progress), request.IP_Address_Dev, texts, context);
+    const DeviceUpdateOutcome outcome = update.run(request, progress);
+    const int status = report(outcome, request.IP_Address_Dev, texts, context);
+    if (!outcome.succeeded())
+        return status;
+    return record(confFolder, request.Conf_Folder, outcome, texts, context);
 }
