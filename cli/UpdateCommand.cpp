@@ -7,6 +7,7 @@
 #include "common/KtError.h"
 #include "common/TextFormat.h"
 #include "common/TextRules.h"
+#include "configuration/ConfigurationFlashHistory.h"
 #include "configuration/FlashRecord.h"
 #include "configuration/FlashReplay.h"
 #include "sim/Excerpt.h"
@@ -17,7 +18,6 @@
 #include "update/UpdateJob.h"
 #include "update/Updater.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -141,21 +141,15 @@ QString recordPath(const QString& given, const QString& confFolder)
 // The record of an update the updater reported as successful. The update itself is done: a
 // record that cannot be written is said as such, and the exit status tells it.
 int record(const QString& confFolder, const QString& sentFolder, const DeviceUpdateOutcome& outcome,
-           const TextTable& texts, CliCommand::Context& context)
+           const ConfigurationFlashHistory& history, CliCommand::Context& context)
 {
-    FlashRecord::Flash flash;
-    flash.address = outcome.address;
-    flash.time = QDateTime::currentDateTimeUtc();
-    flash.exitCode = outcome.updater.exitCode;
-    flash.outcome = outcome.message ? outcome.message->text : QString();
-    try {
-        const QString written = FlashRecord::write(confFolder, sentFolder, flash);
-        context.out << "record: " << ShownText::path(written) << '\n';
-    } catch (const KtError& error) {
-        context.err << "kt40512-cli update: " << TextFormat::printf(texts.text(2160), error.text())
-                    << '\n';
+    const ConfigurationFlashHistory::Written written =
+        history.write(confFolder, sentFolder, outcome);
+    if (written.error) {
+        context.err << "kt40512-cli update: " << written.error->text << '\n';
         return CliCommand::Refused;
     }
+    context.out << "record: " << ShownText::path(written.record) << '\n';
     return CliCommand::Success;
 }
 
@@ -227,5 +221,6 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
     const int status = report(outcome, request.IP_Address_Dev, texts, context);
     if (!outcome.succeeded())
         return status;
-    return record(confFolder, request.Conf_Folder, outcome, texts, context);
+    return record(confFolder, request.Conf_Folder, outcome,
+                  ConfigurationFlashHistory(appFolder, texts), context);
 }
