@@ -138,6 +138,49 @@ QString recordPath(const QString& given, const QString& confFolder)
     return confFolder + u'/' + FlashRecord::Folder + u'/' + given;
 }
 
+// Whether `folder` is a record of a flash; said when not.
+bool isRecord(const QString& folder, const TextTable& texts, CliCommand::Context& context)
+{
+    try {
+        if (FlashRecord::read(folder))
+            return true;
+        context.err << "kt40512-cli update: "
+                    << TextFormat::printf(texts.text(2164), ShownText::path(folder)) << '\n';
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli update: " << error.text() << '\n';
+    }
+    return false;
+}
+
+// The banks to send: those the configuration's checks let through, compiled and saved; or
+// those of a record, when its files still check and compile to them.
+int prepareBanks(const QString& sentFolder, bool fromRecord, const QString& appFolder,
+                 const TextTable& texts, CliCommand::Context& context)
+{
+    if (!fromRecord) {
+        BankCompiler::SavedBanks saved;
+        if (const int status =
+                CheckedCompile::run(sentFolder, true, QStringLiteral("update"), context, saved);
+            status != CliCommand::Success)
+            return status;
+        context.out << "compile: bank1 " << saved[0].size << " bytes, bank2 " << saved[1].size
+                    << " bytes, bank3 " << saved[2].size << " bytes\n";
+        return CliCommand::Success;
+    }
+    try {
+        if (const std::optional<Message> refusal =
+                FlashReplay::refusal(sentFolder, appFolder, texts)) {
+            context.err << "kt40512-cli update: " << refusal->text << '\n';
+            return CliCommand::Refused;
+        }
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli update: " << error.text() << '\n';
+        return CliCommand::BadUsageOrInput;
+    }
+    context.out << "record: " << ShownText::path(sentFolder) << ": compiles to its banks\n";
+    return CliCommand::Success;
+}
+
 // The record of an update the updater reported as successful. The update itself is done: a
 // record that cannot be written is said as such, and the exit status tells it.
 int record(const QString& confFolder, const QString& sentFolder, const DeviceUpdateOutcome& outcome,
@@ -178,43 +221,19 @@ int UpdateCommand::run(const QStringList& arguments, Context& context) const
     SteadyPingClock clock;
     const DeviceUpdate update(client, clock, texts, appFolder, Updater::LimitMs);
     const QString confFolder = request.Conf_Folder;
-    if (!parsed->record.isEmpty()) {
+    const bool fromRecord = !parsed->record.isEmpty();
+    if (fromRecord) {
         // The recorded banks are sent from the record itself; the configuration's bin is left.
         request.Conf_Folder = recordPath(parsed->record, confFolder);
-        if (!FlashRecord::read(request.Conf_Folder)) {
-            context.err << "kt40512-cli update: "
-                        << TextFormat::printf(texts.text(2164),
-                                              ShownText::path(request.Conf_Folder))
-                        << '\n';
+        if (!isRecord(request.Conf_Folder, texts, context))
             return BadUsageOrInput;
-        }
     }
     // Refused before the compile, so that a refused command writes nothing.
     if (const std::optional<DeviceUpdateOutcome> refused = update.refusal(request))
         return report(*refused, request.IP_Address_Dev, texts, context);
-
-    if (parsed->record.isEmpty()) {
-        BankCompiler::SavedBanks saved;
-        if (const int status =
-                CheckedCompile::run(request.Conf_Folder, true, name(), context, saved);
-            status != Success)
-            return status;
-        context.out << "compile: bank1 " << saved[0].size << " bytes, bank2 " << saved[1].size
-                    << " bytes, bank3 " << saved[2].size << " bytes\n";
-    } else {
-        try {
-            if (const std::optional<Message> refusal =
-                    FlashReplay::refusal(request.Conf_Folder, appFolder, texts)) {
-                context.err << "kt40512-cli update: " << refusal->text << '\n';
-                return Refused;
-            }
-        } catch (const KtError& error) {
-            context.err << "kt40512-cli update: " << error.text() << '\n';
-            return BadUsageOrInput;
-        }
-        context.out << "record: " << ShownText::path(request.Conf_Folder)
-                    << ": compiles to its banks\n";
-    }
+    if (const int status = prepareBanks(request.Conf_Folder, fromRecord, appFolder, texts, context);
+        status != Success)
+        return status;
 
     PrintedProgress progress(context.out);
     const DeviceUpdateOutcome outcome = update.run(request, progress);
