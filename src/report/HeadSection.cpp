@@ -6,6 +6,7 @@
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
 #include "configuration/ConfigurationSnapshot.h"
+#include "configuration/FlashRecord.h"
 #include "iolink/IoLinkNumbers.h"
 #include "iolink/PortLayout.h"
 #include "parameters/ParameterLabels.h"
@@ -27,6 +28,23 @@ QString converterText(const ConfigurationSnapshot& snapshot, const TextTable& te
         PortLayout::fromVariantCode(parameters.value(ParameterKey::IOLink_SelectDevice));
     return TextFormat::printf(texts.text(ReportTexts::Ports), variant, layout.NChannelsA,
                               layout.NChannelsB);
+}
+
+// The last flash recorded under the configuration, to any address.
+QString lastFlashText(const QString& confFolder, const TextTable& texts)
+{
+    const QString record = FlashRecord::latest(confFolder);
+    std::optional<FlashRecord::Flash> flash;
+    try {
+        flash = record.isEmpty() ? std::nullopt : FlashRecord::read(record);
+    } catch (const KtError& error) {
+        return error.text();
+    }
+    if (!flash)
+        return texts.text(ReportTexts::NeverFlashed);
+    return TextFormat::printf(texts.text(ReportTexts::LastFlashFacts), flash->address,
+                              flash->time.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                              flash->outcome);
 }
 
 struct CheckRow {
@@ -99,7 +117,8 @@ void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const
         {{texts.text(ReportTexts::Converter), converterText(snapshot, texts)}},
         {{texts.text(ReportTexts::ToolVersion),
           QString(ProductIdentity::SW_Code + u' ' + ProductIdentity::SW_Version)}},
-        {{texts.text(ReportTexts::MadeOn), now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}}};
+        {{texts.text(ReportTexts::MadeOn), now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}},
+        {{texts.text(ReportTexts::LastFlash), lastFlashText(snapshot.folder(), texts)}}};
     QStringList unreadable = snapshot.problems();
     if (!checks.unreadable.isEmpty() && !unreadable.contains(checks.unreadable))
         unreadable.append(checks.unreadable);

@@ -7,6 +7,7 @@
 #include "common/ShownText.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationDiff.h"
+#include "configuration/ConfigurationFlashHistory.h"
 #include "configuration/DiffHtmlReport.h"
 #include "configuration/DiffTexts.h"
 #include "configuration/UpdateGate.h"
@@ -221,6 +222,8 @@ void TFFabricoreFirmWare::createWindows()
     m_boot = new TFBoot(m_state, this);
     m_brokerWatch = new TFBrokerWatch(m_state, this);
     m_boot->setWatchWindow(m_brokerWatch);
+    m_flashHistory = std::make_unique<ConfigurationFlashHistory>(m_state.Exe_Folder, m_state.Texts);
+    m_boot->setFlashHistory(m_flashHistory.get());
     m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
     m_topicTemplate = new TFTopicTemplate(m_state, this);
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);

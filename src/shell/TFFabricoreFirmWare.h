@@ -6,6 +6,7 @@
 #include <optional>
 
 struct AppState;
+class ConfigurationFlashHistory;
 class PictureButton;
 class QAbstractButton;
 class QLabel;
@@ -113,6 +114,7 @@ private:
     TFIO_Link_Set_Access* m_ioLinkSetAccess = nullptr;
     TFIOLink_IODD_Catalog* m_ioddCatalog = nullptr;
     TFBoot* m_boot = nullptr;
+    std::unique_ptr<ConfigurationFlashHistory> m_flashHistory; // for m_boot
     TFBrokerWatch* m_brokerWatch = nullptr;
     TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
     TFTopicTemplate* m_topicTemplate = nullptr;

@@ -4,6 +4,7 @@
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
 #include "state/AppState.h"
+#include "update/FlashHistory.h"
 #include "update/IcmpEchoClient.h"
 #include "update/IpAddress.h"
 #include "update/PingTest.h"
@@ -51,6 +52,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     , L_Update_Option(WindowLook::makeLabel(P_Options, "L_Update_Option", false))
     , CB_Update_Options(new QComboBox(P_Options))
     , CB_Update_Option_Read_Back(new QCheckBox(P_Options))
+    , L_Last_Flash(WindowLook::makeLabel(P_Options, "L_Last_Flash", true))
     , Btn_Update(Btn_OK)
     , Btn_Watch(addButton("Btn_Watch", QStringLiteral("mqtt")))
     , m_busyBox(new BusyBox(this))
@@ -68,6 +70,7 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
         field->setObjectName(QStringLiteral("E_IP%1").arg(k + 1));
         field->setGeometry(fieldLeft + fieldStep * k, 21, fieldWidth, 21);
         field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &TFBoot::showLastFlash);
         E_IP[k] = field;
         if (k > 0) {
             QLabel* dot = WindowLook::makeLabel(P_IP_Address, "", true);
@@ -85,6 +88,8 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     CB_Update_Option_Read_Back->move(fieldLeft + 224, 26);
     CB_Update_Option_Read_Back->setChecked(true);
     connect(CB_Update_Options, &QComboBox::currentIndexChanged, this, &TFBoot::showUpdateCaption);
+    L_Last_Flash->move(fieldLeft, 52);
+    L_Last_Flash->hide();
 
     Btn_Update->setObjectName(QStringLiteral("Btn_Update"));
     Btn_Update->setIcon(QIcon(QStringLiteral(":/icons/update.svg")));
@@ -154,6 +159,20 @@ void TFBoot::setWatchWindow(TFBrokerWatch* window)
     Btn_Watch->setVisible(window != nullptr);
 }
 
+void TFBoot::setFlashHistory(const FlashHistory* history)
+{
+    m_history = history;
+    L_Last_Flash->setVisible(history != nullptr);
+    showLastFlash();
+}
+
+void TFBoot::showLastFlash()
+{
+    if (m_history)
+        WindowLook::setText(L_Last_Flash, m_history->sinceLastFlash(
+                                              m_state.Conf_Folder, updateRequest().IP_Address_Dev));
+}
+
 void TFBoot::Btn_WatchClick()
 {
     if (m_watchWindow)
@@ -179,6 +198,7 @@ void TFBoot::FormShow()
     CB_Update_Options->setCurrentIndex(UpdateJob::preselectedOption(lastUsed));
     CB_Update_Option_Read_Back->setChecked(m_state.Update_Read_Back);
     L_Test_Status->clear();
+    showLastFlash();
     E_IP[0]->setFocus();
 }
 
@@ -241,6 +261,12 @@ void TFBoot::Btn_UpdateClick()
     }
     if (outcome.message)
         MessageBox::show(this, {*outcome.message});
+    if (outcome.succeeded() && m_history) {
+        if (const std::optional<Message> failed =
+                m_history->record(m_state.Conf_Folder, m_state.Conf_Folder, outcome))
+            MessageBox::show(this, {*failed});
+        showLastFlash();
+    }
     if (!outcome.updaterStarted())
         return;
     m_state.Last_IP_Address = outcome.address;

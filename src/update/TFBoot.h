@@ -10,6 +10,7 @@ struct AppState;
 struct UpdateRequest;
 class BusyBox;
 class EchoClient;
+class FlashHistory;
 class PictureButton;
 class QCheckBox;
 class QComboBox;
@@ -42,6 +43,9 @@ public:
     // The live check the window offers for the configuration just compiled; without one the
     // button is not shown.
     void setWatchWindow(TFBrokerWatch* window);
+    // The flashes of the configuration: the window says what changed since the last flash to
+    // the address typed, and records each successful update. Without one, neither.
+    void setFlashHistory(const FlashHistory* history);
 
 public:
     // Cancel, Escape and the close box; refused while a test or the updater runs.
@@ -59,6 +63,7 @@ private:
     void Btn_UpdateClick();
     void Btn_WatchClick();
     void showUpdateCaption();
+    void showLastFlash();
     UpdateRequest updateRequest() const;
     void testing(const QString& address) override;
     void tested(const QString& address, bool answered) override;
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<EchoClient> m_echoClient;
     int m_updaterLimitMs;
     bool m_working = false;
+    const FlashHistory* m_history = nullptr;
 
     QWidget* P_IP_Address;
     QLabel* L_IP_Address;
@@ -79,6 +85,7 @@ private:
     QLabel* L_Update_Option;
     QComboBox* CB_Update_Options;
     QCheckBox* CB_Update_Option_Read_Back;
+    QLabel* L_Last_Flash;
     PictureButton* Btn_Update;
     PictureButton* Btn_Watch;
     TFBrokerWatch* m_watchWindow = nullptr;

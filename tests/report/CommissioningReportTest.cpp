@@ -5,11 +5,13 @@
 
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationFolder.h"
+#include "configuration/FlashRecord.h"
 #include "iodd/IoddReader.h"
 #include "report/CommissioningReport.h"
 #include "texts/TextTable.h"
 
 #include <QCryptographicHash>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -183,6 +185,44 @@ TEST(CommissioningReport, HoldsEverySectionOfAConfigurationThatPasses)
     EXPECT_FALSE(paragraphs(sectionOf(report, u"Topics"_s)).isEmpty());
     EXPECT_TRUE(paragraphs(sectionOf(report, u"Topics"_s)).last().text.startsWith(u"Bank 3: "_s));
 }
+
+struct LastFlashCase {
+    const char* name;
+    QStringList addresses; // flashed in this order, a minute apart
+    QString shown;
+};
+
+class CommissioningReportLastFlash : public testing::TestWithParam<LastFlashCase> {};
+
+TEST_P(CommissioningReportLastFlash, IsNamedInTheHead)
+{
+    const Configurations folders;
+    compile(folders.after(), folders.app());
+    QDateTime time(QDate(2026, 12, 13), QTime(23, 15, 0), QTimeZone::utc());
+    for (const QString& address : GetParam().addresses) {
+        FlashRecord::write(folders.after(), folders.after(),
+                           {address, time, 0, u"The updater finished without an error."_s});
+        time = time.addSecs(60);
+    }
+    const std::optional<ReportDocument::Table> head =
+        firstTable(reportOf(folders.after(), folders.app()).blocks);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(valueOf(*head, u"Last flash"_s), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CommissioningReportLastFlash,
+    testing::Values(
+        LastFlashCase{"Never", {}, u"Never flashed from here"_s},
+        LastFlashCase{"Once",
+                      {u"10.0.0.7"_s},
+                      u"to 10.0.0.7 on 2026-12-13 23:15 UTC: The updater finished without an "
+                      u"error."_s},
+        LastFlashCase{"TheLastOfTwo",
+                      {u"10.0.0.7"_s, u"10.0.0.8"_s},
+                      u"to 10.0.0.8 on 2026-12-13 23:16 UTC: The updater finished without an "
+                      u"error."_s}),
+    [](const testing::TestParamInfo<LastFlashCase>& info) { return info.param.name; });
 
 TEST(CommissioningReport, SecretsAreOnlySaidToBeSet)
 {

@@ -1,9 +1,12 @@
 #include "StandInUpdater.h"
+#include "compiler/BankCompiler.h"
 #include "compiler/CompilerTestSupport.h"
+#include "configuration/FlashRecord.h"
 #include "iolink/CliTestSupport.h"
 #include "support/TestSupport.h"
 #include "update/Updater.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -61,11 +64,15 @@ TEST_F(CliUpdate, CompilesTestsWritesTheJobAndRunsTheUpdater)
                      << result.err.toStdString();
     ASSERT_EQ(result.status, 0) << result.err.toStdString();
     const QString job = app(u"Ethernet_Update.xml"_s);
+    const QString record = FlashRecord::latest(m_conf, u"127.0.0.1"_s);
+    ASSERT_FALSE(record.isEmpty());
     EXPECT_EQ(result.out.toStdString(),
               u"compile: bank1 2048 bytes, bank2 172 bytes, bank3 377 bytes\n"
               u"ping 127.0.0.1: reply\njob: %1\nupdater: %2 started\n"
-              u"updater: ended with exit code 0\nThe updater finished without an error.\n"_s
-                  .arg(QDir::toNativeSeparators(job), QDir::toNativeSeparators(updater()))
+              u"updater: ended with exit code 0\nThe updater finished without an error.\n"
+              u"record: %3\n"_s
+                  .arg(QDir::toNativeSeparators(job), QDir::toNativeSeparators(updater()),
+                       QDir::toNativeSeparators(record))
                   .toStdString());
     EXPECT_EQ(result.err.toStdString(), "");
     // Started without arguments; the banks written; the settings file left alone.
@@ -113,6 +120,8 @@ TEST_F(CliUpdate, AnUpdaterEndingWithAnotherCodeIsRefused)
     EXPECT_EQ(result.err.toStdString(), "The updater ended with exit code 3: the device may not "
                                         "hold the new firmware or configuration.\n");
     EXPECT_TRUE(TestSupport::readFile(app(u"Ethernet_Update.xml"_s)).contains("<Ope_Read_Back>0<"));
+    // Only a successful update is recorded.
+    EXPECT_FALSE(QDir(m_conf + u"/flashed"_s).exists());
 }
 
 TEST_F(CliUpdate, AConfigurationTheChecksRefuseIsNotCompiled)
@@ -183,6 +192,138 @@ TEST_F(CliUpdate, BadUsageExitsWithTwo)
         EXPECT_TRUE(result.err.startsWith("usage: kt40512-cli update")) << result.err.toStdString();
     }
     EXPECT_FALSE(QDir(m_conf + u"/bin"_s).exists());
+}
+
+// The record of an update holds the banks the updater read.
+TEST_F(CliUpdate, ASuccessfulUpdateIsRecorded)
+{
+    const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s});
+    if (result.err.contains("ICMP echo requests are not allowed"))
+        GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
+                     << result.err.toStdString();
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    const QString record = FlashRecord::latest(m_conf, u"127.0.0.1"_s);
+    ASSERT_FALSE(record.isEmpty());
+    for (int number = 1; number <= BankCompiler::Bank_Count; ++number)
+        EXPECT_EQ(TestSupport::readFile(BankCompiler::bankPath(record, number)),
+                  TestSupport::readFile(BankCompiler::bankPath(m_conf, number)));
+    const std::optional<FlashRecord::Flash> flash = FlashRecord::read(record);
+    ASSERT_TRUE(flash);
+    EXPECT_EQ(flash->exitCode, 0);
+    EXPECT_EQ(flash->outcome, u"The updater finished without an error."_s);
+}
+
+// The update is done: a record that cannot be written is said, and the status tells it.
+TEST_F(CliUpdate, ARecordThatCannotBeWrittenIsSaid)
+{
+    TestSupport::writeFile(m_conf + u"/flashed"_s, "a file in the record folder's place");
+    const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s});
+    if (result.err.contains("ICMP echo requests are not allowed"))
+        GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
+                     << result.err.toStdString();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.endsWith("The updater finished without an error.\n"))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.err.startsWith("kt40512-cli update: The update succeeded, but its record "
+                                      "could not be written: "))
+        << result.err.toStdString();
+}
+
+class CliUpdateFromFlashed : public CliUpdate {
+protected:
+    // The configuration compiled and recorded as flashed to another address an hour ago.
+    QString recordFlash()
+    {
+        const IoLinkTest::CliRun compiled =
+            runCli({u"compile"_s, m_conf}, m_app.path(), IoLinkTest::Display::Inherited);
+        EXPECT_EQ(compiled.status, 0) << compiled.err.toStdString();
+        return FlashRecord::write(
+            m_conf, m_conf,
+            {u"10.0.0.7"_s, QDateTime::currentDateTimeUtc().addSecs(-3600), 0, u"done"_s});
+    }
+};
+
+TEST_F(CliUpdateFromFlashed, SendsTheRecordedBanksToTheAddressGiven)
+{
+    const QString record = recordFlash();
+    // The configuration changed since: the record, not the configuration, is sent.
+    const QString parameters = m_conf + u"/ParGen.xml"_s;
+    TestSupport::writeFile(
+        parameters,
+        TestSupport::readFile(parameters).replace("<Ethernet_IP4>7<", "<Ethernet_IP4>8<"));
+    const IoLinkTest::CliRun result = update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s,
+                                              u"--from-flashed"_s, QFileInfo(record).fileName()});
+    if (result.err.contains("ICMP echo requests are not allowed"))
+        GTEST_SKIP() << "this machine allows neither ICMP socket kind: "
+                     << result.err.toStdString();
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(
+        result.out.startsWith(u"record: %1: compiles to its banks\nping 127.0.0.1: reply\n"_s
+                                  .arg(QDir::toNativeSeparators(record))
+                                  .toUtf8()))
+        << result.out.toStdString();
+    const QByteArray job = TestSupport::readFile(app(u"Ethernet_Update.xml"_s));
+    EXPECT_TRUE(job.contains("<IP_Address_Dev>127.0.0.1<")) << job.constData();
+    EXPECT_TRUE(job.contains(QDir::toNativeSeparators(BankCompiler::bankPath(record, 3)).toUtf8()))
+        << job.constData();
+    // Sent again, it is recorded again, to the address it went to.
+    const QString again = FlashRecord::latest(m_conf, u"127.0.0.1"_s);
+    ASSERT_FALSE(again.isEmpty());
+    for (int number = 1; number <= BankCompiler::Bank_Count; ++number)
+        EXPECT_EQ(TestSupport::readFile(BankCompiler::bankPath(again, number)),
+                  TestSupport::readFile(BankCompiler::bankPath(record, number)));
+}
+
+struct AlteredRecord {
+    const char* name;
+    QString file; // in the record
+    QByteArray from;
+    QByteArray to;
+    int bank; // the first bank that no longer matches
+};
+
+class CliUpdateFromAlteredRecord : public CliUpdateFromFlashed,
+                                   public testing::WithParamInterface<AlteredRecord> {};
+
+TEST_P(CliUpdateFromAlteredRecord, IsRefusedAndNothingIsSent)
+{
+    const AlteredRecord& c = GetParam();
+    const QString record = recordFlash();
+    const QString file = record + u'/' + c.file;
+    QByteArray bytes = TestSupport::readFile(file);
+    if (c.from.isEmpty())
+        bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 0x5a);
+    else
+        bytes.replace(c.from, c.to);
+    TestSupport::writeFile(file, bytes);
+    const IoLinkTest::CliRun result =
+        update({u"--ip"_s, u"127.0.0.1"_s, u"--option"_s, u"2"_s, u"--from-flashed"_s, record});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.toStdString(),
+              "kt40512-cli update: The recorded files no longer compile to the recorded bank " +
+                  std::to_string(c.bank) + ": nothing is sent\n");
+    EXPECT_EQ(result.out.toStdString(), "");
+    EXPECT_FALSE(QFile::exists(app(u"Ethernet_Update.xml"_s)));
+    EXPECT_FALSE(QFile::exists(app(u"started"_s)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CliUpdateFromAlteredRecord,
+    testing::Values(AlteredRecord{"ParametersEdited", u"ParGen.xml"_s, "<Ethernet_IP4>7<",
+                                  "<Ethernet_IP4>8<", 1},
+                    AlteredRecord{"BankReplaced", u"bin/bank3.bin"_s, {}, {}, 3}),
+    [](const testing::TestParamInfo<AlteredRecord>& info) { return info.param.name; });
+
+TEST_F(CliUpdateFromFlashed, AFolderThatIsNoRecordIsRefused)
+{
+    const IoLinkTest::CliRun result =
+        update({u"--ip"_s, u"127.0.0.1"_s, u"--from-flashed"_s, u"20261213T231500Z_10.0.0.7"_s});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.toStdString(),
+              u"kt40512-cli update: \"%1\" is no record of a flash\n"_s
+                  .arg(QDir::toNativeSeparators(m_conf + u"/flashed/20261213T231500Z_10.0.0.7"_s))
+                  .toStdString());
+    EXPECT_FALSE(QFile::exists(app(u"started"_s)));
 }
 
 } // namespace

@@ -2,6 +2,12 @@
 // start, with a fake echo client (nothing is ever sent) and fake updaters that it starts.
 #include "StandInUpdater.h"
 #include "common/KtError.h"
+#include "compiler/BankCompiler.h"
+#include "configuration/ConfigurationFlashHistory.h"
+#include "configuration/ConfigurationFolder.h"
+#include "configuration/FlashRecord.h"
+#include "parameters/ParGenFile.h"
+#include "parameters/ParameterKey.h"
 #include "shell/Configurations.h"
 #include "state/AppState.h"
 #include "support/ModalDialog.h"
@@ -504,6 +510,81 @@ TEST_F(UpdateWindow, UpdaterOutcomes)
         state.Update_Read_Back = true;
         window->hide();
     }
+}
+
+// With the configuration's flashes: what changed since the last flash to the address typed is
+// shown before the update, and a successful update is recorded.
+class UpdateWindowFlashes : public UpdateWindow {
+protected:
+    void SetUp() override
+    {
+        UpdateWindow::SetUp();
+        history = std::make_unique<ConfigurationFlashHistory>(state.Exe_Folder, state.Texts);
+        window->setFlashHistory(history.get());
+        BankCompiler banks;
+        banks.Compile_Banks(ConfigurationFolder(state.Conf_Folder, state.Exe_Folder).sources());
+        banks.Save_Banks(state.Conf_Folder);
+        writeFirmware();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        UpdateWindow::TearDown();
+    }
+
+    QString lastFlash() const { return control<QLabel>(u"L_Last_Flash"_s)->text(); }
+    QString record() const { return FlashRecord::latest(state.Conf_Folder, u"127.0.0.1"_s); }
+    void update(const QByteArray& steps)
+    {
+        MessageBox::clearShown();
+        writeUpdater(steps);
+        setFields({u"127"_s, u"0"_s, u"0"_s, u"1"_s});
+        choose(2, false);
+        clickUpdate();
+    }
+
+    std::unique_ptr<ConfigurationFlashHistory> history;
+};
+
+TEST_F(UpdateWindowFlashes, ShowsTheChangesSinceTheLastFlashToTheAddress)
+{
+    open();
+    setFields({u"127"_s, u"0"_s, u"0"_s, u"1"_s});
+    EXPECT_EQ(lastFlash(), u"Never flashed from here"_s);
+    update("exit 0");
+    ASSERT_EQ(MessageBox::shownTexts().size(), 1) << MessageBox::lastText().toStdString();
+    ASSERT_FALSE(record().isEmpty());
+    EXPECT_EQ(lastFlash(), u"Changes since the last flash to 127.0.0.1: 0"_s);
+
+    const QString parameters = state.Conf_Folder + u"/ParGen.xml"_s;
+    ParameterSet edited = ParGenFile::read(parameters);
+    edited.setValue(ParameterKey::MQTT_Server_Port, u"1884"_s);
+    ParGenFile::write(edited, parameters);
+    reopen();
+    EXPECT_EQ(lastFlash(), u"Changes since the last flash to 127.0.0.1: 1"_s);
+    // Another address was never flashed.
+    field(4)->setText(u"2"_s);
+    EXPECT_EQ(lastFlash(), u"Never flashed from here"_s);
+}
+
+TEST_F(UpdateWindowFlashes, OnlyASuccessfulUpdateIsRecorded)
+{
+    open();
+    update("exit 3");
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_EQ(record(), QString());
+}
+
+TEST_F(UpdateWindowFlashes, ARecordThatCannotBeWrittenIsSaidAfterTheSuccess)
+{
+    TestSupport::writeFile(state.Conf_Folder + u"/flashed"_s, "in the way");
+    open();
+    update("exit 0");
+    ASSERT_EQ(MessageBox::shownTexts().size(), 2);
+    EXPECT_TRUE(MessageBox::shownTexts()[0].contains(u"finished without an error"_s));
+    EXPECT_TRUE(MessageBox::shownTexts()[1].startsWith(
+        u"The update succeeded, but its record could not be written: "_s))
+        << MessageBox::shownTexts()[1].toStdString();
 }
 
 } // namespace
