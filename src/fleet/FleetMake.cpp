@@ -33,7 +33,7 @@ QString listed(const QStringList& paths)
 bool FleetMake::Result::passed() const
 {
     return !sheetRefusal && std::all_of(units.begin(), units.end(), [](const Unit& unit) {
-        return unit.made && !unit.refusal;
+        return unit.made && !unit.refusal && unit.outcome.state != UnitRefresh::State::EditsKept;
     });
 }
 
