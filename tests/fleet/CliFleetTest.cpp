@@ -134,9 +134,16 @@ TEST_F(CliFleet, MakesAndChecksOneConfigurationPerRow)
     EXPECT_TRUE(record.contains(FleetRecord::hash(parGen) + "  ParGen.xml\n"))
         << record.constData();
 
-    // The units pass the ordinary check, which passes the record by.
-    const CliRun check = runCli({u"check"_s, unit(u"P1"_s)}, fleet() + u"/../app"_s);
+    // The units pass the ordinary check, and diff finds a unit the same as its copy without the
+    // record: both pass the record by.
+    const QString app = fleet() + u"/../app"_s;
+    const CliRun check = runCli({u"check"_s, unit(u"P1"_s)}, app);
     EXPECT_EQ(check.status, 0) << check.err.constData();
+    const QString copy = fleet() + u"/copy"_s;
+    TestConfigurations::copyFolder(unit(u"P1"_s), copy);
+    ASSERT_FALSE(QFileInfo::exists(FleetRecord::path(copy))); // hidden files are not copied
+    const CliRun diff = runCli({u"diff"_s, unit(u"P1"_s), copy}, app);
+    EXPECT_EQ(diff.status, 0) << diff.out.constData() << diff.err.constData();
 }
 
 TEST_F(CliFleet, ASecondMakeWritesNothing)
