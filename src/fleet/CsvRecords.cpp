@@ -35,7 +35,7 @@ public:
             Record record{m_line, {}};
             if (!readRecord(record, parsed))
                 break;
-            if (!(record.cells.size() == 1 && record.cells[0].isEmpty() && !m_lastQuoted))
+            if (!(record.cells.size() == 1 && record.cells[0].isEmpty()))
                 parsed.records.append(std::move(record));
         }
         return parsed;
@@ -46,7 +46,6 @@ private:
     bool readRecord(Record& record, Parsed& parsed)
     {
         QString cell;
-        m_lastQuoted = false;
         bool quoted = false;
         bool inQuotes = false;
         Place quoteStart;
@@ -67,7 +66,6 @@ private:
                 quoteStart = {m_line, int(record.cells.size()) + 1};
             } else if (c == m_separator) {
                 record.cells.append(std::exchange(cell, QString()));
-                m_lastQuoted = m_lastQuoted || quoted;
                 quoted = false;
             } else if (c == u'\r' || c == u'\n') {
                 if (c == u'\r' && m_at < m_text.size() && m_text[m_at] == u'\n')
@@ -83,7 +81,6 @@ private:
             return false;
         }
         record.cells.append(cell);
-        m_lastQuoted = m_lastQuoted || quoted;
         return true;
     }
 
@@ -98,8 +95,6 @@ private:
     QChar m_separator;
     qsizetype m_at = 0;
     int m_line = 1;
-    bool m_lastQuoted =
-        false; // the record held a quoted field: "" alone is a cell, not a blank line
 };
 } // namespace
 

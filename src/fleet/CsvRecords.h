@@ -26,7 +26,8 @@ struct Place {
 
 struct Parsed {
     QChar separator;
-    QList<Record> records;                  // lines without any character are left out
+    // Lines without any character, or with an empty quoted field alone, are left out.
+    QList<Record> records;
     std::optional<Place> unterminatedQuote; // where the quoted field that never ends begins
 };
 

@@ -56,21 +56,24 @@ FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
     result.sheetRefusal = sheet.refusal;
     if (sheet.refusal)
         return result;
+    const FleetUnit::Files templateFiles =
+        FleetUnit::templateFiles(m_fleet.templateFolder(), texts);
     for (const FleetRow& row : sheet.rows)
-        result.units.append(makeUnit(row, overwriteEdits, texts, decimalSeparator));
+        result.units.append(makeUnit(row, templateFiles, overwriteEdits, texts, decimalSeparator));
     result.withoutRow = m_fleet.withoutRow(sheet.rows);
     return result;
 }
 
-FleetMake::Unit FleetMake::makeUnit(const FleetRow& row, bool overwriteEdits,
-                                    const TextTable& texts, QChar decimalSeparator) const
+FleetMake::Unit FleetMake::makeUnit(const FleetRow& row, const FleetUnit::Files& templateFiles,
+                                    bool overwriteEdits, const TextTable& texts,
+                                    QChar decimalSeparator) const
 {
     Unit unit{row.name, {}, false, std::nullopt};
     try {
         const QString folder = m_fleet.unitFolder(row.name);
-        unit.outcome = UnitRefresh::apply(m_fleet.unitsFolder(), folder,
-                                          FleetUnit::files(m_fleet.templateFolder(), row, texts),
-                                          overwriteEdits, texts);
+        unit.outcome = UnitRefresh::apply(
+            m_fleet.unitsFolder(), folder,
+            FleetUnit::files(templateFiles, m_fleet.templateFolder(), row), overwriteEdits, texts);
         unit.made = true;
         if (unit.outcome.state == UnitRefresh::State::EditsKept)
             return unit;

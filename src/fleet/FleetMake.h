@@ -37,7 +37,7 @@ public:
 
     FleetMake(const FleetFolder& fleet, const QString& appFolder);
 
-    // Throws KtError when the fleet has no template folder or its sheet cannot be read.
+    // Throws KtError when the fleet has no template folder or sheet, or either cannot be read.
     Result run(bool overwriteEdits, const TextTable& texts, QChar decimalSeparator) const;
 
     // What a result says, in the order things happened: errors for what failed, warnings for
@@ -45,8 +45,8 @@ public:
     QList<Message> messages(const Result& result, const TextTable& texts) const;
 
 private:
-    Unit makeUnit(const FleetRow& row, bool overwriteEdits, const TextTable& texts,
-                  QChar decimalSeparator) const;
+    Unit makeUnit(const FleetRow& row, const FleetUnit::Files& templateFiles, bool overwriteEdits,
+                  const TextTable& texts, QChar decimalSeparator) const;
 
     FleetFolder m_fleet;
     QString m_appFolder;

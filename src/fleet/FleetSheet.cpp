@@ -27,11 +27,6 @@ constexpr int entryNoHeader = 2110;
 constexpr int entryTopicPrefix = 2112;
 constexpr int entryNameTwice = 2126;
 
-// What a column of the sheet sets.
-struct Column {
-    std::optional<ParameterKey> key; // none: TopicPrefix
-};
-
 std::optional<ParameterKey> parameterNamed(const QString& name)
 {
     for (int k = 0; k < ParameterKeyCount; ++k) {
@@ -108,7 +103,7 @@ private:
                 return refusal(entryTwiceColumn, header.line, column, name, first.value());
             seen.insert(name, column);
             if (name == QStringView(TopicPrefixColumn)) {
-                m_columns.append(Column{std::nullopt});
+                m_columns.append(std::nullopt);
                 continue;
             }
             const std::optional<ParameterKey> key = parameterNamed(name);
@@ -116,7 +111,7 @@ private:
                 return refusal(entryUnknownColumn, header.line, column, name);
             if (ParameterKeys::info(*key).writesDefault())
                 return refusal(entryDefaultOnly, header.line, column, name);
-            m_columns.append(Column{key});
+            m_columns.append(key);
         }
         m_headerCells = int(header.cells.size());
         return std::nullopt;
@@ -138,7 +133,7 @@ private:
             const QString& cell = record.cells[c];
             if (cell.isEmpty())
                 continue;
-            if (const std::optional<ParameterKey> key = m_columns[c - 1].key) {
+            if (const std::optional<ParameterKey> key = m_columns[c - 1]) {
                 row.parameters.append({*key, cell});
             } else if (cell.contains(u'/') || cell.contains(u'+') || cell.contains(u'#')) {
                 return refusal(entryTopicPrefix, record.line, int(c) + 1, cell);
@@ -176,7 +171,8 @@ private:
 
     QString m_shownName;
     const TextTable& m_texts;
-    QList<Column> m_columns; // from the sheet's second column on
+    // What each column from the second on sets: a parameter, or none for TopicPrefix.
+    QList<std::optional<ParameterKey>> m_columns;
     int m_headerCells = 0;
     QHash<QString, Named> m_names; // by the name in one letter case
 };

@@ -116,9 +116,14 @@ QByteArray topicBytes(const QByteArray& bytes, const QString& origin, const QStr
 }
 } // namespace
 
-Files files(const QString& templateFolder, const FleetRow& row, const TextTable& texts)
+Files templateFiles(const QString& templateFolder, const TextTable& texts)
 {
-    Files files = TemplateReader(templateFolder, texts).read();
+    return TemplateReader(templateFolder, texts).read();
+}
+
+Files files(const Files& templateFiles, const QString& templateFolder, const FleetRow& row)
+{
+    Files files = templateFiles;
     const QString top = QDir::cleanPath(templateFolder) + u'/';
     if (const auto parGen = files.find(parGenName);
         parGen != files.end() && (!row.parameters.isEmpty() || row.topicPrefix)) {

@@ -20,9 +20,13 @@ namespace FleetUnit {
 // one order.
 using Files = std::map<QString, QByteArray>;
 
-// Throws KtError when the template holds a link (a unit is made of files only) or a file that
-// cannot be read or, for the two files the row changes, is not well-formed XML.
-Files files(const QString& templateFolder, const FleetRow& row, const TextTable& texts);
+// The template's files, read once for all units. Throws KtError when the template holds a link
+// (a unit is made of files only) or a file that cannot be read.
+Files templateFiles(const QString& templateFolder, const TextTable& texts);
+
+// The unit's files: the template's with the row applied; `templateFolder` names the files in
+// messages. Throws KtError when a file the row changes is not well-formed XML.
+Files files(const Files& templateFiles, const QString& templateFolder, const FleetRow& row);
 
 // The topic with its first level replaced by `prefix`; an empty or blank topic stays as it is,
 // as it ends a list or sends nothing.

@@ -46,7 +46,8 @@ protected:
 
     FleetUnit::Files files(const FleetRow& row) const
     {
-        return FleetUnit::files(templateFolder(), row, defaultTexts());
+        return FleetUnit::files(FleetUnit::templateFiles(templateFolder(), defaultTexts()),
+                                templateFolder(), row);
     }
 
 private:
