@@ -1,14 +1,27 @@
 #include "fleet/FleetRecord.h"
 
 #include "common/FileBytes.h"
+#include "common/FileNames.h"
 
 #include <QCryptographicHash>
+
+#include <algorithm>
 
 namespace FleetRecord {
 
 namespace {
 constexpr qsizetype hashLength = 64;
 constexpr char gap[] = "  ";
+
+// The record is a file like any other and may have been edited: a path in it never leads out
+// of the unit, as a make removes the files it lists.
+bool staysInside(const QString& path)
+{
+    const QStringList names = path.split(u'/');
+    return std::all_of(names.begin(), names.end(), [](const QString& name) {
+        return FileNames::isSingleFolderName(name) && !name.contains(u':');
+    });
+}
 } // namespace
 
 QString path(const QString& unitFolder)
@@ -28,8 +41,11 @@ Hashes read(const QString& unitFolder)
     if (!bytes)
         return hashes;
     for (const QByteArray& line : bytes->split('\n')) {
-        if (line.size() > hashLength + 2 && line.mid(hashLength, 2) == gap)
-            hashes.emplace(QString::fromUtf8(line.mid(hashLength + 2)), line.left(hashLength));
+        if (line.size() <= hashLength + 2 || line.mid(hashLength, 2) != gap)
+            continue;
+        const QString path = QString::fromUtf8(line.mid(hashLength + 2));
+        if (staysInside(path))
+            hashes.emplace(path, line.left(hashLength));
     }
     return hashes;
 }

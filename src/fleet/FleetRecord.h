@@ -19,8 +19,9 @@ using Hashes = std::map<QString, QByteArray>;
 
 QByteArray hash(const QByteArray& bytes);
 
-// The record of the unit's folder; empty when there is none. Lines of another form are left
-// out: their files then count as edited, which a make never overwrites unasked.
+// The record of the unit's folder; empty when there is none. Lines of another form, and paths
+// that would lead out of the unit, are left out: their files then count as edited, which a
+// make never overwrites unasked.
 // Throws KtError when the record exists but cannot be read.
 Hashes read(const QString& unitFolder);
 

@@ -25,12 +25,14 @@ const QString parGenName = QStringLiteral("ParGen.xml");
 const QString topicsName = QStringLiteral("MQTT_Set_Topic.xml");
 
 // What a unit never takes from the template: what the unit's own compile and updates make
-// there, and what belongs to the template folder alone.
+// there (in any letter case, as Windows finds them), and what belongs to the template alone.
 bool leftOut(const QString& relativePath)
 {
-    const QString name = relativePath.section(u'/', -1);
-    return relativePath == u"bin" || relativePath == u"flashed" ||
-           FileNames::isTemporaryName(name) || relativePath == QStringView(FleetRecord::FileName);
+    const auto is = [&](QStringView name) {
+        return relativePath.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    return is(u"bin") || is(u"flashed") || is(FleetRecord::FileName) ||
+           FileNames::isTemporaryName(relativePath.section(u'/', -1));
 }
 
 class TemplateReader final {

@@ -226,6 +226,20 @@ TEST_F(CliFleet, AUnitWhoseRowWasRemovedIsKeptAndSaidSo)
     EXPECT_EQ(changed(before, snapshot()), QStringList());
 }
 
+TEST_F(CliFleet, ARecordEditedToLeadOutOfTheUnitRemovesNothingThere)
+{
+    ASSERT_EQ(make().status, 0);
+    const QByteArray outside = "not the fleet's\n";
+    TestSupport::writeFile(fleet() + u"/outside.txt"_s, outside);
+    const QString record = FleetRecord::path(unit(u"P1"_s));
+    TestSupport::writeFile(record, TestSupport::readFile(record) + FleetRecord::hash(outside) +
+                                       "  ../../outside.txt\n" + FleetRecord::hash(outside) + "  " +
+                                       fleet().toUtf8() + "/outside.txt\n");
+    const CliRun run = make();
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_EQ(TestSupport::readFile(fleet() + u"/outside.txt"_s), outside);
+}
+
 TEST_F(CliFleet, AUnitRefusedByItsCheckIsToldAndTheOthersAreMade)
 {
     writeSheet(QByteArray(twoUnits).replace("P1;21;", "P1;300;"));
