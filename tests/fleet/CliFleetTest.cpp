@@ -215,6 +215,20 @@ TEST_F(CliFleet, AUnitEditedByHandIsKeptUntilItsEditsAreToBeReplaced)
     EXPECT_EQ(TestSupport::readFile(unitFile(u"P1"_s, u"notes.txt"_s)), "mine");
 }
 
+TEST_F(CliFleet, AFolderMadeByHandBeforeTheFirstMakeIsAnEditedUnit)
+{
+    // No record: whatever differs from what the make would write was not written by it.
+    ASSERT_TRUE(QDir().mkpath(unit(u"p1"_s)));
+    TestSupport::writeFile(unitFile(u"p1"_s, u"ParGen.xml"_s), "<Par_Gen/>\n");
+    const CliRun run = make();
+    EXPECT_EQ(run.status, 1);
+    // Windows takes p1 for P1: the unit is that folder.
+    EXPECT_EQ(run.err, "Unit P1: edited by hand since it was made (ParGen.xml); nothing was "
+                       "written. --overwrite-edits replaces the edits.\n");
+    EXPECT_EQ(TestSupport::readFile(unitFile(u"p1"_s, u"ParGen.xml"_s)), "<Par_Gen/>\n");
+    EXPECT_FALSE(QFileInfo::exists(unitFile(u"p1"_s, u"MQTT_Set_Topic.xml"_s)));
+}
+
 TEST_F(CliFleet, AUnitWhoseRowWasRemovedIsKeptAndSaidSo)
 {
     ASSERT_EQ(make().status, 0);
