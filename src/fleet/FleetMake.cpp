@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 constexpr int entryWindows1252 = 2111;
 constexpr int entryNoTemplate = 2113;

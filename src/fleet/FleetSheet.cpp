@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace FleetSheet {
 
 namespace {
@@ -51,7 +53,7 @@ public:
 
     Result read(const QByteArray& bytes)
     {
-        SheetText::Decoded decoded = SheetText::decode(bytes);
+        const SheetText::Decoded decoded = SheetText::decode(bytes);
         Result result;
         result.windows1252 = decoded.windows1252;
         const CsvRecords::Parsed parsed = CsvRecords::parse(decoded.text);
