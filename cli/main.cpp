@@ -9,6 +9,7 @@
 #include "DiffCommand.h"
 #include "DrawingPlatform.h"
 #include "DumpBankCommand.h"
+#include "FleetCommand.h"
 #include "InsertCommand.h"
 #include "IoddCommand.h"
 #include "MapCommand.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     dispatcher.add(std::make_unique<UpdateCommand>());
     dispatcher.add(std::make_unique<BrokerTestCommand>());
     dispatcher.add(std::make_unique<WatchCommand>());
+    dispatcher.add(std::make_unique<FleetCommand>());
 
     ShownConsole outConsole(stdout);
     ShownConsole errConsole(stderr);

@@ -29,6 +29,26 @@ private:
     SafeFile& m_file;
 };
 
+class ByteArrayWriter final : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override
+    {
+        m_bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+unsigned saveFlags(Declaration declaration, Indentation indentation)
+{
+    unsigned flags = indentation == Indentation::None ? pugi::format_raw : pugi::format_indent;
+    if (declaration == Declaration::Omit)
+        flags |= pugi::format_no_declaration;
+    return flags;
+}
+
 void check(const pugi::xml_parse_result& result, const QString& origin)
 {
     if (!result) {
@@ -98,13 +118,18 @@ void appendVersionComment(pugi::xml_document& document, const QString& version)
 void save(const pugi::xml_document& document, const QString& path, Declaration declaration,
           Indentation indentation)
 {
-    unsigned flags = indentation == Indentation::None ? pugi::format_raw : pugi::format_indent;
-    if (declaration == Declaration::Omit)
-        flags |= pugi::format_no_declaration;
     SafeFile file(path);
     SafeFileWriter writer(file);
-    document.save(writer, "  ", flags, pugi::encoding_utf8);
+    document.save(writer, "  ", saveFlags(declaration, indentation), pugi::encoding_utf8);
     file.commit();
+}
+
+QByteArray bytes(const pugi::xml_document& document, Declaration declaration,
+                 Indentation indentation)
+{
+    ByteArrayWriter writer;
+    document.save(writer, "  ", saveFlags(declaration, indentation), pugi::encoding_utf8);
+    return writer.bytes();
 }
 
 } // namespace Xml

@@ -84,4 +84,8 @@ enum class Indentation { TwoBlanks, None };
 void save(const pugi::xml_document& document, const QString& path, Declaration declaration,
           Indentation indentation = Indentation::TwoBlanks);
 
+// The bytes save() writes, for a caller that compares them with a file before replacing it.
+QByteArray bytes(const pugi::xml_document& document, Declaration declaration,
+                 Indentation indentation = Indentation::TwoBlanks);
+
 } // namespace Xml

@@ -1,6 +1,7 @@
 #include "mqtt/TopicFile.h"
 
 #include "common/ProductIdentity.h"
+#include "common/SafeFile.h"
 #include "common/ShownText.h"
 #include "common/WriteFolder.h"
 #include "common/Xml.h"
@@ -101,10 +102,8 @@ QByteArray storedText(const QString& cell)
     return bytes;
 }
 
-void write(const TopicList& publish, const TopicList& subscribe, const QString& path)
+QByteArray bytes(const TopicList& publish, const TopicList& subscribe)
 {
-    const QString folder = QFileInfo(path).path();
-    WriteFolder::refuseLinks(folder, folder);
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("MQTT_Set_Topic");
     Xml::appendVersionComment(document, ProductIdentity::SW_Version);
@@ -122,7 +121,14 @@ void write(const TopicList& publish, const TopicList& subscribe, const QString& 
             }
         }
     }
-    Xml::save(document, path, Xml::Declaration::Omit);
+    return Xml::bytes(document, Xml::Declaration::Omit);
+}
+
+void write(const TopicList& publish, const TopicList& subscribe, const QString& path)
+{
+    const QString folder = QFileInfo(path).path();
+    WriteFolder::refuseLinks(folder, folder);
+    SafeFile::writeAll(path, bytes(publish, subscribe));
 }
 
 } // namespace TopicFile

@@ -35,6 +35,9 @@ Content fromDocument(const pugi::xml_document& document, const QString& origin);
 // cannot hold.
 QByteArray storedText(const QString& cell);
 
+// The file's bytes for both lists, as write() stores them.
+QByteArray bytes(const TopicList& publish, const TopicList& subscribe);
+
 // Replaces the file with the rows of both lists up to their first blank topic, atomically.
 void write(const TopicList& publish, const TopicList& subscribe, const QString& path);
 

@@ -1,6 +1,7 @@
 #include "parameters/ParGenFile.h"
 
 #include "common/ProductIdentity.h"
+#include "common/SafeFile.h"
 #include "common/WriteFolder.h"
 #include "common/Xml.h"
 #include "parameters/ParameterKeys.h"
@@ -34,10 +35,8 @@ ParameterSet fromDocument(const pugi::xml_document& document)
     return parameters;
 }
 
-void write(const ParameterSet& parameters, const QString& path)
+QByteArray bytes(const ParameterSet& parameters)
 {
-    const QString folder = QFileInfo(path).path();
-    WriteFolder::refuseLinks(folder, folder);
     pugi::xml_document document;
     pugi::xml_node root = document.append_child("Par_Gen");
     Xml::appendVersionComment(document, ProductIdentity::SW_Version);
@@ -48,7 +47,14 @@ void write(const ParameterSet& parameters, const QString& path)
             info.writesDefault() ? QString::fromLatin1(info.defaultText) : parameters.value(key);
         Xml::appendTextElement(root, info.name, text);
     }
-    Xml::save(document, path, Xml::Declaration::Omit);
+    return Xml::bytes(document, Xml::Declaration::Omit);
+}
+
+void write(const ParameterSet& parameters, const QString& path)
+{
+    const QString folder = QFileInfo(path).path();
+    WriteFolder::refuseLinks(folder, folder);
+    SafeFile::writeAll(path, bytes(parameters));
 }
 
 } // namespace ParGenFile

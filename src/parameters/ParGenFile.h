@@ -17,6 +17,9 @@ namespace ParGenFile {
 ParameterSet read(const QString& path);
 ParameterSet fromDocument(const pugi::xml_document& document);
 
+// The file's bytes for the set, as write() stores them.
+QByteArray bytes(const ParameterSet& parameters);
+
 // Replaces the file with the set, atomically; throws KtError on failure (the old file stays).
 void write(const ParameterSet& parameters, const QString& path);
 

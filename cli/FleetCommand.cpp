@@ -1,0 +1,61 @@
+#include "FleetCommand.h"
+
+#include "common/KtError.h"
+#include "common/ShownText.h"
+#include "fleet/FleetMake.h"
+#include "iolink/IoLinkNumbers.h"
+#include "texts/TextTable.h"
+
+#include <QFileInfo>
+
+int FleetCommand::run(const QStringList& arguments, Context& context) const
+{
+    if (arguments.isEmpty())
+        return badUsage(context);
+    if (arguments[0] == u"make")
+        return make(arguments.mid(1), context);
+    return badUsage(context, arguments[0]);
+}
+
+int FleetCommand::badUsage(Context& context, const QString& argument) const
+{
+    if (!argument.isEmpty())
+        context.err << "kt40512-cli fleet: unexpected argument \"" << argument << "\"\n";
+    context.err << "usage: kt40512-cli fleet " << usage() << '\n';
+    return BadUsageOrInput;
+}
+
+int FleetCommand::make(const QStringList& arguments, Context& context) const
+{
+    QStringList folders;
+    bool overwriteEdits = false;
+    for (const QString& argument : arguments) {
+        if (argument == u"--overwrite-edits")
+            overwriteEdits = true;
+        else if (argument.startsWith(u"--") || !folders.isEmpty())
+            return badUsage(context, argument);
+        else
+            folders.append(argument);
+    }
+    if (folders.isEmpty())
+        return badUsage(context);
+    if (!QFileInfo(folders[0]).isDir()) {
+        context.err << "kt40512-cli fleet: the fleet folder \"" << ShownText::path(folders[0])
+                    << "\" does not exist\n";
+        return BadUsageOrInput;
+    }
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const FleetMake fleet{FleetFolder(folders[0]), context.appDir};
+    try {
+        const FleetMake::Result result =
+            fleet.run(overwriteEdits, texts, IoLinkNumbers::systemDecimalSeparator());
+        for (const Message& message : fleet.messages(result, texts))
+            (message.kind == Message::Kind::Information ? context.out : context.err)
+                << message.text << '\n';
+        return result.passed() ? Success : Refused;
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli fleet: " << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}

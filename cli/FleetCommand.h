@@ -1,0 +1,20 @@
+#pragma once
+
+#include "CliCommand.h"
+
+// kt40512-cli fleet make FLEET_DIR [--overwrite-edits]: one configuration folder per row of the
+// fleet's sheet, made or refreshed from its template, each checked as a hand-made one is.
+// Exit status 0 when every unit was made and passed its check, 1 when the sheet was refused or
+// a unit was refused (hand edits kept, not made, or refused by its check), 2 on bad usage or
+// a fleet folder without its template or sheet.
+class FleetCommand final : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("fleet"); }
+    int summary() const override { return 2100; }
+    QString usage() const override { return QStringLiteral("make FLEET_DIR [--overwrite-edits]"); }
+    int run(const QStringList& arguments, Context& context) const override;
+
+private:
+    int make(const QStringList& arguments, Context& context) const;
+    int badUsage(Context& context, const QString& argument = {}) const;
+};

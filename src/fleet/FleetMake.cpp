@@ -1,0 +1,149 @@
+#include "fleet/FleetMake.h"
+
+#include "common/KtError.h"
+#include "common/ShownText.h"
+#include "common/TextFormat.h"
+#include "configuration/ConfigurationFolder.h"
+#include "fleet/FleetSheet.h"
+#include "texts/TextTable.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+constexpr int entryWindows1252 = 2111;
+constexpr int entryNoTemplate = 2113;
+constexpr int entryNoSheet = 2114;
+constexpr int entryMade = 2116;
+constexpr int entryRefreshed = 2117;
+constexpr int entryUnchanged = 2118;
+constexpr int entryEditsKept = 2119;
+constexpr int entryCheckRefused = 2120;
+constexpr int entryWithoutRow = 2121;
+constexpr int entryEditsReplaced = 2122;
+constexpr int entryNotMade = 2123;
+constexpr int entryCount = 2124;
+constexpr int entryRemoved = 2125;
+
+QString listed(const QStringList& paths)
+{
+    return paths.join(QStringLiteral(", "));
+}
+} // namespace
+
+bool FleetMake::Result::passed() const
+{
+    return !sheetRefusal && std::all_of(units.begin(), units.end(), [](const Unit& unit) {
+        return unit.made && !unit.refusal && unit.outcome.state != UnitRefresh::State::EditsKept;
+    });
+}
+
+FleetMake::FleetMake(const FleetFolder& fleet, const QString& appFolder)
+    : m_fleet(fleet)
+    , m_appFolder(appFolder)
+{}
+
+FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
+                                 QChar decimalSeparator) const
+{
+    const QString shownFleet = ShownText::path(m_fleet.path());
+    if (!QFileInfo(m_fleet.templateFolder()).isDir())
+        throw KtError(TextFormat::printf(texts.text(entryNoTemplate), shownFleet));
+    if (!QFileInfo::exists(m_fleet.sheet()))
+        throw KtError(TextFormat::printf(texts.text(entryNoSheet), shownFleet));
+    const FleetSheet::Result sheet = FleetSheet::read(m_fleet.sheet(), texts);
+    Result result;
+    result.windows1252 = sheet.windows1252;
+    result.sheetRefusal = sheet.refusal;
+    if (sheet.refusal)
+        return result;
+    const FleetUnit::Files templateFiles =
+        FleetUnit::templateFiles(m_fleet.templateFolder(), texts);
+    for (const FleetRow& row : sheet.rows)
+        result.units.append(makeUnit(row, templateFiles, overwriteEdits, texts, decimalSeparator));
+    result.withoutRow = m_fleet.withoutRow(sheet.rows);
+    return result;
+}
+
+FleetMake::Unit FleetMake::makeUnit(const FleetRow& row, const FleetUnit::Files& templateFiles,
+                                    bool overwriteEdits, const TextTable& texts,
+                                    QChar decimalSeparator) const
+{
+    Unit unit{row.name, {}, false, std::nullopt};
+    try {
+        const QString folder = m_fleet.unitFolder(row.name);
+        unit.outcome = UnitRefresh::apply(
+            m_fleet.unitsFolder(), folder,
+            FleetUnit::files(templateFiles, m_fleet.templateFolder(), row), overwriteEdits, texts);
+        unit.made = true;
+        if (unit.outcome.state == UnitRefresh::State::EditsKept)
+            return unit;
+        const ConfigurationFolder::Check check =
+            ConfigurationFolder(folder, m_appFolder).check(texts, decimalSeparator);
+        if (!check.passed())
+            unit.refusal = check.refusal();
+    } catch (const KtError& error) {
+        unit.made = false;
+        unit.refusal = Message::error(error.text());
+    }
+    return unit;
+}
+
+QList<Message> FleetMake::messages(const Result& result, const TextTable& texts) const
+{
+    QList<Message> messages;
+    const auto say = [&](Message::Kind kind, int entry, const auto&... args) {
+        messages.append({kind, TextFormat::printf(texts.text(entry), args...), std::nullopt});
+    };
+    using Kind = Message::Kind;
+    if (result.windows1252)
+        say(Kind::Warning, entryWindows1252, ShownText::path(m_fleet.sheet()));
+    if (result.sheetRefusal) {
+        messages.append(*result.sheetRefusal);
+        return messages;
+    }
+    int changed = 0;
+    int unchanged = 0;
+    int refused = 0;
+    for (const Unit& unit : result.units) {
+        const QString name = ShownText::text(unit.name);
+        const UnitRefresh::Outcome& outcome = unit.outcome;
+        if (!unit.made) {
+            say(Kind::Error, entryNotMade, name, unit.refusal ? unit.refusal->text : QString());
+            ++refused;
+            continue;
+        }
+        switch (outcome.state) {
+        case UnitRefresh::State::Made:
+            say(Kind::Information, entryMade, name);
+            break;
+        case UnitRefresh::State::Refreshed:
+            say(Kind::Information, entryRefreshed, name, listed(outcome.written + outcome.removed));
+            break;
+        case UnitRefresh::State::Unchanged:
+            say(Kind::Information, entryUnchanged, name);
+            break;
+        case UnitRefresh::State::EditsKept:
+            say(Kind::Error, entryEditsKept, name, listed(outcome.edited));
+            ++refused;
+            continue;
+        }
+        if (!outcome.edited.isEmpty())
+            say(Kind::Warning, entryEditsReplaced, name, listed(outcome.edited));
+        for (const QString& path : outcome.removed)
+            say(Kind::Information, entryRemoved, name, path);
+        if (unit.refusal) {
+            say(Kind::Error, entryCheckRefused, name, unit.refusal->text);
+            ++refused;
+        } else if (outcome.state == UnitRefresh::State::Unchanged) {
+            ++unchanged;
+        } else {
+            ++changed;
+        }
+    }
+    for (const QString& folder : result.withoutRow)
+        say(Kind::Warning, entryWithoutRow, ShownText::text(folder));
+    say(Kind::Information, entryCount, result.units.size(), changed, unchanged, refused);
+    return messages;
+}
