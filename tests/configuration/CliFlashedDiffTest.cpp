@@ -9,6 +9,7 @@
 #include "iolink/CliTestSupport.h"
 #include "parameters/ParameterKey.h"
 
+#include <QDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST_P(CliFlashedDiff, ComparesWithTheLastFlash)
     const CliRun run =
         runCli(QStringList{u"diff"_s, folders.after(), u"--flashed"_s} + more, folders.app());
     EXPECT_EQ(run.status, c.status) << run.err.constData();
-    EXPECT_EQ(QString::fromUtf8(run.err), QString::fromUtf8(c.err).arg(folders.after()));
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QString::fromUtf8(c.err).arg(QDir::toNativeSeparators(folders.after())));
     if (c.status == 2) {
         EXPECT_TRUE(run.out.isEmpty()) << run.out.constData();
         return;

@@ -270,8 +270,8 @@ TEST_F(CliFleet, ARefusedSheetWritesNothing)
     writeSheet(twoUnits + "P3;23\r\n");
     const CliRun run = make();
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, fleet().toUtf8() + "/units.csv, row 4, column 3: the row has 2 cells, "
-                                          "the header line 4.\n");
+    EXPECT_EQ(run.err, QDir::toNativeSeparators(fleet() + u"/units.csv"_s).toUtf8() +
+                           ", row 4, column 3: the row has 2 cells, the header line 4.\n");
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fleet() + u"/units"_s));
 }
@@ -281,8 +281,9 @@ TEST_F(CliFleet, AWindows1252SheetIsSaidSo)
     writeSheet("Unit;MQTT_Client_ID\r\nPresse-\xC4;p\xE4\r\n");
     const CliRun run = make();
     EXPECT_EQ(run.status, 0) << run.err.constData();
-    EXPECT_EQ(run.err,
-              (fleet() + u"/units.csv is not UTF-8; it was read as Windows-1252.\n"_s).toUtf8());
+    EXPECT_EQ(run.err, (QDir::toNativeSeparators(fleet() + u"/units.csv"_s) +
+                        u" is not UTF-8; it was read as Windows-1252.\n"_s)
+                           .toUtf8());
     EXPECT_TRUE(TestSupport::readFile(unitFile(u"Presse-\u00C4"_s, u"ParGen.xml"_s))
                     .contains("<MQTT_Client_ID>p\xC3\xA4</MQTT_Client_ID>"));
 }
