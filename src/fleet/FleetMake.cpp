@@ -5,6 +5,7 @@
 #include "common/TextFormat.h"
 #include "configuration/ConfigurationFolder.h"
 #include "fleet/FleetSheet.h"
+#include "fleet/FleetTexts.h"
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
@@ -12,19 +13,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int entryWindows1252 = 2111;
-constexpr int entryNoTemplate = 2113;
-constexpr int entryNoSheet = 2114;
-constexpr int entryMade = 2116;
-constexpr int entryRefreshed = 2117;
-constexpr int entryUnchanged = 2118;
-constexpr int entryEditsKept = 2119;
-constexpr int entryCheckRefused = 2120;
-constexpr int entryWithoutRow = 2121;
-constexpr int entryEditsReplaced = 2122;
-constexpr int entryNotMade = 2123;
-constexpr int entryCount = 2124;
-constexpr int entryRemoved = 2125;
 
 QString listed(const QStringList& paths)
 {
@@ -49,9 +37,9 @@ FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
 {
     const QString shownFleet = ShownText::path(m_fleet.path());
     if (!QFileInfo(m_fleet.templateFolder()).isDir())
-        throw KtError(TextFormat::printf(texts.text(entryNoTemplate), shownFleet));
+        throw KtError(TextFormat::printf(texts.text(FleetTexts::NoTemplate), shownFleet));
     if (!QFileInfo::exists(m_fleet.sheet()))
-        throw KtError(TextFormat::printf(texts.text(entryNoSheet), shownFleet));
+        throw KtError(TextFormat::printf(texts.text(FleetTexts::NoSheet), shownFleet));
     const FleetSheet::Result sheet = FleetSheet::read(m_fleet.sheet(), texts);
     Result result;
     result.windows1252 = sheet.windows1252;
@@ -98,7 +86,7 @@ QList<Message> FleetMake::messages(const Result& result, const TextTable& texts)
     };
     using Kind = Message::Kind;
     if (result.windows1252)
-        say(Kind::Warning, entryWindows1252, ShownText::path(m_fleet.sheet()));
+        say(Kind::Warning, FleetTexts::Windows1252, ShownText::path(m_fleet.sheet()));
     if (result.sheetRefusal) {
         messages.append(*result.sheetRefusal);
         return messages;
@@ -110,31 +98,33 @@ QList<Message> FleetMake::messages(const Result& result, const TextTable& texts)
         const QString name = ShownText::text(unit.name);
         const UnitRefresh::Outcome& outcome = unit.outcome;
         if (!unit.made) {
-            say(Kind::Error, entryNotMade, name, unit.refusal ? unit.refusal->text : QString());
+            say(Kind::Error, FleetTexts::NotMade, name,
+                unit.refusal ? unit.refusal->text : QString());
             ++refused;
             continue;
         }
         switch (outcome.state) {
         case UnitRefresh::State::Made:
-            say(Kind::Information, entryMade, name);
+            say(Kind::Information, FleetTexts::Made, name);
             break;
         case UnitRefresh::State::Refreshed:
-            say(Kind::Information, entryRefreshed, name, listed(outcome.written + outcome.removed));
+            say(Kind::Information, FleetTexts::Refreshed, name,
+                listed(outcome.written + outcome.removed));
             break;
         case UnitRefresh::State::Unchanged:
-            say(Kind::Information, entryUnchanged, name);
+            say(Kind::Information, FleetTexts::Unchanged, name);
             break;
         case UnitRefresh::State::EditsKept:
-            say(Kind::Error, entryEditsKept, name, listed(outcome.edited));
+            say(Kind::Error, FleetTexts::EditsKept, name, listed(outcome.edited));
             ++refused;
             continue;
         }
         if (!outcome.edited.isEmpty())
-            say(Kind::Warning, entryEditsReplaced, name, listed(outcome.edited));
+            say(Kind::Warning, FleetTexts::EditsReplaced, name, listed(outcome.edited));
         for (const QString& path : outcome.removed)
-            say(Kind::Information, entryRemoved, name, path);
+            say(Kind::Information, FleetTexts::Removed, name, path);
         if (unit.refusal) {
-            say(Kind::Error, entryCheckRefused, name, unit.refusal->text);
+            say(Kind::Error, FleetTexts::CheckRefused, name, unit.refusal->text);
             ++refused;
         } else if (outcome.state == UnitRefresh::State::Unchanged) {
             ++unchanged;
@@ -143,7 +133,7 @@ QList<Message> FleetMake::messages(const Result& result, const TextTable& texts)
         }
     }
     for (const QString& folder : result.withoutRow)
-        say(Kind::Warning, entryWithoutRow, ShownText::text(folder));
-    say(Kind::Information, entryCount, result.units.size(), changed, unchanged, refused);
+        say(Kind::Warning, FleetTexts::WithoutRow, ShownText::text(folder));
+    say(Kind::Information, FleetTexts::Count, result.units.size(), changed, unchanged, refused);
     return messages;
 }

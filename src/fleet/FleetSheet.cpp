@@ -5,6 +5,7 @@
 #include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "fleet/CsvRecords.h"
+#include "fleet/FleetTexts.h"
 #include "fleet/SheetText.h"
 #include "parameters/ParameterKeys.h"
 #include "texts/TextTable.h"
@@ -16,18 +17,6 @@
 namespace FleetSheet {
 
 namespace {
-constexpr int entryUnknownColumn = 2101;
-constexpr int entryTwiceColumn = 2102;
-constexpr int entryCellCount = 2103;
-constexpr int entryNameEmpty = 2104;
-constexpr int entryNameCase = 2105;
-constexpr int entryNameWindows = 2106;
-constexpr int entryUnterminatedQuote = 2107;
-constexpr int entryNotText = 2108;
-constexpr int entryDefaultOnly = 2109;
-constexpr int entryNoHeader = 2110;
-constexpr int entryTopicPrefix = 2112;
-constexpr int entryNameTwice = 2126;
 
 std::optional<ParameterKey> parameterNamed(const QString& name)
 {
@@ -58,11 +47,11 @@ public:
         result.windows1252 = decoded.windows1252;
         const CsvRecords::Parsed parsed = CsvRecords::parse(decoded.text);
         if (parsed.unterminatedQuote) {
-            result.refusal = refusal(entryUnterminatedQuote, parsed.unterminatedQuote->line,
+            result.refusal = refusal(FleetTexts::UnterminatedQuote, parsed.unterminatedQuote->line,
                                      parsed.unterminatedQuote->column);
         } else if (parsed.records.isEmpty()) {
             result.refusal =
-                Message::error(TextFormat::printf(m_texts.text(entryNoHeader), m_shownName));
+                Message::error(TextFormat::printf(m_texts.text(FleetTexts::NoHeader), m_shownName));
         } else {
             result.refusal = nonText(parsed.records);
             if (!result.refusal)
@@ -88,7 +77,7 @@ private:
         for (const CsvRecords::Record& record : records) {
             for (qsizetype c = 0; c < record.cells.size(); ++c) {
                 if (SheetText::holdsNonText(record.cells[c]))
-                    return refusal(entryNotText, record.line, int(c) + 1);
+                    return refusal(FleetTexts::NotText, record.line, int(c) + 1);
             }
         }
         return std::nullopt;
@@ -102,7 +91,7 @@ private:
             const QString name = header.cells[c].trimmed();
             const int column = int(c) + 1;
             if (const auto first = seen.constFind(name); first != seen.constEnd())
-                return refusal(entryTwiceColumn, header.line, column, name, first.value());
+                return refusal(FleetTexts::TwiceColumn, header.line, column, name, first.value());
             seen.insert(name, column);
             if (name == QStringView(TopicPrefixColumn)) {
                 m_columns.append(std::nullopt);
@@ -110,9 +99,9 @@ private:
             }
             const std::optional<ParameterKey> key = parameterNamed(name);
             if (!key)
-                return refusal(entryUnknownColumn, header.line, column, name);
+                return refusal(FleetTexts::UnknownColumn, header.line, column, name);
             if (ParameterKeys::info(*key).writesDefault())
-                return refusal(entryDefaultOnly, header.line, column, name);
+                return refusal(FleetTexts::DefaultOnly, header.line, column, name);
             m_columns.append(key);
         }
         m_headerCells = int(header.cells.size());
@@ -125,8 +114,8 @@ private:
             return std::nullopt;
         const int cells = int(record.cells.size());
         if (cells != m_headerCells) {
-            return refusal(entryCellCount, record.line, std::min(cells, m_headerCells) + 1, cells,
-                           m_headerCells);
+            return refusal(FleetTexts::CellCount, record.line, std::min(cells, m_headerCells) + 1,
+                           cells, m_headerCells);
         }
         FleetRow row{record.cells[0], record.line, {}, std::nullopt};
         if (std::optional<Message> fault = nameFault(row))
@@ -138,7 +127,7 @@ private:
             if (const std::optional<ParameterKey> key = m_columns[c - 1]) {
                 row.parameters.append({*key, cell});
             } else if (cell.contains(u'/') || cell.contains(u'+') || cell.contains(u'#')) {
-                return refusal(entryTopicPrefix, record.line, int(c) + 1, cell);
+                return refusal(FleetTexts::TopicPrefix, record.line, int(c) + 1, cell);
             } else {
                 row.topicPrefix = cell;
             }
@@ -150,17 +139,17 @@ private:
     std::optional<Message> nameFault(const FleetRow& row)
     {
         if (row.name.isEmpty())
-            return refusal(entryNameEmpty, row.line, 1);
+            return refusal(FleetTexts::NameEmpty, row.line, 1);
         if (const FileNames::Problem problem = FileNames::windowsProblem(row.name)) {
             const QString reason =
                 TextFormat::format(m_texts.text(problem.entry), {problem.detail});
-            return refusal(entryNameWindows, row.line, 1, row.name, reason);
+            return refusal(FleetTexts::NameWindows, row.line, 1, row.name, reason);
         }
         const QString folded = row.name.toCaseFolded();
         if (const auto other = m_names.constFind(folded); other != m_names.constEnd()) {
             if (other->name == row.name)
-                return refusal(entryNameTwice, row.line, 1, row.name, other->line);
-            return refusal(entryNameCase, row.line, 1, row.name, other->name, other->line);
+                return refusal(FleetTexts::NameTwice, row.line, 1, row.name, other->line);
+            return refusal(FleetTexts::NameCase, row.line, 1, row.name, other->name, other->line);
         }
         m_names.insert(folded, {row.name, row.line});
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "common/Xml.h"
 #include "fleet/FleetRecord.h"
 #include "fleet/FleetSheet.h"
+#include "fleet/FleetTexts.h"
 #include "mqtt/TopicColumns.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/ParGenFile.h"
@@ -19,7 +20,6 @@
 namespace FleetUnit {
 
 namespace {
-constexpr int entryLink = 2115;
 
 const QString parGenName = QStringLiteral("ParGen.xml");
 const QString topicsName = QStringLiteral("MQTT_Set_Topic.xml");
@@ -74,7 +74,8 @@ private:
         const std::optional<NativeFiles::Status> status =
             NativeFiles::status(NativeFiles::fromQString(path), error);
         if (status && status->kind == NativeFiles::Kind::Link)
-            throw KtError(TextFormat::printf(m_texts.text(entryLink), ShownText::path(path)));
+            throw KtError(
+                TextFormat::printf(m_texts.text(FleetTexts::Link), ShownText::path(path)));
         return status ? status->kind : NativeFiles::Kind::Other;
     }
 

@@ -7,6 +7,7 @@
 #include "common/TextFormat.h"
 #include "common/WriteFolder.h"
 #include "fleet/FleetRecord.h"
+#include "fleet/FleetTexts.h"
 #include "texts/TextTable.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int entryFolderNotMade = 2127;
-constexpr int entryFileNotRemoved = 2128;
 
 // Whether the file on the disk is not what the last make left there.
 bool editedByHand(const FleetRecord::Hashes& recorded, const QString& path,
@@ -29,7 +28,8 @@ void makeFolders(const QString& writeTop, const QString& folder, const TextTable
 {
     WriteFolder::refuseLinks(writeTop, folder);
     if (!QDir().mkpath(folder))
-        throw KtError(TextFormat::printf(texts.text(entryFolderNotMade), ShownText::path(folder)));
+        throw KtError(
+            TextFormat::printf(texts.text(FleetTexts::FolderNotMade), ShownText::path(folder)));
 }
 } // namespace
 
@@ -78,8 +78,8 @@ UnitRefresh::Outcome UnitRefresh::apply(const QString& writeTop, const QString& 
         const QString target = unitFolder + u'/' + path;
         WriteFolder::refuseLinks(writeTop, QFileInfo(target).path());
         if (!QFile::remove(target))
-            throw KtError(
-                TextFormat::printf(texts.text(entryFileNotRemoved), ShownText::path(target)));
+            throw KtError(TextFormat::printf(texts.text(FleetTexts::FileNotRemoved),
+                                             ShownText::path(target)));
     }
     if (hashes != recorded) {
         makeFolders(writeTop, unitFolder, texts);

@@ -5,22 +5,17 @@
 #include "parameters/ParameterKey.h"
 #include "texts/TextTable.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-TextTable defaultTexts()
-{
-    TextTable texts;
-    texts.Fill_Default_Texts();
-    return texts;
-}
-
 FleetSheet::Result parse(const QByteArray& bytes)
 {
-    return FleetSheet::parse(bytes, u"units.csv"_s, defaultTexts());
+    return FleetSheet::parse(bytes, u"units.csv"_s, TestSupport::defaultTexts());
 }
 
 // A row as a test names it: "name|KEY=value|...|TopicPrefix=value".

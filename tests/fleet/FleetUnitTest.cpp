@@ -23,13 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TextTable defaultTexts()
-{
-    TextTable texts;
-    texts.Fill_Default_Texts();
-    return texts;
-}
-
 class FleetUnitFiles : public testing::Test {
 protected:
     FleetUnitFiles()
@@ -46,7 +39,7 @@ protected:
 
     FleetUnit::Files files(const FleetRow& row) const
     {
-        return FleetUnit::files(FleetUnit::templateFiles(templateFolder(), defaultTexts()),
+        return FleetUnit::files(FleetUnit::templateFiles(templateFolder(), TestSupport::defaultTexts()),
                                 templateFolder(), row);
     }
 

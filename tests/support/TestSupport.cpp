@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "texts/TextTable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,16 @@
 using namespace Qt::StringLiterals;
 
 namespace TestSupport {
+
+const TextTable& defaultTexts()
+{
+    static const TextTable texts = [] {
+        TextTable table;
+        table.Fill_Default_Texts();
+        return table;
+    }();
+    return texts;
+}
 
 QString dataPath(const QString& relativePath)
 {

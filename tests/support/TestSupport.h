@@ -10,7 +10,12 @@
 #include <sys/resource.h>
 #endif
 
+class TextTable;
+
 namespace TestSupport {
+
+// The default texts, filled once: most checks name their messages by entry.
+const TextTable& defaultTexts();
 
 // A fixture file we wrote, under tests/data.
 QString dataPath(const QString& relativePath);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/Message.h"
+#include "fleet/FleetFolder.h"
+#include "fleet/FleetProgress.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TextTable;
+
+// Checks every unit of a fleet as a configuration made by hand is checked, then the units
+// against each other: what one converter may have alone but two on one network or one broker
+// may not (one address, one client id, one topic), and what fails later than today (a
+// certificate about to expire).
+class FleetCheck final {
+public:
+    // What the cross-unit checks compare, as the unit's ParGen.xml gives it; the report and the
+    // fleet window show it.
+    struct Unit {
+        QString name;
+        QString folder;
+        std::optional<Message> refusal; // the unit's own check; none when it passed
+        QList<Message> warnings;        // the unit's own check's
+        QString address;                // the converter's IP address; empty on DHCP
+        QString clientId;               // the MQTT client id
+        QString broker;                 // the broker as "server:port"
+    };
+
+    struct Finding {
+        bool note = false; // a note is told, but fails nothing
+        QStringList units; // the units concerned, by name
+        Message message;   // names the units and the values
+    };
+
+    struct Result {
+        QList<Unit> units; // in the sheet's order, then any unit folder without a row
+        QList<Finding> findings;
+        bool cancelled = false; // the progress asked to stop; the result holds the units checked
+        // Every unit's own check passed and no cross-unit finding other than a note.
+        bool passed() const;
+    };
+
+    FleetCheck(const FleetFolder& fleet, const QString& appFolder);
+
+    // `now` dates the certificates' expiry. Throws KtError when the fleet has no units folder
+    // or a unit's file exists but cannot be read.
+    Result run(const TextTable& texts, const FleetProgress& progress = {},
+               const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
+
+    // What a result says: each unit's refusal and warnings, the findings, then a count.
+    QList<Message> messages(const Result& result, const TextTable& texts) const;
+
+private:
+    FleetFolder m_fleet;
+    QString m_appFolder;
+};
