@@ -22,9 +22,11 @@ QString listed(const QStringList& paths)
 
 bool FleetMake::Result::passed() const
 {
-    return !sheetRefusal && std::all_of(units.begin(), units.end(), [](const Unit& unit) {
-        return unit.made && !unit.refusal && unit.outcome.state != UnitRefresh::State::EditsKept;
-    });
+    return !sheetRefusal && !cancelled &&
+           std::all_of(units.begin(), units.end(), [](const Unit& unit) {
+               return unit.made && !unit.refusal &&
+                      unit.outcome.state != UnitRefresh::State::EditsKept;
+           });
 }
 
 FleetMake::FleetMake(const FleetFolder& fleet, const QString& appFolder)
@@ -33,7 +35,7 @@ FleetMake::FleetMake(const FleetFolder& fleet, const QString& appFolder)
 {}
 
 FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
-                                 QChar decimalSeparator) const
+                                 QChar decimalSeparator, const FleetProgress& progress) const
 {
     const QString shownFleet = ShownText::path(m_fleet.path());
     if (!QFileInfo(m_fleet.templateFolder()).isDir())
@@ -48,8 +50,13 @@ FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
         return result;
     const FleetUnit::Files templateFiles =
         FleetUnit::templateFiles(m_fleet.templateFolder(), texts);
-    for (const FleetRow& row : sheet.rows)
+    for (const FleetRow& row : sheet.rows) {
         result.units.append(makeUnit(row, templateFiles, overwriteEdits, texts, decimalSeparator));
+        if (progress && !progress(int(result.units.size()), int(sheet.rows.size()))) {
+            result.cancelled = result.units.size() < sheet.rows.size();
+            break;
+        }
+    }
     result.withoutRow = m_fleet.withoutRow(sheet.rows);
     return result;
 }
