@@ -3,6 +3,8 @@
 #include "common/KtError.h"
 #include "compiler/BankCompiler.h"
 #include "fleet/FleetSheet.h"
+#include "fleet/UnitFacts.h"
+#include "mqtt/TopicFile.h"
 #include "parameters/ParGenFile.h"
 
 #include <QDir>
@@ -32,24 +34,19 @@ QDateTime newestSource(const QString& unitFolder)
     return newest;
 }
 
-void readParameters(Unit& unit)
+void readFacts(Unit& unit)
 {
-    using Key = ParameterKey;
-    ParameterSet parameters;
     try {
-        parameters = ParGenFile::read(unit.folder + QStringLiteral("/ParGen.xml"));
+        const UnitFacts facts = UnitFacts::read(
+            ParGenFile::read(unit.folder + QStringLiteral("/ParGen.xml")),
+            TopicFile::read(unit.folder + QStringLiteral("/MQTT_Set_Topic.xml")),
+            QDateTime::currentDateTimeUtc());
+        unit.address = facts.addressText;
+        unit.clientId = facts.clientId;
+        unit.broker = facts.broker();
     } catch (const KtError&) {
-        return; // the check tells what is wrong with the file; the list shows no values
+        // The check tells what is wrong with the files; the list shows no values.
     }
-    if (!parameters.isOn(Key::Eth_Conn_DHCP_Cable)) {
-        unit.address =
-            QStringList{parameters.value(Key::Ethernet_IP1), parameters.value(Key::Ethernet_IP2),
-                        parameters.value(Key::Ethernet_IP3), parameters.value(Key::Ethernet_IP4)}
-                .join(u'.');
-    }
-    unit.clientId = parameters.value(Key::MQTT_Client_ID);
-    unit.broker =
-        parameters.value(Key::MQTT_Server_URL) + u':' + parameters.value(Key::MQTT_Server_Port);
 }
 
 Unit unitAt(const QString& name, const QString& folder)
@@ -60,7 +57,7 @@ Unit unitAt(const QString& name, const QString& folder)
     unit.banks = banks(folder);
     if (unit.banks == Banks::NotMade)
         return unit;
-    readParameters(unit);
+    readFacts(unit);
     const QString flash = FlashRecord::latest(folder);
     if (!flash.isEmpty())
         unit.lastFlash = FlashRecord::read(flash);

@@ -25,7 +25,7 @@ enum class Banks {
 struct Unit {
     QString name;
     QString folder;
-    QString address; // the converter's wired address; empty on DHCP
+    QString address; // as the fleet's check compares them (UnitFacts); empty on DHCP
     QString clientId;
     QString broker; // "server:port"
     Banks banks = Banks::NotMade;

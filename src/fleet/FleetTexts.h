@@ -1,6 +1,6 @@
 #pragma once
 
-// The text table's entries of a fleet: its sheet, its make and its units.
+// The text table's entries of a fleet: its sheet, its make, its check and its units.
 namespace FleetTexts {
 
 inline constexpr int UnknownColumn = 2101;
@@ -32,6 +32,23 @@ inline constexpr int NameTwice = 2126;
 inline constexpr int FolderNotMade = 2127;
 inline constexpr int FileNotRemoved = 2128;
 
+inline constexpr int UnitWarning = 2170;
+inline constexpr int UnitPassed = 2171;
+inline constexpr int NotMadeYet = 2172;
+inline constexpr int AddressTwice = 2173;
+inline constexpr int GatewayOutside = 2174;
+inline constexpr int ClientIdTwice = 2175;
+inline constexpr int TopicTwice = 2176;
+inline constexpr int DifferentCas = 2177;
+inline constexpr int CaGroup = 2178;
+inline constexpr int CertificateExpires = 2179;
+inline constexpr int CertificateExpired = 2180;
+inline constexpr int NamesAndAddresses = 2181;
+inline constexpr int SubscribesToOthers = 2182;
+inline constexpr int CheckCount = 2183;
+inline constexpr int NoUnits = 2184;
+inline constexpr int CheckCancelled = 2185;
+
 // The fleet window, and its opening from the main window.
 inline constexpr int WindowTitle = 2260;
 inline constexpr int WindowDescription = 2261;
@@ -57,7 +74,7 @@ inline constexpr int NotChecked = 2283;
 inline constexpr int Passed = 2284;
 inline constexpr int Refused = 2285;
 inline constexpr int Findings = 2286;
-inline constexpr int NotMadeYet = 2287;
+inline constexpr int UnitNotMade = 2287;
 inline constexpr int NotCompiled = 2288;
 inline constexpr int Compiled = 2289;
 inline constexpr int CompiledBefore = 2290;

@@ -208,7 +208,7 @@ QStringList TFFleet::rowTexts(const FleetOverview::Unit& unit) const
 QString TFFleet::checkedText(const FleetOverview::Unit& unit) const
 {
     if (unit.banks == FleetOverview::Banks::NotMade)
-        return m_state.text(FleetTexts::NotMadeYet);
+        return m_state.text(FleetTexts::UnitNotMade);
     const auto checked = m_checked.find(unit.folder);
     if (checked == m_checked.end())
         return m_state.text(FleetTexts::NotChecked);
