@@ -7,14 +7,21 @@
 // Exit status 0 when every unit was made and passed its check, 1 when the sheet was refused or
 // a unit was refused (hand edits kept, not made, or refused by its check), 2 on bad usage or
 // a fleet folder without its template or sheet.
+// kt40512-cli fleet compile FLEET_DIR: every unit checked, compiled and saved as kt40512-cli
+// compile does, on all cores, with a progress line; 0 when every unit was compiled, 1 when one
+// was refused, 2 on bad usage or a fleet without units.
 class FleetCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("fleet"); }
     int summary() const override { return 2100; }
-    QString usage() const override { return QStringLiteral("make FLEET_DIR [--overwrite-edits]"); }
+    QString usage() const override
+    {
+        return QStringLiteral("make FLEET_DIR [--overwrite-edits] | compile FLEET_DIR");
+    }
     int run(const QStringList& arguments, Context& context) const override;
 
 private:
     int make(const QStringList& arguments, Context& context) const;
+    int compile(const QStringList& arguments, Context& context) const;
     int badUsage(Context& context, const QString& argument = {}) const;
 };
