@@ -56,18 +56,15 @@ int UnitPool::run(int count, const std::function<void(int index)>& job,
     std::unique_lock lock(mutex);
     while (working > 0 || told < ended) {
         changed.wait(lock, [&] { return told < ended || working == 0; });
-        if (failure) {
+        // Told with the lock held, so that a false answer is seen by every thread before it
+        // begins another unit; a thread that ends a unit meanwhile waits that long.
+        while (told < ended && !failure) {
+            ++told;
+            if (progress && !progress(told, count))
+                stop = true;
+        }
+        if (failure)
             told = ended;
-            continue;
-        }
-        // The workers go on while the progress is told (a window may take its time to paint).
-        while (told < ended) {
-            const int done = ++told;
-            lock.unlock();
-            const bool goOn = !progress || progress(done, count);
-            lock.lock();
-            stop = stop || !goOn;
-        }
     }
     lock.unlock();
     workers.clear();

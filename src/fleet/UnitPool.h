@@ -5,8 +5,8 @@
 #include <functional>
 
 // Runs one job per unit of a fleet on several threads. The progress is told on the calling
-// thread as units end, in whatever order they end; when it answers false no further unit is
-// begun, and the units begun are finished before run returns.
+// thread as units end, in whatever order they end; once it answers false no thread begins
+// another unit, and the units begun are finished before run returns.
 class UnitPool final {
 public:
     // At least one thread; never more threads than units.
