@@ -10,13 +10,17 @@
 // kt40512-cli fleet check FLEET_DIR: every unit's own check, then the units across each other.
 // Exit status 0 when all passed (notes aside), 1 when a unit or a cross-unit rule failed, 2 on
 // bad usage or a fleet without units.
+// kt40512-cli fleet compile FLEET_DIR: every unit checked, compiled and saved as kt40512-cli
+// compile does, on all cores, with a progress line; 0 when every unit was compiled, 1 when one
+// was refused, 2 on bad usage or a fleet without units.
 class FleetCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("fleet"); }
     int summary() const override { return 2100; }
     QString usage() const override
     {
-        return QStringLiteral("make FLEET_DIR [--overwrite-edits] | check FLEET_DIR");
+        return QStringLiteral(
+            "make FLEET_DIR [--overwrite-edits] | check FLEET_DIR | compile FLEET_DIR");
     }
     int run(const QStringList& arguments, Context& context) const override;
 
@@ -24,5 +28,6 @@ private:
     int make(const QStringList& arguments, Context& context) const;
     int check(const QStringList& arguments, Context& context) const;
     bool isFleetFolder(const QString& folder, Context& context) const;
+    int compile(const QStringList& arguments, Context& context) const;
     int badUsage(Context& context, const QString& argument = {}) const;
 };

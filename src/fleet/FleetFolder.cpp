@@ -46,3 +46,13 @@ QStringList FleetFolder::withoutRow(const QList<FleetRow>& rows) const
     }
     return orphans;
 }
+
+QList<FleetFolder::Unit> FleetFolder::units(const QList<FleetRow>& rows) const
+{
+    QList<Unit> units;
+    for (const FleetRow& row : rows)
+        units.append({row.name, unitFolder(row.name)});
+    for (const QString& folder : withoutRow(rows))
+        units.append({folder, unitsFolder() + u'/' + folder});
+    return units;
+}

@@ -21,6 +21,14 @@ public:
     // The unit folders that no row names, by their folder names.
     QStringList withoutRow(const QList<FleetRow>& rows) const;
 
+    struct Unit {
+        QString name;
+        QString folder;
+    };
+    // The units a run over the fleet takes: the rows' in the sheet's order (a folder not made
+    // yet included), then the unit folders without a row.
+    QList<Unit> units(const QList<FleetRow>& rows) const;
+
 private:
     QString m_path;
 };

@@ -141,6 +141,8 @@ QList<Message> FleetMake::messages(const Result& result, const TextTable& texts)
     }
     for (const QString& folder : result.withoutRow)
         say(Kind::Warning, FleetTexts::WithoutRow, ShownText::text(folder));
+    if (result.cancelled)
+        say(Kind::Warning, FleetTexts::MakeCancelled, result.units.size());
     say(Kind::Information, FleetTexts::Count, result.units.size(), changed, unchanged, refused);
     return messages;
 }

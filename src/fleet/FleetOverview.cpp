@@ -37,10 +37,10 @@ QDateTime newestSource(const QString& unitFolder)
 void readFacts(Unit& unit)
 {
     try {
-        const UnitFacts facts = UnitFacts::read(
-            ParGenFile::read(unit.folder + QStringLiteral("/ParGen.xml")),
-            TopicFile::read(unit.folder + QStringLiteral("/MQTT_Set_Topic.xml")),
-            QDateTime::currentDateTimeUtc());
+        const UnitFacts facts =
+            UnitFacts::read(ParGenFile::read(unit.folder + QStringLiteral("/ParGen.xml")),
+                            TopicFile::read(unit.folder + QStringLiteral("/MQTT_Set_Topic.xml")),
+                            QDateTime::currentDateTimeUtc());
         unit.address = facts.addressText;
         unit.clientId = facts.clientId;
         unit.broker = facts.broker();

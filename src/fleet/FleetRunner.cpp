@@ -20,7 +20,6 @@ void FleetRunner::start(Job job)
     if (m_thread)
         return;
     m_cancelling = false;
-    m_stopped = false;
     m_messages.clear();
     m_thread = QThread::create([this, job = std::move(job)] {
         try {
@@ -41,8 +40,6 @@ bool FleetRunner::tell(int done, int total)
         [&] {
             Q_EMIT progressed(done, total);
             goOn = !m_cancelling;
-            // The last unit's count ends the job all the same: nothing was left out.
-            m_stopped = !goOn && done < total;
         },
         Qt::BlockingQueuedConnection);
     return goOn;
@@ -53,7 +50,7 @@ void FleetRunner::finish()
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
-    Q_EMIT ended(m_messages, m_stopped);
+    Q_EMIT ended(m_messages);
 }
 
 void FleetRunner::waitUntilEnded()

@@ -35,8 +35,7 @@ public:
 
 Q_SIGNALS:
     void progressed(int done, int total);
-    // `cancelled`: the job stopped on a cancel before its last unit.
-    void ended(const QList<Message>& messages, bool cancelled);
+    void ended(const QList<Message>& messages);
 
 private:
     bool tell(int done, int total);
@@ -44,6 +43,5 @@ private:
 
     QThread* m_thread = nullptr;
     bool m_cancelling = false; // read and written on this object's thread only
-    bool m_stopped = false;
     QList<Message> m_messages; // written by the job's thread until it ends
 };

@@ -229,13 +229,13 @@ QString TFFleet::compiledText(FleetOverview::Banks banks) const
     case FleetOverview::Banks::NotMade:
         return {};
     case FleetOverview::Banks::None:
-        return m_state.text(FleetTexts::NotCompiled);
+        return m_state.text(FleetTexts::NoBanks);
     case FleetOverview::Banks::Current:
-        return m_state.text(FleetTexts::Compiled);
+        return m_state.text(FleetTexts::BanksCurrent);
     case FleetOverview::Banks::Older:
         break;
     }
-    return m_state.text(FleetTexts::CompiledBefore);
+    return m_state.text(FleetTexts::BanksOlder);
 }
 
 QString TFFleet::flashText(const FleetOverview::Unit& unit) const
@@ -353,14 +353,10 @@ void TFFleet::showProgress(int done, int total)
     PB_Run->setValue(done);
 }
 
-void TFFleet::endRun(const QList<Message>& messages, bool cancelled)
+void TFFleet::endRun(const QList<Message>& messages)
 {
     for (const Message& message : messages)
         LB_Messages->addItem(message.text);
-    if (cancelled) {
-        LB_Messages->addItem(
-            TextFormat::printf(m_state.text(FleetTexts::Cancelled), m_done, m_total));
-    }
     LB_Messages->scrollToBottom();
     if (m_afterRun)
         m_afterRun();

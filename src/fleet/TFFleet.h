@@ -82,7 +82,7 @@ private:
     // Runs `job` on the runner; `afterRun` takes its results into the window when it ends.
     void startRun(FleetRunner::Job job, std::function<void()> afterRun);
     void showProgress(int done, int total);
-    void endRun(const QList<Message>& messages, bool cancelled);
+    void endRun(const QList<Message>& messages);
     void setRunning(bool running);
     void sheetChanged();
 

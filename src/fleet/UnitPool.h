@@ -1,0 +1,22 @@
+#pragma once
+
+#include "fleet/FleetProgress.h"
+
+#include <functional>
+
+// Runs one job per unit of a fleet on several threads. The progress is told on the calling
+// thread as units end, in whatever order they end; once it answers false no thread begins
+// another unit, and the units begun are finished before run returns.
+class UnitPool final {
+public:
+    // At least one thread; never more threads than units.
+    explicit UnitPool(int threads);
+
+    // Calls job(index) once for each index from 0 that is begun; gives how many were begun (the
+    // first ones in index order). A job's exception stops the pool and is thrown again here.
+    int run(int count, const std::function<void(int index)>& job,
+            const FleetProgress& progress) const;
+
+private:
+    int m_threads;
+};
