@@ -92,43 +92,50 @@ int FleetCommand::check(const QStringList& arguments, Context& context) const
     try {
         const FleetCheck::Result result = fleet.run(texts);
         print(fleet.messages(result, texts), context);
-        int FleetCommand::compile(const QStringList& arguments, Context& context) const
-        {
-            if (arguments.size() != 1 || arguments[0].startsWith(u"--"))
-                return badUsage(context, arguments.value(1, arguments.value(0)));
-            if (!QFileInfo(arguments[0]).isDir()) {
-                context.err << "kt40512-cli fleet: the fleet folder \""
-                            << ShownText::path(arguments[0]) << "\" does not exist\n";
-                return BadUsageOrInput;
-            }
-            TextTable texts;
-            texts.Fill_Default_Texts();
-            const FleetCompile fleet{FleetFolder(arguments[0]), context.appDir};
-            try {
-                const FleetCompile::Result result = fleet.run(
-                    texts, ProgressLine(context.err, texts.text(FleetTexts::CompileProgress)));
-                if (result.units.isEmpty()) {
-                    context.err << "kt40512-cli fleet: "
-                                << TextFormat::printf(texts.text(FleetTexts::CompileNoUnits),
-                                                      ShownText::path(arguments[0]))
-                                << '\n';
-                    return BadUsageOrInput;
-                }
-                for (const Message& message : fleet.messages(result, texts))
-                    (message.kind == Message::Kind::Information ? context.out : context.err)
-                        << message.text << '\n';
-                return result.passed() ? Success : Refused;
-            } catch (const KtError& error) {
-                context.err << "kt40512-cli fleet: " << error.text() << '\n';
-                return BadUsageOrInput;
-            }
-        }
+        return result.passed() ? Success : Refused;
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli fleet: " << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}
 
-        bool FleetCommand::isFleetFolder(const QString& folder, Context& context) const
-        {
-            if (QFileInfo(folder).isDir())
-                return true;
-            context.err << "kt40512-cli fleet: the fleet folder \"" << ShownText::path(folder)
-                        << "\" does not exist\n";
-            return false;
+int FleetCommand::compile(const QStringList& arguments, Context& context) const
+{
+    if (arguments.size() != 1 || arguments[0].startsWith(u"--"))
+        return badUsage(context, arguments.value(1, arguments.value(0)));
+    if (!QFileInfo(arguments[0]).isDir()) {
+        context.err << "kt40512-cli fleet: the fleet folder \"" << ShownText::path(arguments[0])
+                    << "\" does not exist\n";
+        return BadUsageOrInput;
+    }
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const FleetCompile fleet{FleetFolder(arguments[0]), context.appDir};
+    try {
+        const FleetCompile::Result result =
+            fleet.run(texts, ProgressLine(context.err, texts.text(FleetTexts::CompileProgress)));
+        if (result.units.isEmpty()) {
+            context.err << "kt40512-cli fleet: "
+                        << TextFormat::printf(texts.text(FleetTexts::CompileNoUnits),
+                                              ShownText::path(arguments[0]))
+                        << '\n';
+            return BadUsageOrInput;
         }
+        for (const Message& message : fleet.messages(result, texts))
+            (message.kind == Message::Kind::Information ? context.out : context.err)
+                << message.text << '\n';
+        return result.passed() ? Success : Refused;
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli fleet: " << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}
+
+bool FleetCommand::isFleetFolder(const QString& folder, Context& context) const
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    context.err << "kt40512-cli fleet: the fleet folder \"" << ShownText::path(folder)
+                << "\" does not exist\n";
+    return false;
+}
