@@ -92,7 +92,7 @@ TFFleet::TFFleet(AppState& state, QWidget* parent)
     for (const auto& [button, key] : keys)
         setButtonKey(button, key);
     enterPressesOk();
-    setClientSize(1000, 560, Sizing::Resizable);
+    setClientSize(860, 500, Sizing::Resizable);
     Set_Lang();
 }
 
