@@ -14,15 +14,30 @@
 #include "widgets/TextGrid.h"
 #include "widgets/WindowLook.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
+
+namespace {
+
+// As the message boxes tell the kinds apart.
+QIcon kindIcon(Message::Kind kind)
+{
+    const QStyle::StandardPixmap pixmap =
+        kind == Message::Kind::Error     ? QStyle::SP_MessageBoxCritical
+        : kind == Message::Kind::Warning ? QStyle::SP_MessageBoxWarning
+                                         : QStyle::SP_MessageBoxInformation;
+    return QApplication::style()->standardIcon(pixmap);
+}
+} // namespace
 
 TFFleet::TFFleet(AppState& state, QWidget* parent)
     : WindowFrame(parent, ProductIdentity::SW_Code)
@@ -47,7 +62,7 @@ TFFleet::TFFleet(AppState& state, QWidget* parent)
     L_Sheet->hide();
     ASG_Units->setObjectName(QStringLiteral("ASG_Units"));
     QList<TextGrid::Column> columns;
-    for (int width : {110, 110, 140, 180, 110, 150, 200})
+    for (int width : {110, 100, 100, 140, 90, 120, 160})
         columns.append({.editor = TextGrid::Editor::ReadOnly, .width = width});
     ASG_Units->setColumns(columns);
     ASG_Units->setRowSelection(true);
@@ -356,7 +371,7 @@ void TFFleet::showProgress(int done, int total)
 void TFFleet::endRun(const QList<Message>& messages)
 {
     for (const Message& message : messages)
-        LB_Messages->addItem(message.text);
+        LB_Messages->addItem(new QListWidgetItem(kindIcon(message.kind), message.text));
     LB_Messages->scrollToBottom();
     if (m_afterRun)
         m_afterRun();
