@@ -1,6 +1,7 @@
 #include "fleet/TFFleet.h"
 
 #include "common/ProductIdentity.h"
+#include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "fleet/FleetCheck.h"
 #include "fleet/FleetCompile.h"
@@ -10,6 +11,7 @@
 #include "iolink/IoLinkNumbers.h"
 #include "state/AppState.h"
 #include "widgets/ButtonKey.h"
+#include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
 #include "widgets/WindowLook.h"
@@ -278,9 +280,15 @@ void TFFleet::Btn_OKClick()
     const std::optional<int> unit = currentUnit();
     if (!unit || m_runner->isRunning())
         return;
-    m_chosen = m_units[*unit];
-    if (m_chosen.banks == FleetOverview::Banks::NotMade)
-        return; // nothing to open before Make
+    const FleetOverview::Unit& chosen = m_units[*unit];
+    if (chosen.banks == FleetOverview::Banks::NotMade) {
+        MessageBox::error(
+            this, TextFormat::printf(m_state.text(FleetTexts::UnitWarning), chosen.name,
+                                     TextFormat::printf(m_state.text(FleetTexts::NotMadeYet),
+                                                        ShownText::path(chosen.folder))));
+        return;
+    }
+    m_chosen = chosen;
     accept();
 }
 

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
 #include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
 
 #include <QDir>
@@ -130,6 +131,11 @@ TEST_F(FleetWindow, ListsTheUnitsOfTheSheetWithTheirValuesOnceMade)
     EXPECT_EQ(window->windowTitle(), text(FleetTexts::WindowTitle));
     EXPECT_EQ(names(), (QStringList{u"P1"_s, u"P2"_s, u"P3"_s}));
     EXPECT_EQ(cell(u"P1"_s, TFFleet::CheckedColumn), text(FleetTexts::UnitNotMade));
+    // A unit not made yet has nothing to open.
+    click(u"Btn_OK"_s);
+    EXPECT_TRUE(MessageBox::lastText().startsWith(u"Unit P1: the unit has not been made yet"_s))
+        << MessageBox::lastText().toStdString();
+    EXPECT_TRUE(window->isVisible());
 
     run(u"Btn_Make"_s);
     auto* progress = child<QProgressBar>(u"PB_Run"_s);
