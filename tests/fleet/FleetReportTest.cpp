@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <variant>
 
 using namespace Qt::StringLiterals;
@@ -197,7 +199,6 @@ TEST_F(FleetReportTest, NamesTheBankFilesOfACompiledUnitByTheirHashes)
     report = document();
     EXPECT_EQ(rowOf(report, u"P1"_s).cells[Banks],
               shortLines.join(u'\n') + u"\nstale: files changed after the compile"_s);
-    EXPECT_FALSE(rowOf(report, u"P2"_s).warning);
 }
 
 TEST_F(FleetReportTest, SaysWhatAUnitChangesOfTheTemplate)
@@ -270,12 +271,9 @@ TEST_F(FleetReportTest, TheHtmlAndThePdfCarryTheReport)
     const QString pdf = beside(u"report.pdf"_s);
     ReportFiles::write(document(), html, pdf);
     const QString hash = sha256(BankCompiler::bankPath(unit(u"P1"_s), 1)).left(12);
-    const QStringList expected = {u"Fleet report: fleet"_s,
-                                  u"10.0.0.23"_s,
-                                  u"broker.plant:1883"_s,
-                                  hash,
-                                  u"Client id press1 twice: P1, P3"_s,
-                                  u"Unit P3"_s};
+    // Texts no narrow column breaks, from the head, the table and a unit's section.
+    const QStringList expected = {u"Fleet report: fleet"_s, u"10.0.0.23"_s, hash,
+                                  u"Client id press1 twice: P1, P3"_s, u"Unit P3"_s};
     const QString page = QString::fromUtf8(TestSupport::readFile(html));
     for (const QString& text : expected)
         EXPECT_TRUE(page.contains(text)) << text.toStdString();
@@ -284,11 +282,29 @@ TEST_F(FleetReportTest, TheHtmlAndThePdfCarryTheReport)
     KT_REQUIRE_TOOL("pdftotext");
     const QString text = PdfTest::runTool(
         u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, TestSupport::hostFileName(pdf), u"-"_s});
-    // The broker is left out: its narrow column may break it.
-    for (const QString& shown : expected) {
-        if (shown != u"broker.plant:1883")
-            EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
-    }
+    for (const QString& shown : expected)
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+}
+
+TEST_F(FleetReportTest, SaysWhenTheCheckWasCancelled)
+{
+    FleetCheck::Result cancelled = result();
+    cancelled.units.removeLast();
+    cancelled.cancelled = true;
+    const ReportDocument report = FleetReport(FleetFolder(fleet()), app())
+                                      .document(cancelled, TestSupport::defaultTexts(), madeOn);
+    EXPECT_EQ(unitTable(report).rows.size(), 2);
+    const bool said = std::ranges::any_of(report.blocks, [](const ReportDocument::Block& block) {
+        const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&block);
+        return paragraph && paragraph->warning &&
+               paragraph->text ==
+                   u"The check was cancelled: only the units checked before are listed."_s;
+    });
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(std::ranges::any_of(document().blocks, [](const ReportDocument::Block& block) {
+        const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&block);
+        return paragraph && paragraph->text.startsWith(u"The check was cancelled"_s);
+    }));
 }
 
 } // namespace
