@@ -104,6 +104,11 @@ struct FindingCase {
     QStringList findings;
 };
 
+void PrintTo(const FindingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const char* const Broker = "127.0.0.1:18830";
 
 const FindingCase findingCases[] = {
@@ -228,6 +233,11 @@ struct CertificateCase {
     // "UNIT FILE FIELD expires|expired" for each certificate found, in the order of the findings.
     QStringList certificates;
 };
+
+void PrintTo(const CertificateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FleetCertificates : public FleetCheckTest,
                           public testing::WithParamInterface<CertificateCase> {};
