@@ -298,7 +298,8 @@ TEST_F(FleetReportTest, SaysWhenTheCheckWasCancelled)
         const auto* paragraph = std::get_if<ReportDocument::Paragraph>(&block);
         return paragraph && paragraph->warning &&
                paragraph->text ==
-                   u"The check was cancelled: only the units checked before are listed."_s;
+                   u"The check was cancelled: only the units checked before are listed, and they "
+                   u"were not compared with each other."_s;
     });
     EXPECT_TRUE(said);
     EXPECT_FALSE(std::ranges::any_of(document().blocks, [](const ReportDocument::Block& block) {
