@@ -1,38 +1,17 @@
 #include "fleet/FleetOverview.h"
 
 #include "common/KtError.h"
-#include "compiler/BankCompiler.h"
 #include "fleet/FleetSheet.h"
+#include "fleet/UnitBanks.h"
 #include "fleet/UnitFacts.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/ParGenFile.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace FleetOverview {
 
 namespace {
-
-// The files a compile reads: the three configuration files and the IODD copies.
-QDateTime newestSource(const QString& unitFolder)
-{
-    QDateTime newest;
-    const auto see = [&newest](const QFileInfo& file) {
-        if (file.exists() && (!newest.isValid() || file.lastModified() > newest))
-            newest = file.lastModified();
-    };
-    for (const char* name : {"ParGen.xml", "IOLink_SetAccess.xml", "MQTT_Set_Topic.xml"})
-        see(QFileInfo(unitFolder + u'/' + QLatin1StringView(name)));
-    QDirIterator copies(unitFolder + QStringLiteral("/IODD"), QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-    while (copies.hasNext())
-        see(QFileInfo(copies.next()));
-    return newest;
-}
 
 void readFacts(Unit& unit)
 {
@@ -41,6 +20,7 @@ void readFacts(Unit& unit)
             UnitFacts::read(ParGenFile::read(unit.folder + QStringLiteral("/ParGen.xml")),
                             TopicFile::read(unit.folder + QStringLiteral("/MQTT_Set_Topic.xml")),
                             QDateTime::currentDateTimeUtc());
+        unit.dhcp = facts.dhcp;
         unit.address = facts.addressText;
         unit.clientId = facts.clientId;
         unit.broker = facts.broker();
@@ -89,16 +69,15 @@ Banks banks(const QString& unitFolder)
 {
     if (!QFileInfo(unitFolder).isDir())
         return Banks::NotMade;
-    QDateTime oldestBank;
-    for (int number = 1; number <= BankCompiler::Bank_Count; ++number) {
-        const QFileInfo bank(BankCompiler::bankPath(unitFolder, number));
-        if (!bank.isFile())
-            return Banks::None;
-        if (!oldestBank.isValid() || bank.lastModified() < oldestBank)
-            oldestBank = bank.lastModified();
+    UnitBanks banks;
+    try {
+        banks = UnitBanks::of(unitFolder);
+    } catch (const KtError&) {
+        return Banks::None; // a bank that cannot be read is none to flash
     }
-    const QDateTime newest = newestSource(unitFolder);
-    return newest.isValid() && newest > oldestBank ? Banks::Older : Banks::Current;
+    if (!banks.compiled())
+        return Banks::None;
+    return banks.stale ? Banks::Older : Banks::Current;
 }
 
 } // namespace FleetOverview

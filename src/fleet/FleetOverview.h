@@ -17,7 +17,7 @@ namespace FleetOverview {
 
 enum class Banks {
     NotMade, // no unit folder yet
-    None,    // not all three bank files
+    None,    // no bank file
     Current,
     Older, // a file the compile reads is newer than a bank: compiled before the last change
 };
@@ -25,6 +25,7 @@ enum class Banks {
 struct Unit {
     QString name;
     QString folder;
+    bool dhcp = false;
     QString address; // as the fleet's check compares them (UnitFacts); empty on DHCP
     QString clientId;
     QString broker; // "server:port"

@@ -6,23 +6,30 @@
 #include "fleet/FleetCheck.h"
 #include "fleet/FleetCompile.h"
 #include "fleet/FleetMake.h"
+#include "fleet/FleetReport.h"
 #include "fleet/FleetTexts.h"
 #include "fleet/FleetWatch.h"
 #include "iolink/IoLinkNumbers.h"
+#include "report/ReportFiles.h"
 #include "state/AppState.h"
 #include "widgets/ButtonKey.h"
+#include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
+#include "widgets/UrlOpener.h"
 #include "widgets/WindowLook.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -93,6 +100,7 @@ TFFleet::TFFleet(AppState& state, QWidget* parent)
     connect(Btn_Make, &QPushButton::clicked, this, &TFFleet::Btn_MakeClick);
     connect(Btn_Check, &QPushButton::clicked, this, &TFFleet::Btn_CheckClick);
     connect(Btn_Compile, &QPushButton::clicked, this, &TFFleet::Btn_CompileClick);
+    connect(Btn_Report, &QPushButton::clicked, this, &TFFleet::Btn_ReportClick);
     connect(Btn_Stop, &QPushButton::clicked, m_runner, &FleetRunner::cancel);
     connect(m_runner, &FleetRunner::progressed, this, &TFFleet::showProgress);
     connect(m_runner, &FleetRunner::ended, this, &TFFleet::endRun);
@@ -327,21 +335,53 @@ void TFFleet::Btn_CheckClick()
             *result = check.run(texts, progress);
             return check.messages(*result, texts);
         },
-        [this, result] {
-            QSet<QString> withFindings;
-            for (const FleetCheck::Finding& finding : std::as_const(result->findings)) {
-                if (!finding.note) {
-                    for (const QString& name : finding.units)
-                        withFindings.insert(name);
-                }
-            }
-            for (const FleetCheck::Unit& unit : std::as_const(result->units)) {
-                m_checked[m_fleet->unitFolder(unit.name)] = unit.refusal ? Checked::Refused
-                                                            : withFindings.contains(unit.name)
-                                                                ? Checked::Findings
-                                                                : Checked::Passed;
-            }
+        [this, result] { takeCheck(*result); });
+}
+
+// The report checks the fleet as it is now, so its states are the table's too; the page is
+// opened as the commissioning report is.
+void TFFleet::Btn_ReportClick()
+{
+    const QString path =
+        FileDialog::getSaveFileName(this, m_state.text(FleetTexts::SaveReport),
+                                    m_fleet->path() + QStringLiteral("/Fleet_Report.html"),
+                                    m_state.text(FleetTexts::HtmlFiles));
+    if (path.isEmpty())
+        return;
+    const FleetFolder fleet = *m_fleet;
+    const FleetCheck check(fleet, m_state.Exe_Folder);
+    const FleetReport report(fleet, m_state.Exe_Folder);
+    const TextTable& texts = m_state.Texts;
+    auto result = std::make_shared<FleetCheck::Result>();
+    startRun(
+        [check, report, result, path, &texts](const FleetProgress& progress) {
+            *result = check.run(texts, progress);
+            ReportFiles::write(report.document(*result, texts, QDateTime::currentDateTime()), path,
+                               {});
+            return check.messages(*result, texts);
+        },
+        [this, result, path] {
+            takeCheck(*result);
+            if (QFileInfo::exists(path))
+                UrlOpener::open(QUrl::fromLocalFile(path));
         });
+}
+
+void TFFleet::takeCheck(const FleetCheck::Result& result)
+{
+    QSet<QString> withFindings;
+    for (const FleetCheck::Finding& finding : result.findings) {
+        if (!finding.note) {
+            for (const QString& name : finding.units)
+                withFindings.insert(name);
+        }
+    }
+    for (const FleetCheck::Unit& unit : result.units) {
+        m_checked[m_fleet->unitFolder(unit.name)] = unit.refusal ? Checked::Refused
+                                                    : withFindings.contains(unit.name)
+                                                        ? Checked::Findings
+                                                        : Checked::Passed;
+    }
 }
 
 void TFFleet::Btn_CompileClick()

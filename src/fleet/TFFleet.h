@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RowFilter.h"
+#include "fleet/FleetCheck.h"
 #include "fleet/FleetFolder.h"
 #include "fleet/FleetOverview.h"
 #include "fleet/FleetRunner.h"
@@ -79,6 +80,8 @@ private:
     void Btn_CheckClick();
     void Btn_CompileClick();
     void Btn_ReportClick();
+    // The states of the units a check got to.
+    void takeCheck(const FleetCheck::Result& result);
     // Runs `job` on the runner; `afterRun` takes its results into the window when it ends.
     void startRun(FleetRunner::Job job, std::function<void()> afterRun);
     void showProgress(int done, int total);

@@ -15,6 +15,7 @@
 #include "widgets/FileDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
+#include "widgets/UrlOpener.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,7 @@ protected:
     QString text(int entry) const { return state.text(entry); }
 
     std::unique_ptr<TFFleet> window;
+    QTemporaryDir m_reportDir;
 
 private:
     QTemporaryDir m_fleetDir;
@@ -228,6 +230,27 @@ TEST_F(FleetWindow, CheckShowsEachUnitsState)
     window->setFleet(fleet());
     window->show();
     EXPECT_EQ(cell(u"P4"_s, TFFleet::CheckedColumn), text(FleetTexts::Passed));
+}
+
+TEST_F(FleetWindow, ReportWritesTheCheckedFleetAsAPageAndOpensIt)
+{
+    makeUnits();
+    open();
+    const QString path = m_reportDir.filePath(u"Plant report.html"_s);
+    FileDialog::setNextFileName(path);
+    run(u"Btn_Report"_s);
+    const QString page = QString::fromUtf8(TestSupport::readFile(path));
+    for (const QString& shown : {u"P1"_s, u"P2"_s, u"P3"_s, u"press3"_s, u"10.0.0.22"_s})
+        EXPECT_TRUE(page.contains(shown)) << shown.toStdString();
+    EXPECT_EQ(UrlOpener::lastUrl(), QUrl::fromLocalFile(path));
+    // The report checked the fleet: the table has its states.
+    EXPECT_EQ(cell(u"P2"_s, TFFleet::CheckedColumn), text(FleetTexts::Passed));
+
+    // Cancelled in the file dialog: nothing runs.
+    QSignalSpy ended(window.get(), &TFFleet::runEnded);
+    click(u"Btn_Report"_s);
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_TRUE(child<QPushButton>(u"Btn_Make"_s)->isEnabled());
 }
 
 TEST_F(FleetWindow, CancelStopsTheRunAfterTheUnitUnderWay)
