@@ -1,0 +1,183 @@
+// A fleet of 1000 units made from the example configuration (a sheet with an address, a client
+// id and a topic prefix of each unit's own): made, checked and compiled on all cores, against
+// its floor in the same iteration: what kt40512-cli check and kt40512-cli compile do for one
+// unit, on one thread, taken 1000 times and divided by the cores.
+// Counters: the fleet's elapsed seconds ("s_fleet") and the floor's ("s_floor"), the fleet's
+// time as a multiple of the floor's ("ratio"; aimed at 1.2 at most), the same on processor time
+// ("cpu_ratio": every thread's processor time against the floor's, not divided), and the memory
+// the run takes beyond what the process held before it, per unit ("kB_per_unit", from the peak
+// resident size VmHWM; aimed at 200 at most).
+
+#include "compiler/BankCompiler.h"
+#include "configuration/ConfigurationFolder.h"
+#include "configuration/UpdateGate.h"
+#include "fleet/FleetCompile.h"
+#include "fleet/FleetMake.h"
+#include "iodd/TIODD.h"
+#include "iolink/IoLinkNumbers.h"
+#include "texts/TextTable.h"
+
+#include "BenchSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+constexpr int Units = 1000;
+// The floor is timed on every tenth unit, and counted ten times.
+constexpr int FloorStep = 10;
+
+const bool steadyAllocator = BenchSupport::useSteadyAllocator();
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+// The application folder with the standard definitions, and the fleet: the example as its
+// template and a sheet of 1000 rows on the addresses 10.0.1.1 to 10.0.4.250.
+class Fleet final {
+public:
+    Fleet()
+    {
+        const QString staDef = app() + QStringLiteral("/IOLink_StaDef");
+        QDir().mkpath(staDef);
+        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
+            QFile::copy(QStringLiteral(KT_TEST_DATA_DIR "/iodd/stddef/") + name,
+                        staDef + u'/' + name);
+        copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"), folder() + QStringLiteral("/template"));
+        QByteArray sheet = "Unit;Ethernet_IP1;Ethernet_IP2;Ethernet_IP3;Ethernet_IP4;"
+                           "MQTT_Client_ID;TopicPrefix\r\n";
+        for (int i = 0; i < Units; ++i) {
+            const QByteArray n = QByteArray::number(i + 1).rightJustified(4, '0');
+            sheet += "U" + n + ";10;0;" + QByteArray::number(1 + i / 250) + ';' +
+                     QByteArray::number(1 + i % 250) + ";unit" + n + ";line" + n + "\r\n";
+        }
+        QFile file(folder() + QStringLiteral("/units.csv"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(sheet) != sheet.size())
+            std::abort();
+        m_texts.Fill_Default_Texts();
+    }
+
+    QString app() const { return m_dir.filePath(QStringLiteral("app")); }
+    QString folder() const { return m_dir.filePath(QStringLiteral("fleet")); }
+    const TextTable& texts() const { return m_texts; }
+
+private:
+    QTemporaryDir m_dir;
+    TextTable m_texts;
+};
+
+double processCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+qint64 statusKb(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Sets the peak resident size back to the present one, so that VmHWM gives the next run's.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+bool failed(bool passed, benchmark::State& state, const char* what)
+{
+    if (!passed)
+        state.SkipWithError(what);
+    return !passed;
+}
+
+void BM_FleetMakeCheckCompile(benchmark::State& state)
+{
+    const Fleet fleet;
+    const FleetFolder folder(fleet.folder());
+    const QChar separator = IoLinkNumbers::systemDecimalSeparator();
+    const int cores = QThread::idealThreadCount();
+    double fleetWall = 0;
+    double fleetCpu = 0;
+    double floorWall = 0;
+    double floorCpu = 0;
+    double heldKb = 0;
+    double makeWall = 0;
+    for (auto _ : state) {
+        QDir(folder.unitsFolder()).removeRecursively();
+        resetPeak();
+        const qint64 before = statusKb("VmRSS:");
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = processCpuNanoseconds();
+        const FleetMake::Result made =
+            FleetMake(folder, fleet.app()).run(false, fleet.texts(), separator);
+        makeWall += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
+                                                             start)
+                        .count();
+        const FleetCompile::Result compiled = FleetCompile(folder, fleet.app()).run(fleet.texts());
+        fleetCpu += processCpuNanoseconds() - cpu;
+        fleetWall +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count();
+        heldKb += double(statusKb("VmHWM:") - before);
+        if (failed(made.passed() && made.units.size() == Units, state, "the make failed") ||
+            failed(compiled.passed() && compiled.units.size() == Units, state,
+                   "the compile failed"))
+            return;
+
+        // The floor: kt40512-cli check, then kt40512-cli compile, of one unit after another.
+        const BenchSupport::Spent floor = BenchSupport::warmThenTimed([&] {
+            for (int i = 0; i < Units; i += FloorStep) {
+                const QString unit = folder.unitFolder(made.units[i].name);
+                const ConfigurationFolder::Check check =
+                    ConfigurationFolder(unit, fleet.app()).check(fleet.texts(), separator);
+                BankCompiler compiler;
+                if (!check.passed() ||
+                    UpdateGate::refusal(unit, fleet.app(), fleet.texts(), separator, &compiler))
+                    std::abort();
+                benchmark::DoNotOptimize(compiler.Save_Banks(unit));
+            }
+        });
+        floorWall += floor.wall * FloorStep / cores;
+        floorCpu += floor.cpu * FloorStep;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["s_fleet"] = fleetWall / iterations / 1e9;
+    state.counters["s_make"] = makeWall / iterations / 1e9;
+    state.counters["s_floor"] = floorWall / iterations / 1e9;
+    state.counters["ratio"] = fleetWall / floorWall;
+    state.counters["cpu_ratio"] = fleetCpu / floorCpu;
+    state.counters["kB_per_unit"] = heldKb / iterations / Units;
+    state.counters["cores"] = cores;
+}
+
+} // namespace
+
+BENCHMARK(BM_FleetMakeCheckCompile)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK_MAIN();
