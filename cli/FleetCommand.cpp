@@ -2,11 +2,24 @@
 
 #include "common/KtError.h"
 #include "common/ShownText.h"
+#include "fleet/FleetCheck.h"
 #include "fleet/FleetMake.h"
 #include "iolink/IoLinkNumbers.h"
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// Errors and warnings on standard error, the rest on standard output.
+void print(const QList<Message>& messages, CliCommand::Context& context)
+{
+    for (const Message& message : messages)
+        (message.kind == Message::Kind::Information ? context.out : context.err)
+            << message.text << '\n';
+}
+
+} // namespace
 
 int FleetCommand::run(const QStringList& arguments, Context& context) const
 {
@@ -14,6 +27,8 @@ int FleetCommand::run(const QStringList& arguments, Context& context) const
         return badUsage(context);
     if (arguments[0] == u"make")
         return make(arguments.mid(1), context);
+    if (arguments[0] == u"check")
+        return check(arguments.mid(1), context);
     return badUsage(context, arguments[0]);
 }
 
@@ -39,23 +54,50 @@ int FleetCommand::make(const QStringList& arguments, Context& context) const
     }
     if (folders.isEmpty())
         return badUsage(context);
-    if (!QFileInfo(folders[0]).isDir()) {
-        context.err << "kt40512-cli fleet: the fleet folder \"" << ShownText::path(folders[0])
-                    << "\" does not exist\n";
+    if (!isFleetFolder(folders[0], context))
         return BadUsageOrInput;
-    }
     TextTable texts;
     texts.Fill_Default_Texts();
     const FleetMake fleet{FleetFolder(folders[0]), context.appDir};
     try {
         const FleetMake::Result result =
             fleet.run(overwriteEdits, texts, IoLinkNumbers::systemDecimalSeparator());
-        for (const Message& message : fleet.messages(result, texts))
-            (message.kind == Message::Kind::Information ? context.out : context.err)
-                << message.text << '\n';
+        print(fleet.messages(result, texts), context);
         return result.passed() ? Success : Refused;
     } catch (const KtError& error) {
         context.err << "kt40512-cli fleet: " << error.text() << '\n';
         return BadUsageOrInput;
     }
+}
+
+int FleetCommand::check(const QStringList& arguments, Context& context) const
+{
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(u"--"))
+            return badUsage(context, argument);
+    }
+    if (arguments.size() != 1)
+        return badUsage(context, arguments.value(1));
+    if (!isFleetFolder(arguments[0], context))
+        return BadUsageOrInput;
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const FleetCheck fleet{FleetFolder(arguments[0]), context.appDir};
+    try {
+        const FleetCheck::Result result = fleet.run(texts);
+        print(fleet.messages(result, texts), context);
+        return result.passed() ? Success : Refused;
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli fleet: " << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}
+
+bool FleetCommand::isFleetFolder(const QString& folder, Context& context) const
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    context.err << "kt40512-cli fleet: the fleet folder \"" << ShownText::path(folder)
+                << "\" does not exist\n";
+    return false;
 }

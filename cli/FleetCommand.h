@@ -7,14 +7,22 @@
 // Exit status 0 when every unit was made and passed its check, 1 when the sheet was refused or
 // a unit was refused (hand edits kept, not made, or refused by its check), 2 on bad usage or
 // a fleet folder without its template or sheet.
+// kt40512-cli fleet check FLEET_DIR: every unit's own check, then the units across each other.
+// Exit status 0 when all passed (notes aside), 1 when a unit or a cross-unit rule failed, 2 on
+// bad usage or a fleet without units.
 class FleetCommand final : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("fleet"); }
     int summary() const override { return 2100; }
-    QString usage() const override { return QStringLiteral("make FLEET_DIR [--overwrite-edits]"); }
+    QString usage() const override
+    {
+        return QStringLiteral("make FLEET_DIR [--overwrite-edits] | check FLEET_DIR");
+    }
     int run(const QStringList& arguments, Context& context) const override;
 
 private:
     int make(const QStringList& arguments, Context& context) const;
+    int check(const QStringList& arguments, Context& context) const;
+    bool isFleetFolder(const QString& folder, Context& context) const;
     int badUsage(Context& context, const QString& argument = {}) const;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// The text table's entries of a fleet: its sheet, its make and its units.
+// The text table's entries of a fleet: its sheet, its make, its check and its units.
 namespace FleetTexts {
 
 inline constexpr int UnknownColumn = 2101;
@@ -31,5 +31,22 @@ inline constexpr int Removed = 2125;
 inline constexpr int NameTwice = 2126;
 inline constexpr int FolderNotMade = 2127;
 inline constexpr int FileNotRemoved = 2128;
+
+inline constexpr int UnitWarning = 2170;
+inline constexpr int UnitPassed = 2171;
+inline constexpr int NotMadeYet = 2172;
+inline constexpr int AddressTwice = 2173;
+inline constexpr int GatewayOutside = 2174;
+inline constexpr int ClientIdTwice = 2175;
+inline constexpr int TopicTwice = 2176;
+inline constexpr int DifferentCas = 2177;
+inline constexpr int CaGroup = 2178;
+inline constexpr int CertificateExpires = 2179;
+inline constexpr int CertificateExpired = 2180;
+inline constexpr int NamesAndAddresses = 2181;
+inline constexpr int SubscribesToOthers = 2182;
+inline constexpr int CheckCount = 2183;
+inline constexpr int NoUnits = 2184;
+inline constexpr int CheckCancelled = 2185;
 
 } // namespace FleetTexts
