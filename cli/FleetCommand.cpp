@@ -4,9 +4,15 @@
 #include "common/ShownText.h"
 #include "fleet/FleetCheck.h"
 #include "fleet/FleetMake.h"
+#include "fleet/FleetReport.h"
+#include "fleet/FleetTexts.h"
 #include "iolink/IoLinkNumbers.h"
+#include "report/ReportFiles.h"
+#include "report/ReportPdf.h"
+#include "report/ReportTexts.h"
 #include "texts/TextTable.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace {
@@ -29,6 +35,8 @@ int FleetCommand::run(const QStringList& arguments, Context& context) const
         return make(arguments.mid(1), context);
     if (arguments[0] == u"check")
         return check(arguments.mid(1), context);
+    if (arguments[0] == u"report")
+        return report(arguments.mid(1), context);
     return badUsage(context, arguments[0]);
 }
 
@@ -87,6 +95,50 @@ int FleetCommand::check(const QStringList& arguments, Context& context) const
         const FleetCheck::Result result = fleet.run(texts);
         print(fleet.messages(result, texts), context);
         return result.passed() ? Success : Refused;
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli fleet: " << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}
+
+int FleetCommand::report(const QStringList& arguments, Context& context) const
+{
+    QString folder;
+    QString html;
+    QString pdf;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        QString* value = argument == u"--html" ? &html : argument == u"--pdf" ? &pdf : nullptr;
+        if (value && value->isEmpty() && i + 1 < arguments.size())
+            *value = arguments[++i];
+        else if (argument.startsWith(u"--") || !folder.isEmpty())
+            return badUsage(context, argument);
+        else
+            folder = argument;
+    }
+    if (folder.isEmpty() || html.isEmpty())
+        return badUsage(context);
+    if (!isFleetFolder(folder, context))
+        return BadUsageOrInput;
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    // A PDF whose every glyph is an empty box is no report: refused before anything is written.
+    if (!pdf.isEmpty() && !ReportPdf::drawsText()) {
+        context.err << "kt40512-cli fleet: " << texts.text(ReportTexts::NoFont) << '\n';
+        return BadUsageOrInput;
+    }
+    const FleetFolder fleet(folder);
+    try {
+        const FleetCheck check(fleet, context.appDir);
+        const FleetCheck::Result result = check.run(texts);
+        ReportFiles::write(FleetReport(fleet, context.appDir)
+                               .document(result, texts, QDateTime::currentDateTime()),
+                           html, pdf);
+        if (result.passed())
+            return Success;
+        print(check.messages(result, texts), context);
+        context.err << texts.text(FleetTexts::ReportOfFailedCheck) << '\n';
+        return Refused;
     } catch (const KtError& error) {
         context.err << "kt40512-cli fleet: " << error.text() << '\n';
         return BadUsageOrInput;

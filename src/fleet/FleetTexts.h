@@ -49,4 +49,31 @@ inline constexpr int CheckCount = 2183;
 inline constexpr int NoUnits = 2184;
 inline constexpr int CheckCancelled = 2185;
 
+// The fleet's report.
+inline constexpr int ReportTitle = 2230; // the fleet's name
+inline constexpr int ReportFleet = 2231;
+inline constexpr int ReportCount = 2232; // units, passed, with findings, refused
+inline constexpr int ReportUnits = 2233;
+inline constexpr int ReportUnitColumn = 2234;
+inline constexpr int ReportAddressColumn = 2235;
+inline constexpr int ReportClientIdColumn = 2236;
+inline constexpr int ReportBrokerColumn = 2237;
+inline constexpr int ReportCheckColumn = 2238;
+inline constexpr int ReportBanksColumn = 2239;
+inline constexpr int ReportTemplateChanges = 2240;
+inline constexpr int ReportDhcp = 2241;
+inline constexpr int ReportWithFindings = 2242;
+inline constexpr int ReportNotCompiled = 2243;
+inline constexpr int ReportBanksStale = 2244;
+inline constexpr int ReportSameAsTemplate = 2245;
+inline constexpr int ReportMoreChanges = 2246; // how many more
+inline constexpr int ReportUnitHeading = 2247; // the unit's name
+inline constexpr int ReportFindings = 2248;
+inline constexpr int ReportNoFindings = 2249;
+inline constexpr int ReportRefusedByCheck = 2250; // the refusal
+inline constexpr int ReportNote = 2251;           // the note
+inline constexpr int ReportCheckCancelled = 2252;
+inline constexpr int ReportOfFailedCheck = 2253;
+inline constexpr int ReportNotCompared = 2254;
+
 } // namespace FleetTexts
