@@ -116,6 +116,11 @@ TFFleet::TFFleet(AppState& state, QWidget* parent)
     };
     for (const auto& [button, key] : keys)
         setButtonKey(button, key);
+    // The keyboard walks the window top to bottom, then the band left to right.
+    const QList<QWidget*> tabOrder{E_Filter,  ASG_Units,   Btn_Stop,   LB_Messages, Btn_Make,
+                                   Btn_Check, Btn_Compile, Btn_Report, Btn_OK,      Btn_Cancel};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     enterPressesOk();
     setClientSize(860, 500, Sizing::Resizable);
     Set_Lang();

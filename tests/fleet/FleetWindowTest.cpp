@@ -17,9 +17,11 @@
 #include "widgets/TextGrid.h"
 #include "widgets/UrlOpener.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -251,6 +253,41 @@ TEST_F(FleetWindow, ReportWritesTheCheckedFleetAsAPageAndOpensIt)
     click(u"Btn_Report"_s);
     EXPECT_TRUE(ended.isEmpty());
     EXPECT_TRUE(child<QPushButton>(u"Btn_Make"_s)->isEnabled());
+}
+
+TEST_F(FleetWindow, TheKeysWalkAndPressItsControls)
+{
+    makeUnits();
+    open();
+    // Tab from the filter: the list, then the band left to right (Cancel is greyed).
+    const QStringList order{u"ASG_Units"_s, u"LB_Messages"_s, u"Btn_Make"_s,
+                            u"Btn_Check"_s, u"Btn_Compile"_s, u"Btn_Report"_s,
+                            u"Btn_OK"_s,    u"Btn_Cancel"_s,  u"E_Filter"_s};
+    child<QLineEdit>(u"E_Filter"_s)->setFocus();
+    for (const QString& next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+    }
+    const struct {
+        QString button;
+        QKeyCombination key;
+    } keys[] = {
+        {u"Btn_Make"_s, Qt::CTRL | Qt::Key_M},
+        {u"Btn_Check"_s, Qt::CTRL | Qt::Key_K},
+        {u"Btn_Compile"_s, Qt::CTRL | Qt::Key_B},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.button.toStdString());
+        QSignalSpy ended(window.get(), &TFFleet::runEnded);
+        QTest::keyClick(window.get(), k.key.key(), k.key.keyboardModifiers());
+        ASSERT_TRUE(ended.wait(120000));
+        EXPECT_TRUE(child<QPushButton>(k.button)->toolTip().contains(
+            QKeySequence(k.key).toString(QKeySequence::NativeText)));
+    }
+    // Enter opens the current unit.
+    QTest::keyClick(child<QLineEdit>(u"E_Filter"_s), Qt::Key_Return);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(window->chosenUnit().name, u"P1"_s);
 }
 
 TEST_F(FleetWindow, CancelStopsTheRunAfterTheUnitUnderWay)
