@@ -332,6 +332,15 @@ TEST_F(FleetWindow, NoticesTheSheetAndTheUnitFoldersChangedOutsideTheTool)
     writeSheet(threeUnits + "P5;25;press5;line5\r\n");
     EXPECT_TRUE(QTest::qWaitFor([this] { return names().contains(u"P5"_s); }, 60000));
 
+    // A sheet the make would refuse says why, as the make would.
+    writeSheet("Unit;Bogus\r\nP1;1\r\n");
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return sheetNotice()->text().contains(u"Bogus"_s); }, 60000))
+        << sheetNotice()->text().toStdString();
+    writeSheet(threeUnits + "P5;25;press5;line5\r\n");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return sheetNotice()->text() == text(FleetTexts::SheetChanged); }, 60000));
+
     // A unit folder removed by hand and one added without a row.
     ASSERT_TRUE(QDir(unit(u"P2"_s)).removeRecursively());
     TestConfigurations::copyFolder(unit(u"P1"_s), unit(u"Spare"_s));
