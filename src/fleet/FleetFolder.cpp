@@ -4,6 +4,7 @@
 #include "fleet/FleetSheet.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 FleetFolder::FleetFolder(const QString& path)
@@ -49,9 +50,21 @@ QStringList FleetFolder::withoutRow(const QList<FleetRow>& rows) const
 
 QList<FleetFolder::Unit> FleetFolder::units(const QList<FleetRow>& rows) const
 {
+    // The folder listed once, not once per row: a fleet has hundreds of units.
+    QHash<QString, QString> existing;
+    const QStringList entries =
+        QDir(unitsFolder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (!existing.contains(entry.toCaseFolded()))
+            existing.insert(entry.toCaseFolded(), entry);
+    }
     QList<Unit> units;
-    for (const FleetRow& row : rows)
-        units.append({row.name, unitFolder(row.name)});
+    units.reserve(rows.size());
+    for (const FleetRow& row : rows) {
+        const QString folder = existing.value(row.name.toCaseFolded(), row.name);
+        units.append({row.name, unitsFolder() + u'/' + folder});
+    }
     for (const QString& folder : withoutRow(rows))
         units.append({folder, unitsFolder() + u'/' + folder});
     return units;

@@ -58,10 +58,8 @@ Listing read(const FleetFolder& fleet, const TextTable& texts)
             listing.sheetRefusal = Message::error(error.text());
         }
     }
-    for (const FleetRow& row : std::as_const(rows))
-        listing.units.append(unitAt(row.name, fleet.unitFolder(row.name)));
-    for (const QString& folder : fleet.withoutRow(rows))
-        listing.units.append(unitAt(folder, fleet.unitsFolder() + u'/' + folder));
+    for (const FleetFolder::Unit& unit : fleet.units(rows))
+        listing.units.append(unitAt(unit.name, unit.folder));
     return listing;
 }
 

@@ -382,10 +382,9 @@ void TFFleet::takeCheck(const FleetCheck::Result& result)
         }
     }
     for (const FleetCheck::Unit& unit : result.units) {
-        m_checked[m_fleet->unitFolder(unit.name)] = unit.refusal ? Checked::Refused
-                                                    : withFindings.contains(unit.name)
-                                                        ? Checked::Findings
-                                                        : Checked::Passed;
+        m_checked[unit.folder] = unit.refusal                       ? Checked::Refused
+                                 : withFindings.contains(unit.name) ? Checked::Findings
+                                                                    : Checked::Passed;
     }
 }
 
