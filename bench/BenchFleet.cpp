@@ -13,6 +13,7 @@
 #include "configuration/UpdateGate.h"
 #include "fleet/FleetCompile.h"
 #include "fleet/FleetMake.h"
+#include "fleet/UnitPool.h"
 #include "iodd/TIODD.h"
 #include "iolink/IoLinkNumbers.h"
 #include "texts/TextTable.h"
@@ -49,38 +50,48 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-// The application folder with the standard definitions, and the fleet: the example as its
-// template and a sheet of 1000 rows on the addresses 10.0.1.1 to 10.0.4.250.
-class Fleet final {
+// The application folder with the standard definitions, and fleets: the example as their
+// template and a sheet of 1000 rows on the addresses 10.0.1.1 to 10.0.4.250. Each run takes a
+// fleet of its own and the fleets are removed at the end: a file system hands out the places
+// of files deleted a moment ago slowly, which a plant's make does not meet.
+class Fleets final {
 public:
-    Fleet()
+    Fleets()
     {
         const QString staDef = app() + QStringLiteral("/IOLink_StaDef");
         QDir().mkpath(staDef);
         for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
             QFile::copy(QStringLiteral(KT_TEST_DATA_DIR "/iodd/stddef/") + name,
                         staDef + u'/' + name);
-        copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"), folder() + QStringLiteral("/template"));
-        QByteArray sheet = "Unit;Ethernet_IP1;Ethernet_IP2;Ethernet_IP3;Ethernet_IP4;"
-                           "MQTT_Client_ID;TopicPrefix\r\n";
+        m_sheet = "Unit;Ethernet_IP1;Ethernet_IP2;Ethernet_IP3;Ethernet_IP4;"
+                  "MQTT_Client_ID;TopicPrefix\r\n";
         for (int i = 0; i < Units; ++i) {
             const QByteArray n = QByteArray::number(i + 1).rightJustified(4, '0');
-            sheet += "U" + n + ";10;0;" + QByteArray::number(1 + i / 250) + ';' +
-                     QByteArray::number(1 + i % 250) + ";unit" + n + ";line" + n + "\r\n";
+            m_sheet += "U" + n + ";10;0;" + QByteArray::number(1 + i / 250) + ';' +
+                       QByteArray::number(1 + i % 250) + ";unit" + n + ";line" + n + "\r\n";
         }
-        QFile file(folder() + QStringLiteral("/units.csv"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(sheet) != sheet.size())
-            std::abort();
         m_texts.Fill_Default_Texts();
     }
 
+    FleetFolder next()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("fleet%1").arg(++m_made));
+        copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"),
+                   folder + QStringLiteral("/template"));
+        QFile file(folder + QStringLiteral("/units.csv"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_sheet) != m_sheet.size())
+            std::abort();
+        return FleetFolder(folder);
+    }
+
     QString app() const { return m_dir.filePath(QStringLiteral("app")); }
-    QString folder() const { return m_dir.filePath(QStringLiteral("fleet")); }
     const TextTable& texts() const { return m_texts; }
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_sheet;
     TextTable m_texts;
+    int m_made = 0;
 };
 
 double processCpuNanoseconds()
@@ -119,8 +130,7 @@ bool failed(bool passed, benchmark::State& state, const char* what)
 
 void BM_FleetMakeCheckCompile(benchmark::State& state)
 {
-    const Fleet fleet;
-    const FleetFolder folder(fleet.folder());
+    Fleets fleets;
     const QChar separator = IoLinkNumbers::systemDecimalSeparator();
     const int cores = QThread::idealThreadCount();
     double fleetWall = 0;
@@ -130,17 +140,18 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
     double heldKb = 0;
     double makeWall = 0;
     for (auto _ : state) {
-        QDir(folder.unitsFolder()).removeRecursively();
+        const FleetFolder folder = fleets.next();
         resetPeak();
         const qint64 before = statusKb("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         const double cpu = processCpuNanoseconds();
         const FleetMake::Result made =
-            FleetMake(folder, fleet.app()).run(false, fleet.texts(), separator);
-        makeWall += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() -
-                                                             start)
-                        .count();
-        const FleetCompile::Result compiled = FleetCompile(folder, fleet.app()).run(fleet.texts());
+            FleetMake(folder, fleets.app()).run(false, fleets.texts(), separator);
+        makeWall +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count();
+        const FleetCompile::Result compiled =
+            FleetCompile(folder, fleets.app()).run(fleets.texts());
         fleetCpu += processCpuNanoseconds() - cpu;
         fleetWall +=
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
@@ -156,10 +167,10 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
             for (int i = 0; i < Units; i += FloorStep) {
                 const QString unit = folder.unitFolder(made.units[i].name);
                 const ConfigurationFolder::Check check =
-                    ConfigurationFolder(unit, fleet.app()).check(fleet.texts(), separator);
+                    ConfigurationFolder(unit, fleets.app()).check(fleets.texts(), separator);
                 BankCompiler compiler;
                 if (!check.passed() ||
-                    UpdateGate::refusal(unit, fleet.app(), fleet.texts(), separator, &compiler))
+                    UpdateGate::refusal(unit, fleets.app(), fleets.texts(), separator, &compiler))
                     std::abort();
                 benchmark::DoNotOptimize(compiler.Save_Banks(unit));
             }
@@ -175,6 +186,7 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
     state.counters["cpu_ratio"] = fleetCpu / floorCpu;
     state.counters["kB_per_unit"] = heldKb / iterations / Units;
     state.counters["cores"] = cores;
+    state.counters["threads"] = UnitPool::perMachine();
 }
 
 } // namespace

@@ -12,9 +12,9 @@
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -54,7 +54,7 @@ bool FleetCompile::Result::passed() const
 FleetCompile::FleetCompile(const FleetFolder& fleet, const QString& appFolder)
     : m_fleet(fleet)
     , m_appFolder(appFolder)
-    , m_threads(QThread::idealThreadCount())
+    , m_threads(UnitPool::perMachine())
 {}
 
 void FleetCompile::setThreads(int threads)
@@ -69,18 +69,18 @@ FleetCompile::Result FleetCompile::run(const TextTable& texts, const FleetProgre
             TextFormat::printf(texts.text(FleetTexts::NoUnits), ShownText::path(m_fleet.path())));
     const QList<FleetFolder::Unit> units = unitsOf(m_fleet, texts);
     const QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator();
-    QList<std::optional<Message>> refusals(units.size());
+    std::vector<std::optional<Message>> refusals(std::size_t(units.size()));
     const int begun = UnitPool(m_threads).run(
         int(units.size()),
         [&](int index) {
-            refusals[index] =
+            refusals[std::size_t(index)] =
                 compileUnit(units[index].folder, m_appFolder, texts, decimalSeparator);
         },
         progress);
     Result result;
     result.cancelled = begun < units.size();
     for (int i = 0; i < begun; ++i)
-        result.units.append({units[i].name, refusals[i]});
+        result.units.append({units[i].name, refusals[std::size_t(i)]});
     return result;
 }
 

@@ -18,6 +18,8 @@ public:
     QString unitsFolder() const;
     // The unit's folder; an existing one in another letter case is the unit's, as on Windows.
     QString unitFolder(const QString& name) const;
+    // unitFolder of each row, in the rows' order, from one listing of the units folder.
+    QStringList unitFolders(const QList<FleetRow>& rows) const;
     // The unit folders that no row names, by their folder names.
     QStringList withoutRow(const QList<FleetRow>& rows) const;
 

@@ -10,7 +10,11 @@
 class UnitPool final {
 public:
     // At least one thread; never more threads than units.
-    explicit UnitPool(int threads);
+    explicit UnitPool(int threads = perMachine());
+
+    // A unit's make or compile waits for the disk most of its time, as every file is written
+    // through to it: with several units a core, the cores work while the others wait.
+    static int perMachine();
 
     // Calls job(index) once for each index from 0 that is begun; gives how many were begun (the
     // first ones in index order). A job's exception stops the pool and is thrown again here.
