@@ -8,6 +8,7 @@
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
 #include "fleet/FleetMake.h"
+#include "fleet/FleetSheet.h"
 #include "fleet/UnitPool.h"
 #include "iodd/TIODD.h"
 #include "iolink/CliTestSupport.h"
@@ -206,6 +207,20 @@ TEST_F(FleetCompileRun, AStoppedRunLeavesEachUnitWithItsOldBanksOrItsNewOnes)
             EXPECT_EQ(saved(unit(name)), begun ? fresh[name] : old[name]) << name.toStdString();
         }
     }
+}
+
+TEST(FleetFolderUnits, TheRowsInTheirOrderInTheFoldersTheyHaveThenTheFoldersWithoutRow)
+{
+    QTemporaryDir dir;
+    const FleetFolder fleet(dir.path());
+    for (const QString& name : {u"p2"_s, u"Old"_s, u"P9"_s})
+        QDir().mkpath(fleet.unitsFolder() + u'/' + name);
+    const QList<FleetRow> rows{{u"P9"_s, 2, {}, {}}, {u"P1"_s, 3, {}, {}}, {u"P2"_s, 4, {}, {}}};
+    QStringList seen;
+    for (const FleetFolder::Unit& unit : fleet.units(rows))
+        seen.append(unit.name + u'=' + QDir(fleet.unitsFolder()).relativeFilePath(unit.folder));
+    // A folder in another letter case is the unit's, as on Windows; P1 is not made yet.
+    EXPECT_EQ(seen, (QStringList{u"P9=P9"_s, u"P1=P1"_s, u"P2=p2"_s, u"Old=Old"_s}));
 }
 
 TEST_F(FleetCompileRun, AFleetWithoutUnitsFolderIsAnError)
