@@ -4,6 +4,7 @@
 // kt40512-cli fleet compile with its progress and exit codes.
 
 #include "fleet/FleetCompile.h"
+#include "ProgressLine.h"
 #include "common/KtError.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
@@ -293,6 +294,38 @@ TEST(UnitPool, AJobsExceptionStopsThePoolAndIsThrownToTheCaller)
                  std::runtime_error);
     EXPECT_LT(begun, 1000);
 }
+
+struct LineCase {
+    bool terminal;
+    int total;
+    QString printed;
+};
+
+class ProgressLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ProgressLines, ATerminalsLineIsRewrittenALogGetsOneLineATenth)
+{
+    const LineCase c = GetParam();
+    QString printed;
+    QTextStream err(&printed);
+    ProgressLine line(err, u"Compiled %d of %d units"_s, c.terminal);
+    for (int done = 1; done <= c.total; ++done)
+        EXPECT_TRUE(line(done, c.total));
+    EXPECT_EQ(printed, c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressLines,
+    testing::Values(
+        LineCase{true, 3,
+                 u"\rCompiled 1 of 3 units\rCompiled 2 of 3 units\rCompiled 3 of 3 units\n"_s},
+        LineCase{false, 3,
+                 u"Compiled 1 of 3 units\nCompiled 2 of 3 units\nCompiled 3 of 3 units\n"_s},
+        LineCase{false, 25,
+                 u"Compiled 3 of 25 units\nCompiled 5 of 25 units\nCompiled 8 of 25 units\n"
+                 u"Compiled 10 of 25 units\nCompiled 13 of 25 units\nCompiled 15 of 25 units\n"
+                 u"Compiled 18 of 25 units\nCompiled 20 of 25 units\nCompiled 23 of 25 units\n"
+                 u"Compiled 25 of 25 units\n"_s}));
 
 TEST_F(FleetCompileRun, TheCommandPrintsItsProgressAndEndsWithTheExitCodes)
 {
