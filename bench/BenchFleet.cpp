@@ -2,11 +2,12 @@
 // id and a topic prefix of each unit's own): made, checked and compiled on all cores, against
 // its floor in the same iteration: what kt40512-cli check and kt40512-cli compile do for one
 // unit, on one thread, taken 1000 times and divided by the cores.
-// Counters: the fleet's elapsed seconds ("s_fleet") and the floor's ("s_floor"), the fleet's
-// time as a multiple of the floor's ("ratio"; aimed at 1.2 at most), the same on processor time
-// ("cpu_ratio": every thread's processor time against the floor's, not divided), and the memory
-// the run takes beyond what the process held before it, per unit ("kB_per_unit", from the peak
-// resident size VmHWM; aimed at 200 at most).
+// Counters, each the least of the runs: the fleet's elapsed seconds ("s_fleet", of which the
+// make "s_make") and the floor's ("s_floor"), the fleet's time as a multiple of the floor's
+// ("ratio"; aimed at 1.2 at most), the same on processor time ("cpu_ratio": every thread's
+// processor time against the floor's, not divided); and the most memory a run took beyond what
+// the process held before it, per unit ("kB_per_unit", from the peak resident size VmHWM;
+// aimed at 200 at most).
 
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationFolder.h"
@@ -28,8 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -128,17 +131,27 @@ bool failed(bool passed, benchmark::State& state, const char* what)
     return !passed;
 }
 
+// The least of each figure over the runs: the machine's other work only ever adds to a time.
+struct Least {
+    double value = std::numeric_limits<double>::infinity();
+    void take(double seen) { value = std::min(value, seen); }
+};
+
 void BM_FleetMakeCheckCompile(benchmark::State& state)
 {
     Fleets fleets;
     const QChar separator = IoLinkNumbers::systemDecimalSeparator();
     const int cores = QThread::idealThreadCount();
-    double fleetWall = 0;
-    double fleetCpu = 0;
-    double floorWall = 0;
-    double floorCpu = 0;
-    double heldKb = 0;
-    double makeWall = 0;
+    Least fleetWall;
+    Least fleetCpu;
+    Least makeWall;
+    Least floorWall;
+    Least floorCpu;
+    double heldKb = 0; // the most
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
     for (auto _ : state) {
         const FleetFolder folder = fleets.next();
         resetPeak();
@@ -147,16 +160,12 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
         const double cpu = processCpuNanoseconds();
         const FleetMake::Result made =
             FleetMake(folder, fleets.app()).run(false, fleets.texts(), separator);
-        makeWall +=
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
+        makeWall.take(since(start));
         const FleetCompile::Result compiled =
             FleetCompile(folder, fleets.app()).run(fleets.texts());
-        fleetCpu += processCpuNanoseconds() - cpu;
-        fleetWall +=
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
-        heldKb += double(statusKb("VmHWM:") - before);
+        fleetCpu.take(processCpuNanoseconds() - cpu);
+        fleetWall.take(since(start));
+        heldKb = std::max(heldKb, double(statusKb("VmHWM:") - before));
         if (failed(made.passed() && made.units.size() == Units, state, "the make failed") ||
             failed(compiled.passed() && compiled.units.size() == Units, state,
                    "the compile failed"))
@@ -165,7 +174,7 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
         // The floor: kt40512-cli check, then kt40512-cli compile, of one unit after another.
         const BenchSupport::Spent floor = BenchSupport::warmThenTimed([&] {
             for (int i = 0; i < Units; i += FloorStep) {
-                const QString unit = folder.unitFolder(made.units[i].name);
+                const QString unit = folder.unitsFolder() + u'/' + made.units[i].name;
                 const ConfigurationFolder::Check check =
                     ConfigurationFolder(unit, fleets.app()).check(fleets.texts(), separator);
                 BankCompiler compiler;
@@ -175,21 +184,20 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
                 benchmark::DoNotOptimize(compiler.Save_Banks(unit));
             }
         });
-        floorWall += floor.wall * FloorStep / cores;
-        floorCpu += floor.cpu * FloorStep;
+        floorWall.take(floor.wall * FloorStep / cores);
+        floorCpu.take(floor.cpu * FloorStep);
     }
-    const double iterations = double(state.iterations());
-    state.counters["s_fleet"] = fleetWall / iterations / 1e9;
-    state.counters["s_make"] = makeWall / iterations / 1e9;
-    state.counters["s_floor"] = floorWall / iterations / 1e9;
-    state.counters["ratio"] = fleetWall / floorWall;
-    state.counters["cpu_ratio"] = fleetCpu / floorCpu;
-    state.counters["kB_per_unit"] = heldKb / iterations / Units;
+    state.counters["s_fleet"] = fleetWall.value / 1e9;
+    state.counters["s_make"] = makeWall.value / 1e9;
+    state.counters["s_floor"] = floorWall.value / 1e9;
+    state.counters["ratio"] = fleetWall.value / floorWall.value;
+    state.counters["cpu_ratio"] = fleetCpu.value / floorCpu.value;
+    state.counters["kB_per_unit"] = heldKb / Units;
     state.counters["cores"] = cores;
     state.counters["threads"] = UnitPool::perMachine();
 }
 
 } // namespace
 
-BENCHMARK(BM_FleetMakeCheckCompile)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_FleetMakeCheckCompile)->Unit(benchmark::kSecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include "common/TextFormat.h"
 #include "report/ReportFiles.h"
 #include "report/ReportPdf.h"
+#include "report/ReportTexts.h"
 #include "shell/LanguageList.h"
 #include "texts/TextTable.h"
 
@@ -21,7 +22,6 @@ constexpr int NoSuchLanguage = 3783;      // the name given, the languages there
 constexpr int NoLanguages = 3784;         // in place of the languages when there are none
 constexpr int InsideConfiguration = 3785; // the file given
 constexpr int OneFileForBoth = 3786;      // the file given
-constexpr int NoFont = 3708;
 constexpr int NoForm = 3788;
 
 struct Options {
@@ -128,7 +128,7 @@ int ReportCommand::run(const QStringList& arguments, Context& context) const
     }
     // A PDF whose every glyph is an empty box is no report: refused before anything is written.
     if (!options->pdfFile.isEmpty() && !ReportPdf::drawsText()) {
-        context.err << "kt40512-cli report: " << texts.text(NoFont) << '\n';
+        context.err << "kt40512-cli report: " << texts.text(ReportTexts::NoFont) << '\n';
         return Refused;
     }
     try {

@@ -2,7 +2,7 @@
 
 #include "BrokerConnection.h"
 #include "broker/BrokerOutcome.h"
-#include "broker/BrokerPanel.h"
+#include "broker/TFBrokerPanel.h"
 #include "common/ProductIdentity.h"
 #include "state/AppState.h"
 #include "widgets/PictureButton.h"
@@ -20,7 +20,7 @@ constexpr int ClientHeight = 320;
 TFBrokerTest::TFBrokerTest(AppState& state, QWidget* parent)
     : WindowFrame(parent, ProductIdentity::SW_Code)
     , m_state(state)
-    , P_Broker(new BrokerPanel(content(), state.Texts, 2029))
+    , P_Broker(new TFBrokerPanel(content(), state.Texts, 2029))
     , Btn_Start(Btn_OK)
     , Btn_Stop(addButton("Btn_Stop", QStringLiteral("cancel")))
 {
@@ -71,7 +71,7 @@ void TFBrokerTest::FormShow(const ParameterSet& parameters, const QString& origi
 {
     Set_Lang();
     m_settings = BrokerSettings::fromParameters(parameters, origin, m_state.Texts);
-    P_Broker->showStatus(m_state.text(2037), BrokerPanel::Tone::Plain);
+    P_Broker->showStatus(m_state.text(2037), TFBrokerPanel::Tone::Plain);
     // Settings that cannot be tried are said at once, and Start stays off.
     P_Broker->showSettings(*m_settings);
     setConnecting(false);
@@ -100,8 +100,9 @@ void TFBrokerTest::finish(const BrokerOutcome& outcome)
 {
     // A test connection that succeeded is ended cleanly at once: it has nothing to do.
     dropConnection();
-    P_Broker->showStatus(outcome.text(m_state.Texts),
-                         outcome.connected() ? BrokerPanel::Tone::Good : BrokerPanel::Tone::Bad);
+    P_Broker->showStatus(outcome.text(m_state.Texts), outcome.connected()
+                                                          ? TFBrokerPanel::Tone::Good
+                                                          : TFBrokerPanel::Tone::Bad);
     setConnecting(false);
     Btn_Start->setFocus();
 }

@@ -9,7 +9,7 @@
 struct AppState;
 struct BrokerOutcome;
 class BrokerConnection;
-class BrokerPanel;
+class TFBrokerPanel;
 class ParameterSet;
 class PictureButton;
 
@@ -55,7 +55,7 @@ private:
     std::optional<BrokerSettings> m_settings;
     std::unique_ptr<BrokerConnection> m_connection;
 
-    BrokerPanel* P_Broker;
+    TFBrokerPanel* P_Broker;
     PictureButton* Btn_Start;
     PictureButton* Btn_Stop;
 };

@@ -2,7 +2,7 @@
 
 #include "BrokerConnection.h"
 #include "broker/BrokerOutcome.h"
-#include "broker/BrokerPanel.h"
+#include "broker/TFBrokerPanel.h"
 #include "broker/WatchLedger.h"
 #include "broker/WatchRecord.h"
 #include "broker/WatchTexts.h"
@@ -177,7 +177,7 @@ TFBrokerWatch::TFBrokerWatch(AppState& state, QWidget* parent)
     , m_state(state)
     , m_refresh(new QTimer(this))
     , m_table(new Table(state.Texts, this))
-    , P_Broker(new BrokerPanel(content(), state.Texts, 2079))
+    , P_Broker(new TFBrokerPanel(content(), state.Texts, 2079))
     , ASG_Watch(new QTableView(content()))
     , L_Strangers(WindowLook::makeLabel(content(), "L_Strangers", false))
     , L_Summary(WindowLook::makeLabel(content(), "L_Summary", true))
@@ -282,10 +282,10 @@ bool TFBrokerWatch::FormShow()
     m_ledger = std::make_unique<WatchLedger>(*m_plan);
     m_startMs.reset();
     m_endMs.reset();
-    P_Broker->showStatus(m_state.text(2077), BrokerPanel::Tone::Plain);
+    P_Broker->showStatus(m_state.text(2077), TFBrokerPanel::Tone::Plain);
     P_Broker->showSettings(m_plan->broker);
     if (m_plan->refusal)
-        P_Broker->showStatus(m_plan->refusal->text, BrokerPanel::Tone::Bad);
+        P_Broker->showStatus(m_plan->refusal->text, TFBrokerPanel::Tone::Bad);
     L_Strangers->clear();
     L_Strangers->hide();
     L_Summary->clear();
@@ -319,7 +319,7 @@ void TFBrokerWatch::opened(const BrokerOutcome& outcome)
         dropConnection();
         P_Broker->showStatus(TextFormat::printf(m_state.text(WatchTexts::Not_Connected),
                                                 outcome.text(m_state.Texts)),
-                             BrokerPanel::Tone::Bad);
+                             TFBrokerPanel::Tone::Bad);
         setWatching(false);
         return;
     }
@@ -327,7 +327,7 @@ void TFBrokerWatch::opened(const BrokerOutcome& outcome)
     m_startMs = now();
     m_ledger->start(*m_startMs);
     P_Broker->showStatus(TextFormat::printf(m_state.text(2068), m_plan->broker.plan.brokerText()),
-                         BrokerPanel::Tone::Plain);
+                         TFBrokerPanel::Tone::Plain);
     m_connection->subscribe(m_plan->filters());
     m_refresh->start();
 }
@@ -336,7 +336,7 @@ void TFBrokerWatch::subscribed()
 {
     P_Broker->showStatus(TextFormat::printf(m_state.text(2069), m_plan->broker.plan.brokerText(),
                                             qsizetype(m_plan->topics.size())),
-                         BrokerPanel::Tone::Good);
+                         TFBrokerPanel::Tone::Good);
 }
 
 void TFBrokerWatch::received(const QList<BrokerMessage>& messages)
@@ -352,7 +352,7 @@ void TFBrokerWatch::lost(const BrokerOutcome& outcome)
     refresh();
     P_Broker->showStatus(
         TextFormat::printf(m_state.text(WatchTexts::Connection_Lost), outcome.text(m_state.Texts)),
-        BrokerPanel::Tone::Bad);
+        TFBrokerPanel::Tone::Bad);
     setWatching(false);
 }
 
@@ -365,7 +365,7 @@ void TFBrokerWatch::Btn_StopClick()
         m_endMs = now();
         refresh();
     }
-    P_Broker->showStatus(m_state.text(2070), BrokerPanel::Tone::Plain);
+    P_Broker->showStatus(m_state.text(2070), TFBrokerPanel::Tone::Plain);
     setWatching(false);
     Btn_Start->setFocus();
 }

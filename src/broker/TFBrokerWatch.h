@@ -10,7 +10,7 @@
 struct AppState;
 struct BrokerOutcome;
 class BrokerConnection;
-class BrokerPanel;
+class TFBrokerPanel;
 class PictureButton;
 class QLabel;
 class QTableView;
@@ -74,7 +74,7 @@ private:
     QTimer* m_refresh;
     Table* m_table;
 
-    BrokerPanel* P_Broker;
+    TFBrokerPanel* P_Broker;
     QTableView* ASG_Watch;
     QLabel* L_Strangers;
     QLabel* L_Summary;

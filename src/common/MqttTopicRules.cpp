@@ -35,4 +35,23 @@ bool isTopicFilter(QStringView filter)
     return true;
 }
 
+bool matches(QStringView filter, QStringView topic)
+{
+    const QString sentFilter = withoutLineBreaks(filter);
+    const QString sentTopic = withoutLineBreaks(topic);
+    if (sentTopic.startsWith(u'$') && (sentFilter.startsWith(u'+') || sentFilter.startsWith(u'#')))
+        return false;
+    const QList<QStringView> filterLevels = QStringView(sentFilter).split(u'/');
+    const QList<QStringView> topicLevels = QStringView(sentTopic).split(u'/');
+    for (qsizetype i = 0; i < filterLevels.size(); ++i) {
+        if (filterLevels[i] == u"#")
+            return true;
+        if (i == topicLevels.size())
+            return false;
+        if (filterLevels[i] != u"+" && filterLevels[i] != topicLevels[i])
+            return false;
+    }
+    return filterLevels.size() == topicLevels.size();
+}
+
 } // namespace MqttTopicRules

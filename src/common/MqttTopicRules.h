@@ -15,4 +15,9 @@ bool isTopicName(QStringView topic);
 // last level.
 bool isTopicFilter(QStringView filter);
 
+// Whether a subscription to the filter receives what is published to the topic: "+" stands for
+// one level, "#" for any number of levels, the parent's included ("a/#" receives "a"); neither
+// stands for a first level starting with "$".
+bool matches(QStringView filter, QStringView topic);
+
 } // namespace MqttTopicRules

@@ -24,11 +24,13 @@ public:
     struct Unit {
         QString name;
         QString folder;
-        std::optional<Message> refusal; // the unit's own check; none when it passed
-        QList<Message> warnings;        // the unit's own check's
-        QString address;                // the converter's IP address; empty on DHCP
-        QString clientId;               // the MQTT client id
-        QString broker;                 // the broker as "server:port"
+        // The unit's own check; none when it passed. A unit whose folder is missing or whose
+        // files cannot be read is refused, and the others are checked all the same.
+        std::optional<Message> refusal;
+        QList<Message> warnings; // the unit's own check's
+        QString address;  // the converter's IP address (the cable interface's); empty on DHCP
+        QString clientId; // the MQTT client id
+        QString broker;   // the broker as "server:port"
     };
 
     struct Finding {
@@ -40,15 +42,17 @@ public:
     struct Result {
         QList<Unit> units; // in the sheet's order, then any unit folder without a row
         QList<Finding> findings;
-        bool cancelled = false; // the progress asked to stop; the result holds the units checked
-        // Every unit's own check passed and no cross-unit finding other than a note.
+        // The progress asked to stop; the result holds the units checked, and no finding, as
+        // the units were not compared.
+        bool cancelled = false;
+        // Not cancelled, every unit's own check passed and no cross-unit finding but notes.
         bool passed() const;
     };
 
     FleetCheck(const FleetFolder& fleet, const QString& appFolder);
 
-    // `now` dates the certificates' expiry. Throws KtError when the fleet has no units folder
-    // or a unit's file exists but cannot be read.
+    // `now` dates the certificates' expiry. Throws KtError when the fleet has no unit (no units
+    // folder, or neither a unit folder nor a row), or its sheet exists but cannot be read.
     Result run(const TextTable& texts, const FleetProgress& progress = {},
                const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
 

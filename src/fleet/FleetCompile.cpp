@@ -5,7 +5,6 @@
 #include "common/TextFormat.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
-#include "fleet/FleetSheet.h"
 #include "fleet/FleetTexts.h"
 #include "fleet/UnitPool.h"
 #include "iolink/IoLinkNumbers.h"
@@ -17,16 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The units in the sheet's order; a sheet missing or refused (fleet make and check say why)
-// leaves the unit folders in the order of their names.
-QList<FleetFolder::Unit> unitsOf(const FleetFolder& fleet, const TextTable& texts)
-{
-    QList<FleetRow> rows;
-    if (QFileInfo::exists(fleet.sheet()))
-        rows = FleetSheet::read(fleet.sheet(), texts).rows;
-    return fleet.units(rows);
-}
 
 // As kt40512-cli compile: the checks, the compile of what they saw, bin swapped whole.
 std::optional<Message> compileUnit(const QString& folder, const QString& appFolder,
@@ -67,7 +56,7 @@ FleetCompile::Result FleetCompile::run(const TextTable& texts, const FleetProgre
     if (!QFileInfo(m_fleet.unitsFolder()).isDir())
         throw KtError(
             TextFormat::printf(texts.text(FleetTexts::NoUnits), ShownText::path(m_fleet.path())));
-    const QList<FleetFolder::Unit> units = unitsOf(m_fleet, texts);
+    const QList<FleetFolder::Unit> units = m_fleet.units(texts);
     const QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator();
     std::vector<std::optional<Message>> refusals(std::size_t(units.size()));
     const int begun = UnitPool(m_threads).run(

@@ -4,6 +4,7 @@
 #include "fleet/FleetSheet.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -66,8 +67,11 @@ QStringList FleetFolder::withoutRow(const QList<FleetRow>& rows) const
     return orphans;
 }
 
-QList<FleetFolder::Unit> FleetFolder::units(const QList<FleetRow>& rows) const
+QList<FleetFolder::Unit> FleetFolder::units(const TextTable& texts) const
 {
+    QList<FleetRow> rows;
+    if (QFileInfo::exists(sheet()))
+        rows = FleetSheet::read(sheet(), texts).rows;
     QList<Unit> units;
     const QStringList folders = unitFolders(rows);
     for (qsizetype i = 0; i < rows.size(); ++i)

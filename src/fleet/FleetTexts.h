@@ -1,6 +1,6 @@
 #pragma once
 
-// The text table's entries of a fleet: its sheet, its make and its units.
+// The text table's entries of a fleet: its sheet, its make, its check and its units.
 namespace FleetTexts {
 
 inline constexpr int UnknownColumn = 2101;
@@ -35,7 +35,50 @@ inline constexpr int Compiled = 2210;
 inline constexpr int NotCompiled = 2211;
 inline constexpr int CompileCount = 2212;
 inline constexpr int CompileStopped = 2213;
-inline constexpr int NoUnits = 2214;
-inline constexpr int CompileProgress = 2215;
+inline constexpr int CompileProgress = 2214;
+
+inline constexpr int UnitWarning = 2170;
+inline constexpr int UnitPassed = 2171;
+inline constexpr int NotMadeYet = 2172;
+inline constexpr int AddressTwice = 2173;
+inline constexpr int GatewayOutside = 2174;
+inline constexpr int ClientIdTwice = 2175;
+inline constexpr int TopicTwice = 2176;
+inline constexpr int DifferentCas = 2177;
+inline constexpr int CaGroup = 2178;
+inline constexpr int CertificateExpires = 2179;
+inline constexpr int CertificateExpired = 2180;
+inline constexpr int NamesAndAddresses = 2181;
+inline constexpr int SubscribesToOthers = 2182;
+inline constexpr int CheckCount = 2183;
+inline constexpr int NoUnits = 2184;
+inline constexpr int CheckCancelled = 2185;
+
+// The fleet's report.
+inline constexpr int ReportTitle = 2230; // the fleet's name
+inline constexpr int ReportFleet = 2231;
+inline constexpr int ReportCount = 2232; // units, passed, with findings, refused
+inline constexpr int ReportUnits = 2233;
+inline constexpr int ReportUnitColumn = 2234;
+inline constexpr int ReportAddressColumn = 2235;
+inline constexpr int ReportClientIdColumn = 2236;
+inline constexpr int ReportBrokerColumn = 2237;
+inline constexpr int ReportCheckColumn = 2238;
+inline constexpr int ReportBanksColumn = 2239;
+inline constexpr int ReportTemplateChanges = 2240;
+inline constexpr int ReportDhcp = 2241;
+inline constexpr int ReportWithFindings = 2242;
+inline constexpr int ReportNotCompiled = 2243;
+inline constexpr int ReportBanksStale = 2244;
+inline constexpr int ReportSameAsTemplate = 2245;
+inline constexpr int ReportMoreChanges = 2246; // how many more
+inline constexpr int ReportUnitHeading = 2247; // the unit's name
+inline constexpr int ReportFindings = 2248;
+inline constexpr int ReportNoFindings = 2249;
+inline constexpr int ReportRefusedByCheck = 2250; // the refusal
+inline constexpr int ReportNote = 2251;           // the note
+inline constexpr int ReportCheckCancelled = 2252;
+inline constexpr int ReportOfFailedCheck = 2253;
+inline constexpr int ReportNotCompared = 2254;
 
 } // namespace FleetTexts

@@ -30,23 +30,6 @@ QString converterText(const ConfigurationSnapshot& snapshot, const TextTable& te
                               layout.NChannelsB);
 }
 
-// The last flash recorded under the configuration, to any address.
-QString lastFlashText(const QString& confFolder, const TextTable& texts)
-{
-    const QString record = FlashRecord::latest(confFolder);
-    std::optional<FlashRecord::Flash> flash;
-    try {
-        flash = record.isEmpty() ? std::nullopt : FlashRecord::read(record);
-    } catch (const KtError& error) {
-        return error.text();
-    }
-    if (!flash)
-        return texts.text(ReportTexts::NeverFlashed);
-    return TextFormat::printf(texts.text(ReportTexts::LastFlashFacts), flash->address,
-                              flash->time.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                              flash->outcome);
-}
-
 struct CheckRow {
     int caption;
     const CheckResult* result; // null: not run
@@ -86,6 +69,22 @@ void addChecks(ReportDocument& document, const Checks& checks, const TextTable& 
 }
 } // namespace
 
+QString lastFlash(const QString& confFolder, const TextTable& texts)
+{
+    const QString record = FlashRecord::latest(confFolder);
+    std::optional<FlashRecord::Flash> flash;
+    try {
+        flash = record.isEmpty() ? std::nullopt : FlashRecord::read(record);
+    } catch (const KtError& error) {
+        return error.text();
+    }
+    if (!flash)
+        return texts.text(ReportTexts::NeverFlashed);
+    return TextFormat::printf(texts.text(ReportTexts::LastFlashFacts), flash->address,
+                              flash->time.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                              flash->outcome);
+}
+
 Checks runChecks(const ConfigurationSnapshot& snapshot, const QString& appFolder,
                  const TextTable& texts)
 {
@@ -118,7 +117,7 @@ void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const
         {{texts.text(ReportTexts::ToolVersion),
           QString(ProductIdentity::SW_Code + u' ' + ProductIdentity::SW_Version)}},
         {{texts.text(ReportTexts::MadeOn), now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))}},
-        {{texts.text(ReportTexts::LastFlash), lastFlashText(snapshot.folder(), texts)}}};
+        {{texts.text(ReportTexts::LastFlash), lastFlash(snapshot.folder(), texts)}}};
     QStringList unreadable = snapshot.problems();
     if (!checks.unreadable.isEmpty() && !unreadable.contains(checks.unreadable))
         unreadable.append(checks.unreadable);

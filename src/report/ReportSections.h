@@ -31,6 +31,10 @@ struct Checks {
 Checks runChecks(const ConfigurationSnapshot& snapshot, const QString& appFolder,
                  const TextTable& texts);
 
+// The last flash recorded under the configuration, to any address: where to and when, the
+// updater's outcome, or that none is recorded.
+QString lastFlash(const QString& confFolder, const TextTable& texts);
+
 // The configuration, the converter, the tool, the time, the checks' outcome and what could not
 // be read.
 void head(ReportDocument& document, const ConfigurationSnapshot& snapshot, const Checks& checks,

@@ -67,6 +67,7 @@ inline constexpr int PageNumbers = 3681;      // page, page count
 inline constexpr int BankMissing = 3682;      // the missing files
 inline constexpr int PictureMissing = 3781;   // the picture's name
 inline constexpr int BanksUnchecked = 3782;
+inline constexpr int NoFont = 3708;
 
 // The texts of the entries, in their order: a table's column captions.
 inline QStringList captions(const TextTable& texts, std::span<const int> entries)

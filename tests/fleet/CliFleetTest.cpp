@@ -1,6 +1,7 @@
 // kt40512-cli fleet make, run as the user runs it, on a fleet whose template is the example
 // configuration: the units it makes, a refresh that writes only what changed, hand edits kept,
-// a removed row, a unit refused by its check, a refused sheet.
+// a removed row, a unit refused by its check, a refused sheet; and kt40512-cli fleet check on
+// the units made.
 
 #include "fleet/FleetRecord.h"
 #include "iodd/TIODD.h"
@@ -288,6 +289,44 @@ TEST_F(CliFleet, AWindows1252SheetIsSaidSo)
                     .contains("<MQTT_Client_ID>p\xC3\xA4</MQTT_Client_ID>"));
 }
 
+TEST_F(CliFleet, CheckTellsEachUnitAndTheFindingsAndEndsWithItsStatus)
+{
+    const QString app = fleet() + u"/../app"_s;
+    const auto check = [&](const QStringList& more = {}) {
+        return runCli(QStringList{u"fleet"_s, u"check"_s, fleet()} + more, app);
+    };
+    // No unit made yet.
+    const CliRun none = check();
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "kt40512-cli fleet: The fleet folder " +
+                            QDir::toNativeSeparators(fleet()).toUtf8() +
+                            " holds no units yet; a make makes them from its sheet.\n");
+
+    ASSERT_EQ(make().status, 0);
+    const CliRun passed = check();
+    EXPECT_EQ(passed.status, 0) << passed.err.constData();
+    EXPECT_EQ(passed.out, "Unit P1: passed its check.\nUnit P2: passed its check.\n"
+                          "2 units: 2 passed their check, 0 refused; 0 findings across the "
+                          "units, 0 notes.\n");
+    EXPECT_TRUE(passed.err.isEmpty()) << passed.err.constData();
+
+    writeSheet(twoUnits + "P3;21;press3;line3\r\nP4;300;press4;line4\r\n");
+    ASSERT_EQ(make().status, 1);
+    const CliRun failed = check();
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "Unit P1: passed its check.\nUnit P2: passed its check.\n"
+                          "Unit P3: passed its check.\n"
+                          "4 units: 3 passed their check, 1 refused; 1 findings across the "
+                          "units, 0 notes.\n");
+    EXPECT_TRUE(failed.err.startsWith("Unit P4: refused by its check: ")) << failed.err.constData();
+    EXPECT_TRUE(failed.err.endsWith("\nUnits P1, P3 have one IP address, 10.0.0.21.\n"))
+        << failed.err.constData();
+
+    EXPECT_EQ(check({u"--all"_s}).status, 2);
+    EXPECT_EQ(runCli({u"fleet"_s, u"check"_s}, app).status, 2);
+    EXPECT_EQ(runCli({u"fleet"_s, u"check"_s, fleet() + u"/none"_s}, app).status, 2);
+}
+
 TEST_F(CliFleet, BadUsageAndAFleetWithoutTemplateEndWithTwo)
 {
     const QString app = fleet() + u"/../app"_s;
@@ -301,6 +340,7 @@ TEST_F(CliFleet, BadUsageAndAFleetWithoutTemplateEndWithTwo)
     EXPECT_TRUE(run.err.contains("holds no template folder")) << run.err.constData();
     const CliRun help = runCli({u"--help"_s}, app);
     EXPECT_TRUE(help.out.contains("kt40512-cli fleet make FLEET_DIR [--overwrite-edits]"));
+    EXPECT_TRUE(help.out.contains("check FLEET_DIR"));
 }
 
 } // namespace

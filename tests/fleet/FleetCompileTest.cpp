@@ -9,7 +9,6 @@
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
 #include "fleet/FleetMake.h"
-#include "fleet/FleetSheet.h"
 #include "fleet/UnitPool.h"
 #include "iodd/TIODD.h"
 #include "iolink/CliTestSupport.h"
@@ -216,9 +215,9 @@ TEST(FleetFolderUnits, TheRowsInTheirOrderInTheFoldersTheyHaveThenTheFoldersWith
     const FleetFolder fleet(dir.path());
     for (const QString& name : {u"p2"_s, u"Old"_s, u"P9"_s})
         QDir().mkpath(fleet.unitsFolder() + u'/' + name);
-    const QList<FleetRow> rows{{u"P9"_s, 2, {}, {}}, {u"P1"_s, 3, {}, {}}, {u"P2"_s, 4, {}, {}}};
+    TestSupport::writeFile(fleet.sheet(), "Unit;MQTT_Client_ID\r\nP9;a\r\nP1;b\r\nP2;c\r\n");
     QStringList seen;
-    for (const FleetFolder::Unit& unit : fleet.units(rows))
+    for (const FleetFolder::Unit& unit : fleet.units(TestSupport::defaultTexts()))
         seen.append(unit.name + u'=' + QDir(fleet.unitsFolder()).relativeFilePath(unit.folder));
     // A folder in another letter case is the unit's, as on Windows; P1 is not made yet.
     EXPECT_EQ(seen, (QStringList{u"P9=P9"_s, u"P1=P1"_s, u"P2=p2"_s, u"Old=Old"_s}));
@@ -367,7 +366,7 @@ TEST_F(FleetCompileRun, TheCommandPrintsItsProgressAndEndsWithTheExitCodes)
     QFile::remove(fleet() + u"/units.csv"_s);
     run = cli({fleet()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains("holds no units in its folder \"units\"")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("holds no units yet")) << run.err.constData();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "broker/BrokerPanel.h"
+#include "broker/TFBrokerPanel.h"
 
 #include "broker/BrokerSettings.h"
 #include "broker/BrokerSettingsText.h"
@@ -32,7 +32,7 @@ QLabel* makeWrappedLabel(QWidget* parent, const char* objectName, bool bold)
 }
 } // namespace
 
-BrokerPanel::BrokerPanel(QWidget* parent, const TextTable& texts, int quietEntry)
+TFBrokerPanel::TFBrokerPanel(QWidget* parent, const TextTable& texts, int quietEntry)
     : QWidget(parent)
     , m_texts(texts)
     , m_quietEntry(quietEntry)
@@ -62,10 +62,10 @@ BrokerPanel::BrokerPanel(QWidget* parent, const TextTable& texts, int quietEntry
     L_Notes->setStyleSheet(colourStyle(WindowLook::RefusalRed));
     L_Notes->hide();
     m_clock->setInterval(Clock_Ms);
-    connect(m_clock, &QTimer::timeout, this, &BrokerPanel::showTimeLeft);
+    connect(m_clock, &QTimer::timeout, this, &TFBrokerPanel::showTimeLeft);
 }
 
-void BrokerPanel::Set_Lang()
+void TFBrokerPanel::Set_Lang()
 {
     const TextTable& texts = m_texts;
     L_Broker_Caption->setText(texts.text(2024));
@@ -73,7 +73,7 @@ void BrokerPanel::Set_Lang()
     L_Quiet->setText(texts.text(m_quietEntry));
 }
 
-void BrokerPanel::showSettings(const BrokerSettings& settings)
+void TFBrokerPanel::showSettings(const BrokerSettings& settings)
 {
     const TextTable& texts = m_texts;
     L_Broker->setText(BrokerSettingsText::broker(settings, texts));
@@ -88,7 +88,7 @@ void BrokerPanel::showSettings(const BrokerSettings& settings)
         showStatus(settings.refusal->text, Tone::Bad);
 }
 
-void BrokerPanel::showStatus(const QString& text, Tone tone)
+void TFBrokerPanel::showStatus(const QString& text, Tone tone)
 {
     m_clock->stop();
     L_Status->setText(text);
@@ -97,7 +97,7 @@ void BrokerPanel::showStatus(const QString& text, Tone tone)
                                                 : QString());
 }
 
-void BrokerPanel::countDown(const QString& broker, int boundSeconds)
+void TFBrokerPanel::countDown(const QString& broker, int boundSeconds)
 {
     m_broker = broker;
     m_boundSeconds = boundSeconds;
@@ -106,14 +106,14 @@ void BrokerPanel::countDown(const QString& broker, int boundSeconds)
     m_clock->start();
 }
 
-void BrokerPanel::showTimeLeft()
+void TFBrokerPanel::showTimeLeft()
 {
     const qint64 leftMs = std::max<qint64>(0, m_boundSeconds * 1000 - m_started.elapsed());
     L_Status->setText(TextFormat::printf(m_texts.text(2036), m_broker, (leftMs + 999) / 1000));
     L_Status->setStyleSheet(QString());
 }
 
-void BrokerPanel::hideEvent(QHideEvent* event)
+void TFBrokerPanel::hideEvent(QHideEvent* event)
 {
     m_clock->stop();
     QWidget::hideEvent(event);

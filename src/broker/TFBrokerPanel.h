@@ -11,9 +11,9 @@ class TextTable;
 // The head of a commissioning window: the broker it connects to, the client id it connects as and
 // why that is not the converter's, what this client cannot do as the converter will, what the
 // connection leaves alone, and how the connection stands.
-class BrokerPanel final : public QWidget {
+class TFBrokerPanel final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(BrokerPanel)
+    Q_DISABLE_COPY_MOVE(TFBrokerPanel)
 public:
     enum class Tone { Plain, Good, Bad };
 
@@ -21,7 +21,7 @@ public:
     static constexpr int Clock_Ms = 200;
 
     // quietEntry: the text that says what the window's connection does not do.
-    BrokerPanel(QWidget* parent, const TextTable& texts, int quietEntry);
+    TFBrokerPanel(QWidget* parent, const TextTable& texts, int quietEntry);
 
     void Set_Lang();
     // Also says the settings' refusal, when they have one, as the status.
