@@ -3,7 +3,8 @@
 // its floor in the same iteration: what kt40512-cli check and kt40512-cli compile do for one
 // unit, on one thread, taken 1000 times and divided by the cores.
 // Counters, each the least of the runs: the fleet's elapsed seconds ("s_fleet", of which the
-// make "s_make") and the floor's ("s_floor"), the fleet's time as a multiple of the floor's
+// make "s_make", and the make and the check "s_make_check") and the floor's ("s_floor"), the
+// fleet's time as a multiple of the floor's
 // ("ratio"; aimed at 1.2 at most), the same on processor time ("cpu_ratio": every thread's
 // processor time against the floor's, not divided); and the most memory a run took beyond what
 // the process held before it, per unit ("kB_per_unit", from the peak resident size VmHWM;
@@ -12,6 +13,7 @@
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationFolder.h"
 #include "configuration/UpdateGate.h"
+#include "fleet/FleetCheck.h"
 #include "fleet/FleetCompile.h"
 #include "fleet/FleetMake.h"
 #include "fleet/UnitPool.h"
@@ -145,6 +147,7 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
     Least fleetWall;
     Least fleetCpu;
     Least makeWall;
+    Least checkWall; // the make and the check
     Least floorWall;
     Least floorCpu;
     double heldKb = 0; // the most
@@ -161,12 +164,15 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
         const FleetMake::Result made =
             FleetMake(folder, fleets.app()).run(false, fleets.texts(), separator);
         makeWall.take(since(start));
+        const FleetCheck::Result checked = FleetCheck(folder, fleets.app()).run(fleets.texts());
+        checkWall.take(since(start));
         const FleetCompile::Result compiled =
             FleetCompile(folder, fleets.app()).run(fleets.texts());
         fleetCpu.take(processCpuNanoseconds() - cpu);
         fleetWall.take(since(start));
         heldKb = std::max(heldKb, double(statusKb("VmHWM:") - before));
         if (failed(made.passed() && made.units.size() == Units, state, "the make failed") ||
+            failed(checked.passed() && checked.units.size() == Units, state, "the check failed") ||
             failed(compiled.passed() && compiled.units.size() == Units, state,
                    "the compile failed"))
             return;
@@ -189,6 +195,7 @@ void BM_FleetMakeCheckCompile(benchmark::State& state)
     }
     state.counters["s_fleet"] = fleetWall.value / 1e9;
     state.counters["s_make"] = makeWall.value / 1e9;
+    state.counters["s_make_check"] = checkWall.value / 1e9;
     state.counters["s_floor"] = floorWall.value / 1e9;
     state.counters["ratio"] = fleetWall.value / floorWall.value;
     state.counters["cpu_ratio"] = fleetCpu.value / floorCpu.value;

@@ -7,6 +7,7 @@
 #include "configuration/FolderSources.h"
 #include "fleet/FleetFindings.h"
 #include "fleet/FleetTexts.h"
+#include "fleet/UnitPool.h"
 #include "iolink/IoLinkFolder.h"
 #include "iolink/IoLinkNumbers.h"
 #include "texts/TextTable.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,7 +40,7 @@ struct CheckedUnit {
 // The unit's own check, as a configuration made by hand is checked before an update, and what
 // it shares with the others, both from one reading of its files.
 CheckedUnit checkUnit(const FleetFolder::Unit& named, const QString& appFolder,
-                      const TextTable& texts, const QDateTime& now)
+                      const TextTable& texts, QChar decimalSeparator, const QDateTime& now)
 {
     CheckedUnit checked;
     FleetCheck::Unit& unit = checked.unit;
@@ -56,9 +58,8 @@ CheckedUnit checkUnit(const FleetFolder::Unit& named, const QString& appFolder,
         const ParameterSet parameters = FolderSources::parameters(sources);
         const TopicFile::Content topics = FolderSources::topics(sources);
         const IoLinkFolder ioLink(named.folder, appFolder, sources.parGen, sources.ioLinkSetAccess);
-        const ConfigurationFolder::Check check =
-            folder.check({parameters, ioLink.configuration(), topics, sources}, texts,
-                         IoLinkNumbers::systemDecimalSeparator());
+        const ConfigurationFolder::Check check = folder.check(
+            {parameters, ioLink.configuration(), topics, sources}, texts, decimalSeparator);
         unit.refusal = check.refusal();
         unit.warnings = warnings(check);
         const UnitFacts& facts = checked.facts.emplace(UnitFacts::read(parameters, topics, now));
@@ -85,7 +86,13 @@ bool FleetCheck::Result::passed() const
 FleetCheck::FleetCheck(const FleetFolder& fleet, const QString& appFolder)
     : m_fleet(fleet)
     , m_appFolder(appFolder)
+    , m_threads(UnitPool::perMachine())
 {}
+
+void FleetCheck::setThreads(int threads)
+{
+    m_threads = threads;
+}
 
 FleetCheck::Result FleetCheck::run(const TextTable& texts, const FleetProgress& progress,
                                    const QDateTime& now) const
@@ -97,19 +104,28 @@ FleetCheck::Result FleetCheck::run(const TextTable& texts, const FleetProgress& 
         throw KtError(
             TextFormat::printf(texts.text(FleetTexts::NoUnits), ShownText::path(m_fleet.path())));
     }
+    // Each unit's own check reads only its folder, so the units are checked side by side; the
+    // system's decimal separator is read once, as the system locale is shared by the threads.
+    const QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator();
+    std::vector<CheckedUnit> checked(std::size_t(folders.size()));
+    const int begun = UnitPool(m_threads).run(
+        int(folders.size()),
+        [&](int index) {
+            checked[std::size_t(index)] =
+                checkUnit(folders[index], m_appFolder, texts, decimalSeparator, now);
+        },
+        progress);
     Result result;
+    result.cancelled = begun < folders.size();
     QList<FleetFindings::Subject> subjects;
-    for (const FleetFolder::Unit& named : folders) {
-        CheckedUnit checked = checkUnit(named, m_appFolder, texts, now);
-        if (checked.facts)
-            subjects.append({checked.unit.name, std::move(*checked.facts)});
-        result.units.append(std::move(checked.unit));
-        if (progress && !progress(int(result.units.size()), int(folders.size()))) {
-            result.cancelled = true;
-            return result;
-        }
+    for (int i = 0; i < begun; ++i) {
+        CheckedUnit& unit = checked[std::size_t(i)];
+        if (unit.facts)
+            subjects.append({unit.unit.name, std::move(*unit.facts)});
+        result.units.append(std::move(unit.unit));
     }
-    result.findings = FleetFindings::find(subjects, texts);
+    if (!result.cancelled)
+        result.findings = FleetFindings::find(subjects, texts);
     return result;
 }
 

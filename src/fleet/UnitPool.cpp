@@ -58,6 +58,15 @@ int UnitPool::run(int count, const std::function<void(int index)>& job,
     };
 
     const int threads = std::min(m_threads, count);
+    if (threads <= 1) {
+        // On the calling thread, the progress told between units: a stop begins nothing more.
+        while (next < count) {
+            job(next++);
+            if (progress && !progress(next, count))
+                break;
+        }
+        return next;
+    }
     working = threads;
     std::vector<std::jthread> workers;
     workers.reserve(std::size_t(threads));

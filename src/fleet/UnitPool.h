@@ -6,7 +6,8 @@
 
 // Runs one job per unit of a fleet on several threads. The progress is told on the calling
 // thread as units end, in whatever order they end; once it answers false no thread begins
-// another unit, and the units begun are finished before run returns.
+// another unit, and the units begun are finished before run returns. With one thread the units
+// run on the calling thread, one after another.
 class UnitPool final {
 public:
     // At least one thread; never more threads than units.

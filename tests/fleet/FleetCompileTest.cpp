@@ -280,18 +280,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnitPoolRun,
                                          PoolCase{50, 3, 0}, PoolCase{50, 1, 5}, PoolCase{50, 3, 5},
                                          PoolCase{50, 3, 1}));
 
-TEST(UnitPool, AJobsExceptionStopsThePoolAndIsThrownToTheCaller)
+TEST(UnitPool, AJobsExceptionIsThrownToTheCallerAfterTheOtherThreadsEnded)
 {
-    std::atomic<int> begun = 0;
-    EXPECT_THROW(UnitPool(2).run(1000,
-                                 [&](int index) {
-                                     ++begun;
-                                     if (index == 3)
-                                         throw std::runtime_error("unit 3");
-                                 },
-                                 {}),
-                 std::runtime_error);
-    EXPECT_LT(begun, 1000);
+    std::atomic<int> running = 0;
+    try {
+        UnitPool(3).run(1000,
+                        [&](int index) {
+                            ++running;
+                            const bool fails = index == 3;
+                            --running;
+                            if (fails)
+                                throw std::runtime_error("unit 3");
+                        },
+                        {});
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "unit 3");
+    }
+    EXPECT_EQ(running, 0);
 }
 
 struct LineCase {
