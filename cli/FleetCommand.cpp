@@ -110,11 +110,8 @@ int FleetCommand::compile(const QStringList& arguments, Context& context) const
 {
     if (arguments.size() != 1 || arguments[0].startsWith(u"--"))
         return badUsage(context, arguments.value(1, arguments.value(0)));
-    if (!QFileInfo(arguments[0]).isDir()) {
-        context.err << "kt40512-cli fleet: the fleet folder \"" << ShownText::path(arguments[0])
-                    << "\" does not exist\n";
+    if (!isFleetFolder(arguments[0], context))
         return BadUsageOrInput;
-    }
     TextTable texts;
     texts.Fill_Default_Texts();
     const FleetCompile fleet{FleetFolder(arguments[0]), context.appDir};
@@ -123,14 +120,12 @@ int FleetCommand::compile(const QStringList& arguments, Context& context) const
             fleet.run(texts, ProgressLine(context.err, texts.text(FleetTexts::CompileProgress)));
         if (result.units.isEmpty()) {
             context.err << "kt40512-cli fleet: "
-                        << TextFormat::printf(texts.text(FleetTexts::CompileNoUnits),
+                        << TextFormat::printf(texts.text(FleetTexts::NoUnits),
                                               ShownText::path(arguments[0]))
                         << '\n';
             return BadUsageOrInput;
         }
-        for (const Message& message : fleet.messages(result, texts))
-            (message.kind == Message::Kind::Information ? context.out : context.err)
-                << message.text << '\n';
+        print(fleet.messages(result, texts), context);
         return result.passed() ? Success : Refused;
     } catch (const KtError& error) {
         context.err << "kt40512-cli fleet: " << error.text() << '\n';

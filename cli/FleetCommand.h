@@ -11,7 +11,7 @@
 // Exit status 0 when all passed (notes aside), 1 when a unit or a cross-unit rule failed, 2 on
 // bad usage or a fleet without units.
 // kt40512-cli fleet compile FLEET_DIR: every unit checked, compiled and saved as kt40512-cli
-// compile does, on all cores, with a progress line; 0 when every unit was compiled, 1 when one
+// compile does, side by side, with a progress line; 0 when every unit was compiled, 1 when one
 // was refused, 2 on bad usage or a fleet without units.
 // kt40512-cli fleet report FLEET_DIR --html FILE [--pdf FILE]: the fleet checked, then its
 // report written as one HTML page and, when asked, a PDF. Exit status 0 when written, 1 when

@@ -5,28 +5,17 @@
 #include "common/TextFormat.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
-#include "fleet/FleetSheet.h"
 #include "fleet/FleetTexts.h"
 #include "fleet/UnitPool.h"
 #include "iolink/IoLinkNumbers.h"
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-// The units in the sheet's order; a sheet missing or refused (fleet make and check say why)
-// leaves the unit folders in the order of their names.
-QList<FleetFolder::Unit> unitsOf(const FleetFolder& fleet, const TextTable& texts)
-{
-    QList<FleetRow> rows;
-    if (QFileInfo::exists(fleet.sheet()))
-        rows = FleetSheet::read(fleet.sheet(), texts).rows;
-    return fleet.units(rows);
-}
 
 // As kt40512-cli compile: the checks, the compile of what they saw, bin swapped whole.
 std::optional<Message> compileUnit(const QString& folder, const QString& appFolder,
@@ -54,7 +43,7 @@ bool FleetCompile::Result::passed() const
 FleetCompile::FleetCompile(const FleetFolder& fleet, const QString& appFolder)
     : m_fleet(fleet)
     , m_appFolder(appFolder)
-    , m_threads(QThread::idealThreadCount())
+    , m_threads(UnitPool::perMachine())
 {}
 
 void FleetCompile::setThreads(int threads)
@@ -65,22 +54,22 @@ void FleetCompile::setThreads(int threads)
 FleetCompile::Result FleetCompile::run(const TextTable& texts, const FleetProgress& progress) const
 {
     if (!QFileInfo(m_fleet.unitsFolder()).isDir())
-        throw KtError(TextFormat::printf(texts.text(FleetTexts::CompileNoUnits),
-                                         ShownText::path(m_fleet.path())));
-    const QList<FleetFolder::Unit> units = unitsOf(m_fleet, texts);
+        throw KtError(
+            TextFormat::printf(texts.text(FleetTexts::NoUnits), ShownText::path(m_fleet.path())));
+    const QList<FleetFolder::Unit> units = m_fleet.units(texts);
     const QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator();
-    QList<std::optional<Message>> refusals(units.size());
+    std::vector<std::optional<Message>> refusals(std::size_t(units.size()));
     const int begun = UnitPool(m_threads).run(
         int(units.size()),
         [&](int index) {
-            refusals[index] =
+            refusals[std::size_t(index)] =
                 compileUnit(units[index].folder, m_appFolder, texts, decimalSeparator);
         },
         progress);
     Result result;
     result.cancelled = begun < units.size();
     for (int i = 0; i < begun; ++i)
-        result.units.append({units[i].name, refusals[i]});
+        result.units.append({units[i].name, refusals[std::size_t(i)]});
     return result;
 }
 
@@ -92,11 +81,11 @@ QList<Message> FleetCompile::messages(const Result& result, const TextTable& tex
         const QString name = ShownText::text(unit.name);
         if (unit.refusal) {
             ++refused;
-            messages.append(Message::error(TextFormat::printf(
-                texts.text(FleetTexts::UnitNotCompiled), name, unit.refusal->text)));
+            messages.append(Message::error(
+                TextFormat::printf(texts.text(FleetTexts::NotCompiled), name, unit.refusal->text)));
         } else {
-            messages.append(Message::information(
-                TextFormat::printf(texts.text(FleetTexts::UnitCompiled), name)));
+            messages.append(
+                Message::information(TextFormat::printf(texts.text(FleetTexts::Compiled), name)));
         }
     }
     if (result.cancelled)

@@ -29,7 +29,7 @@ public:
 
     FleetCompile(const FleetFolder& fleet, const QString& appFolder);
 
-    // The threads the run uses; by default one per core.
+    // The threads the run uses; by default UnitPool::perMachine().
     void setThreads(int threads);
 
     // The progress is told on the calling thread as units end, in whatever order they end.

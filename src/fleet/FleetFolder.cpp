@@ -4,6 +4,7 @@
 #include "fleet/FleetSheet.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -32,6 +33,24 @@ QString FleetFolder::unitFolder(const QString& name) const
     return unitsFolder() + u'/' + (existing.isEmpty() ? name : existing);
 }
 
+QStringList FleetFolder::unitFolders(const QList<FleetRow>& rows) const
+{
+    // A thousand rows would list the folder a thousand times, each listing as long as the fleet.
+    QHash<QString, QString> existing; // by the case-folded name; the first in the listing
+    const QStringList entries =
+        QDir(unitsFolder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (const QString folded = entry.toCaseFolded(); !existing.contains(folded))
+            existing.insert(folded, entry);
+    }
+    QStringList folders;
+    folders.reserve(rows.size());
+    for (const FleetRow& row : rows)
+        folders.append(unitsFolder() + u'/' + existing.value(row.name.toCaseFolded(), row.name));
+    return folders;
+}
+
 QStringList FleetFolder::withoutRow(const QList<FleetRow>& rows) const
 {
     QSet<QString> named;
@@ -48,23 +67,15 @@ QStringList FleetFolder::withoutRow(const QList<FleetRow>& rows) const
     return orphans;
 }
 
-QList<FleetFolder::Unit> FleetFolder::units(const QList<FleetRow>& rows) const
+QList<FleetFolder::Unit> FleetFolder::units(const TextTable& texts) const
 {
-    // The folder listed once, not once per row: a fleet has hundreds of units.
-    QHash<QString, QString> existing;
-    const QStringList entries =
-        QDir(unitsFolder())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (!existing.contains(entry.toCaseFolded()))
-            existing.insert(entry.toCaseFolded(), entry);
-    }
+    QList<FleetRow> rows;
+    if (QFileInfo::exists(sheet()))
+        rows = FleetSheet::read(sheet(), texts).rows;
     QList<Unit> units;
-    units.reserve(rows.size());
-    for (const FleetRow& row : rows) {
-        const QString folder = existing.value(row.name.toCaseFolded(), row.name);
-        units.append({row.name, unitsFolder() + u'/' + folder});
-    }
+    const QStringList folders = unitFolders(rows);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        units.append({rows[i].name, folders[i]});
     for (const QString& folder : withoutRow(rows))
         units.append({folder, unitsFolder() + u'/' + folder});
     return units;

@@ -6,11 +6,13 @@
 #include "configuration/ConfigurationFolder.h"
 #include "fleet/FleetSheet.h"
 #include "fleet/FleetTexts.h"
+#include "fleet/UnitPool.h"
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -32,7 +34,13 @@ bool FleetMake::Result::passed() const
 FleetMake::FleetMake(const FleetFolder& fleet, const QString& appFolder)
     : m_fleet(fleet)
     , m_appFolder(appFolder)
+    , m_threads(UnitPool::perMachine())
 {}
+
+void FleetMake::setThreads(int threads)
+{
+    m_threads = threads;
+}
 
 FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
                                  QChar decimalSeparator, const FleetProgress& progress) const
@@ -50,24 +58,28 @@ FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
         return result;
     const FleetUnit::Files templateFiles =
         FleetUnit::templateFiles(m_fleet.templateFolder(), texts);
-    for (const FleetRow& row : sheet.rows) {
-        result.units.append(makeUnit(row, templateFiles, overwriteEdits, texts, decimalSeparator));
-        if (progress && !progress(int(result.units.size()), int(sheet.rows.size()))) {
-            result.cancelled = result.units.size() < sheet.rows.size();
-            break;
-        }
-    }
+    // Each unit is written and checked in its own folder, so the units are made side by side.
+    const QStringList folders = m_fleet.unitFolders(sheet.rows);
+    std::vector<Unit> units(std::size_t(sheet.rows.size()));
+    const int begun = UnitPool(m_threads).run(
+        int(units.size()),
+        [&](int index) {
+            units[std::size_t(index)] = makeUnit(sheet.rows[index], folders[index], templateFiles,
+                                                 overwriteEdits, texts, decimalSeparator);
+        },
+        progress);
+    result.units = QList<Unit>(units.begin(), units.begin() + begun);
+    result.cancelled = begun < int(units.size());
     result.withoutRow = m_fleet.withoutRow(sheet.rows);
     return result;
 }
 
-FleetMake::Unit FleetMake::makeUnit(const FleetRow& row, const FleetUnit::Files& templateFiles,
-                                    bool overwriteEdits, const TextTable& texts,
-                                    QChar decimalSeparator) const
+FleetMake::Unit FleetMake::makeUnit(const FleetRow& row, const QString& folder,
+                                    const FleetUnit::Files& templateFiles, bool overwriteEdits,
+                                    const TextTable& texts, QChar decimalSeparator) const
 {
     Unit unit{row.name, {}, false, std::nullopt};
     try {
-        const QString folder = m_fleet.unitFolder(row.name);
         unit.outcome = UnitRefresh::apply(
             m_fleet.unitsFolder(), folder,
             FleetUnit::files(templateFiles, m_fleet.templateFolder(), row), overwriteEdits, texts);

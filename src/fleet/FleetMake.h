@@ -39,8 +39,11 @@ public:
 
     FleetMake(const FleetFolder& fleet, const QString& appFolder);
 
-    // The progress is told after each unit. Throws KtError when the fleet has no template folder
-    // or sheet, or either cannot be read.
+    // The threads the run makes its units on; by default UnitPool::perMachine().
+    void setThreads(int threads);
+
+    // The progress is told as units end (UnitPool). Throws KtError when the fleet has no
+    // template folder or sheet, or either cannot be read.
     Result run(bool overwriteEdits, const TextTable& texts, QChar decimalSeparator,
                const FleetProgress& progress = {}) const;
 
@@ -49,9 +52,10 @@ public:
     QList<Message> messages(const Result& result, const TextTable& texts) const;
 
 private:
-    Unit makeUnit(const FleetRow& row, const FleetUnit::Files& templateFiles, bool overwriteEdits,
-                  const TextTable& texts, QChar decimalSeparator) const;
+    Unit makeUnit(const FleetRow& row, const QString& folder, const FleetUnit::Files& templateFiles,
+                  bool overwriteEdits, const TextTable& texts, QChar decimalSeparator) const;
 
     FleetFolder m_fleet;
     QString m_appFolder;
+    int m_threads;
 };

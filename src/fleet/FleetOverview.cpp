@@ -58,8 +58,11 @@ Listing read(const FleetFolder& fleet, const TextTable& texts)
             listing.sheetRefusal = Message::error(error.text());
         }
     }
-    for (const FleetFolder::Unit& unit : fleet.units(rows))
-        listing.units.append(unitAt(unit.name, unit.folder));
+    const QStringList folders = fleet.unitFolders(rows);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        listing.units.append(unitAt(rows[i].name, folders[i]));
+    for (const QString& folder : fleet.withoutRow(rows))
+        listing.units.append(unitAt(folder, fleet.unitsFolder() + u'/' + folder));
     return listing;
 }
 

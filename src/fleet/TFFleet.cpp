@@ -314,13 +314,11 @@ void TFFleet::done(int result)
 
 void TFFleet::Btn_MakeClick()
 {
-    const FleetFolder fleet = *m_fleet;
-    const QString appFolder = m_state.Exe_Folder;
+    const FleetMake make = fleetRun<FleetMake>();
     const TextTable& texts = m_state.Texts;
     const QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator();
     startRun(
-        [=, &texts](const FleetProgress& progress) {
-            const FleetMake make(fleet, appFolder);
+        [make, decimalSeparator, &texts](const FleetProgress& progress) {
             // Hand edits are kept and told: replacing them is the command line's deliberate act.
             return make.messages(make.run(false, texts, decimalSeparator, progress), texts);
         },
@@ -332,7 +330,7 @@ void TFFleet::Btn_MakeClick()
 
 void TFFleet::Btn_CheckClick()
 {
-    const FleetCheck check(*m_fleet, m_state.Exe_Folder);
+    const FleetCheck check = fleetRun<FleetCheck>();
     const TextTable& texts = m_state.Texts;
     auto result = std::make_shared<FleetCheck::Result>();
     startRun(
@@ -353,9 +351,8 @@ void TFFleet::Btn_ReportClick()
                                     m_state.text(FleetTexts::HtmlFiles));
     if (path.isEmpty())
         return;
-    const FleetFolder fleet = *m_fleet;
-    const FleetCheck check(fleet, m_state.Exe_Folder);
-    const FleetReport report(fleet, m_state.Exe_Folder);
+    const FleetCheck check = fleetRun<FleetCheck>();
+    const FleetReport report(*m_fleet, m_state.Exe_Folder);
     const TextTable& texts = m_state.Texts;
     auto result = std::make_shared<FleetCheck::Result>();
     startRun(
@@ -390,13 +387,21 @@ void TFFleet::takeCheck(const FleetCheck::Result& result)
 
 void TFFleet::Btn_CompileClick()
 {
-    const FleetCompile compile(*m_fleet, m_state.Exe_Folder);
+    const FleetCompile compile = fleetRun<FleetCompile>();
     const TextTable& texts = m_state.Texts;
     startRun(
         [compile, &texts](const FleetProgress& progress) {
             return compile.messages(compile.run(texts, progress), texts);
         },
         {});
+}
+
+template <typename Run> Run TFFleet::fleetRun() const
+{
+    Run run(*m_fleet, m_state.Exe_Folder);
+    if (m_threads > 0)
+        run.setThreads(m_threads);
+    return run;
 }
 
 void TFFleet::startRun(FleetRunner::Job job, std::function<void()> afterRun)

@@ -48,6 +48,9 @@ public:
     // as the fleet stays the same.
     void setFleet(const QString& folder);
 
+    // For tests: the threads each run takes; 0, the default, leaves it to the run.
+    void setThreads(int threads) { m_threads = threads; }
+
     // After OK: the chosen unit.
     const FleetOverview::Unit& chosenUnit() const { return m_chosen; }
 
@@ -82,6 +85,8 @@ private:
     void Btn_ReportClick();
     // The states of the units a check got to.
     void takeCheck(const FleetCheck::Result& result);
+    // A make, check or compile of the fleet on the threads set.
+    template <typename Run> Run fleetRun() const;
     // Runs `job` on the runner; `afterRun` takes its results into the window when it ends.
     void startRun(FleetRunner::Job job, std::function<void()> afterRun);
     void showProgress(int done, int total);
@@ -99,6 +104,7 @@ private:
     std::map<QString, Checked> m_checked; // by unit folder, from the last check of this session
     FleetOverview::Unit m_chosen;
     std::function<void()> m_afterRun;
+    int m_threads = 0;
     int m_done = 0;
     int m_total = 0;
 

@@ -1,5 +1,7 @@
 #include "fleet/UnitPool.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -7,9 +9,19 @@
 #include <thread>
 #include <vector>
 
+namespace {
+// Measured on a fleet of 1000 units: one thread a core left the cores idle half the time.
+constexpr int Units_A_Core = 4;
+} // namespace
+
 UnitPool::UnitPool(int threads)
     : m_threads(std::max(threads, 1))
 {}
+
+int UnitPool::perMachine()
+{
+    return Units_A_Core * QThread::idealThreadCount();
+}
 
 int UnitPool::run(int count, const std::function<void(int index)>& job,
                   const FleetProgress& progress) const
@@ -46,6 +58,15 @@ int UnitPool::run(int count, const std::function<void(int index)>& job,
     };
 
     const int threads = std::min(m_threads, count);
+    if (threads <= 1) {
+        // On the calling thread, the progress told between units: a stop begins nothing more.
+        while (next < count) {
+            job(next++);
+            if (progress && !progress(next, count))
+                break;
+        }
+        return next;
+    }
     working = threads;
     std::vector<std::jthread> workers;
     workers.reserve(std::size_t(threads));

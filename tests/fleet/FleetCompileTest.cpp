@@ -4,6 +4,7 @@
 // kt40512-cli fleet compile with its progress and exit codes.
 
 #include "fleet/FleetCompile.h"
+#include "ProgressLine.h"
 #include "common/KtError.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
@@ -208,6 +209,20 @@ TEST_F(FleetCompileRun, AStoppedRunLeavesEachUnitWithItsOldBanksOrItsNewOnes)
     }
 }
 
+TEST(FleetFolderUnits, TheRowsInTheirOrderInTheFoldersTheyHaveThenTheFoldersWithoutRow)
+{
+    QTemporaryDir dir;
+    const FleetFolder fleet(dir.path());
+    for (const QString& name : {u"p2"_s, u"Old"_s, u"P9"_s})
+        QDir().mkpath(fleet.unitsFolder() + u'/' + name);
+    TestSupport::writeFile(fleet.sheet(), "Unit;MQTT_Client_ID\r\nP9;a\r\nP1;b\r\nP2;c\r\n");
+    QStringList seen;
+    for (const FleetFolder::Unit& unit : fleet.units(TestSupport::defaultTexts()))
+        seen.append(unit.name + u'=' + QDir(fleet.unitsFolder()).relativeFilePath(unit.folder));
+    // A folder in another letter case is the unit's, as on Windows; P1 is not made yet.
+    EXPECT_EQ(seen, (QStringList{u"P9=P9"_s, u"P1=P1"_s, u"P2=p2"_s, u"Old=Old"_s}));
+}
+
 TEST_F(FleetCompileRun, AFleetWithoutUnitsFolderIsAnError)
 {
     EXPECT_THROW(compile(2), KtError);
@@ -265,19 +280,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnitPoolRun,
                                          PoolCase{50, 3, 0}, PoolCase{50, 1, 5}, PoolCase{50, 3, 5},
                                          PoolCase{50, 3, 1}));
 
-TEST(UnitPool, AJobsExceptionStopsThePoolAndIsThrownToTheCaller)
+TEST(UnitPool, AJobsExceptionIsThrownToTheCallerAfterTheOtherThreadsEnded)
 {
-    std::atomic<int> begun = 0;
-    EXPECT_THROW(UnitPool(2).run(1000,
-                                 [&](int index) {
-                                     ++begun;
-                                     if (index == 3)
-                                         throw std::runtime_error("unit 3");
-                                 },
-                                 {}),
-                 std::runtime_error);
-    EXPECT_LT(begun, 1000);
+    std::atomic<int> running = 0;
+    try {
+        UnitPool(3).run(1000,
+                        [&](int index) {
+                            ++running;
+                            const bool fails = index == 3;
+                            --running;
+                            if (fails)
+                                throw std::runtime_error("unit 3");
+                        },
+                        {});
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "unit 3");
+    }
+    EXPECT_EQ(running, 0);
 }
+
+struct LineCase {
+    bool terminal;
+    int total;
+    QString printed;
+};
+
+class ProgressLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ProgressLines, ATerminalsLineIsRewrittenALogGetsOneLineATenth)
+{
+    const LineCase c = GetParam();
+    QString printed;
+    QTextStream err(&printed);
+    ProgressLine line(err, u"Compiled %d of %d units"_s, c.terminal);
+    for (int done = 1; done <= c.total; ++done)
+        EXPECT_TRUE(line(done, c.total));
+    EXPECT_EQ(printed, c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressLines,
+    testing::Values(
+        LineCase{true, 3,
+                 u"\rCompiled 1 of 3 units\rCompiled 2 of 3 units\rCompiled 3 of 3 units\n"_s},
+        LineCase{false, 3,
+                 u"Compiled 1 of 3 units\nCompiled 2 of 3 units\nCompiled 3 of 3 units\n"_s},
+        LineCase{false, 25,
+                 u"Compiled 3 of 25 units\nCompiled 5 of 25 units\nCompiled 8 of 25 units\n"
+                 u"Compiled 10 of 25 units\nCompiled 13 of 25 units\nCompiled 15 of 25 units\n"
+                 u"Compiled 18 of 25 units\nCompiled 20 of 25 units\nCompiled 23 of 25 units\n"
+                 u"Compiled 25 of 25 units\n"_s}));
 
 TEST_F(FleetCompileRun, TheCommandPrintsItsProgressAndEndsWithTheExitCodes)
 {
@@ -319,7 +372,7 @@ TEST_F(FleetCompileRun, TheCommandPrintsItsProgressAndEndsWithTheExitCodes)
     QFile::remove(fleet() + u"/units.csv"_s);
     run = cli({fleet()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains("holds no units in its folder \"units\"")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("holds no units yet")) << run.err.constData();
 }
 
 } // namespace

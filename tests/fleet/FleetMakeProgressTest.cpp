@@ -45,12 +45,14 @@ TEST(FleetMakeProgress, IsToldAfterEachUnitAndStopsBetweenUnits)
         TestSupport::writeFile(fleet.sheet(), "Unit;Ethernet_IP4\r\nP1;21\r\nP2;22\r\nP3;23\r\n");
 
         QList<std::pair<int, int>> told;
+        // One unit at a time: on several threads, the units begun before the stop are made too.
+        FleetMake make(fleet, app);
+        make.setThreads(1);
         const FleetMake::Result result =
-            FleetMake(fleet, app)
-                .run(false, TestSupport::defaultTexts(), u'.', [&](int done, int total) {
-                    told.append({done, total});
-                    return done != c.stopAfter;
-                });
+            make.run(false, TestSupport::defaultTexts(), u'.', [&](int done, int total) {
+                told.append({done, total});
+                return done != c.stopAfter;
+            });
         EXPECT_EQ(result.units.size(), c.made);
         EXPECT_EQ(told.size(), c.made);
         EXPECT_EQ(told.constLast(), std::make_pair(c.made, 3));

@@ -293,6 +293,8 @@ TEST_F(FleetWindow, TheKeysWalkAndPressItsControls)
 TEST_F(FleetWindow, CancelStopsTheRunAfterTheUnitUnderWay)
 {
     open();
+    // One unit at a time, so that the units after the one under way are not begun.
+    window->setThreads(1);
     // The user presses Cancel as the first unit's count shows.
     auto* runner = window->findChild<FleetRunner*>();
     ASSERT_NE(runner, nullptr);
