@@ -21,6 +21,9 @@ namespace {
 std::optional<Message> compileUnit(const QString& folder, const QString& appFolder,
                                    const TextTable& texts, QChar decimalSeparator)
 {
+    if (!QFileInfo(folder).isDir())
+        return Message::error(
+            TextFormat::printf(texts.text(FleetTexts::NotMadeYet), ShownText::path(folder)));
     try {
         BankCompiler compiler;
         if (std::optional<Message> refusal =

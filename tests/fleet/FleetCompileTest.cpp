@@ -368,7 +368,10 @@ TEST_F(FleetCompileRun, TheCommandPrintsItsProgressAndEndsWithTheExitCodes)
         QDir(unit(name)).removeRecursively();
     run = cli({fleet()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains("Unit P1: not compiled: ")) << run.err.constData();
+    EXPECT_TRUE(
+        run.err.contains("Unit P1: not compiled: the unit has not been made yet (no folder " +
+                         QDir::toNativeSeparators(unit(u"P1"_s)).toUtf8() + ").\n"))
+        << run.err.constData();
     QFile::remove(fleet() + u"/units.csv"_s);
     run = cli({fleet()});
     EXPECT_EQ(run.status, 2);
