@@ -1,8 +1,11 @@
 #include "FleetCommand.h"
 
+#include "ProgressLine.h"
 #include "common/KtError.h"
 #include "common/ShownText.h"
+#include "common/TextFormat.h"
 #include "fleet/FleetCheck.h"
+#include "fleet/FleetCompile.h"
 #include "fleet/FleetMake.h"
 #include "fleet/FleetReport.h"
 #include "fleet/FleetTexts.h"
@@ -35,6 +38,8 @@ int FleetCommand::run(const QStringList& arguments, Context& context) const
         return make(arguments.mid(1), context);
     if (arguments[0] == u"check")
         return check(arguments.mid(1), context);
+    if (arguments[0] == u"compile")
+        return compile(arguments.mid(1), context);
     if (arguments[0] == u"report")
         return report(arguments.mid(1), context);
     return badUsage(context, arguments[0]);
@@ -93,6 +98,33 @@ int FleetCommand::check(const QStringList& arguments, Context& context) const
     const FleetCheck fleet{FleetFolder(arguments[0]), context.appDir};
     try {
         const FleetCheck::Result result = fleet.run(texts);
+        print(fleet.messages(result, texts), context);
+        return result.passed() ? Success : Refused;
+    } catch (const KtError& error) {
+        context.err << "kt40512-cli fleet: " << error.text() << '\n';
+        return BadUsageOrInput;
+    }
+}
+
+int FleetCommand::compile(const QStringList& arguments, Context& context) const
+{
+    if (arguments.size() != 1 || arguments[0].startsWith(u"--"))
+        return badUsage(context, arguments.value(1, arguments.value(0)));
+    if (!isFleetFolder(arguments[0], context))
+        return BadUsageOrInput;
+    TextTable texts;
+    texts.Fill_Default_Texts();
+    const FleetCompile fleet{FleetFolder(arguments[0]), context.appDir};
+    try {
+        const FleetCompile::Result result =
+            fleet.run(texts, ProgressLine(context.err, texts.text(FleetTexts::CompileProgress)));
+        if (result.units.isEmpty()) {
+            context.err << "kt40512-cli fleet: "
+                        << TextFormat::printf(texts.text(FleetTexts::NoUnits),
+                                              ShownText::path(arguments[0]))
+                        << '\n';
+            return BadUsageOrInput;
+        }
         print(fleet.messages(result, texts), context);
         return result.passed() ? Success : Refused;
     } catch (const KtError& error) {

@@ -2,6 +2,7 @@
 
 #include "common/Message.h"
 
+#include <QChar>
 #include <QString>
 
 #include <optional>
@@ -19,5 +20,11 @@ namespace UpdateGate {
 // Warnings do not stop it. Throws KtError when one of its files exists but cannot be read.
 std::optional<Message> refusal(const QString& confFolder, const QString& appFolder,
                                const TextTable& texts, BankCompiler* banks = nullptr);
+
+// The same with the decimal separator of the user's numbers given: the system's is read once by
+// a caller that checks many folders on several threads, since the system locale is shared.
+std::optional<Message> refusal(const QString& confFolder, const QString& appFolder,
+                               const TextTable& texts, QChar decimalSeparator,
+                               BankCompiler* banks = nullptr);
 
 } // namespace UpdateGate

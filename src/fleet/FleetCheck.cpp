@@ -6,8 +6,8 @@
 #include "configuration/ConfigurationFolder.h"
 #include "configuration/FolderSources.h"
 #include "fleet/FleetFindings.h"
-#include "fleet/FleetSheet.h"
 #include "fleet/FleetTexts.h"
+#include "fleet/UnitPool.h"
 #include "iolink/IoLinkFolder.h"
 #include "iolink/IoLinkNumbers.h"
 #include "texts/TextTable.h"
@@ -15,28 +15,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-struct NamedFolder {
-    QString name;
-    QString folder;
-};
-
-// The sheet's rows in their order, then the unit folders no row names. A refused sheet names
-// no unit: the folders are then checked as they are, which is what their converters get.
-QList<NamedFolder> unitFolders(const FleetFolder& fleet, const TextTable& texts)
-{
-    QList<FleetRow> rows;
-    if (QFileInfo::exists(fleet.sheet()))
-        rows = FleetSheet::read(fleet.sheet(), texts).rows;
-    QList<NamedFolder> named;
-    for (const FleetRow& row : rows)
-        named.append({row.name, fleet.unitFolder(row.name)});
-    for (const QString& folder : fleet.withoutRow(rows))
-        named.append({folder, fleet.unitsFolder() + u'/' + folder});
-    return named;
-}
 
 QList<Message> warnings(const ConfigurationFolder::Check& check)
 {
@@ -58,8 +39,8 @@ struct CheckedUnit {
 
 // The unit's own check, as a configuration made by hand is checked before an update, and what
 // it shares with the others, both from one reading of its files.
-CheckedUnit checkUnit(const NamedFolder& named, const QString& appFolder, const TextTable& texts,
-                      const QDateTime& now)
+CheckedUnit checkUnit(const FleetFolder::Unit& named, const QString& appFolder,
+                      const TextTable& texts, QChar decimalSeparator, const QDateTime& now)
 {
     CheckedUnit checked;
     FleetCheck::Unit& unit = checked.unit;
@@ -77,9 +58,8 @@ CheckedUnit checkUnit(const NamedFolder& named, const QString& appFolder, const 
         const ParameterSet parameters = FolderSources::parameters(sources);
         const TopicFile::Content topics = FolderSources::topics(sources);
         const IoLinkFolder ioLink(named.folder, appFolder, sources.parGen, sources.ioLinkSetAccess);
-        const ConfigurationFolder::Check check =
-            folder.check({parameters, ioLink.configuration(), topics, sources}, texts,
-                         IoLinkNumbers::systemDecimalSeparator());
+        const ConfigurationFolder::Check check = folder.check(
+            {parameters, ioLink.configuration(), topics, sources}, texts, decimalSeparator);
         unit.refusal = check.refusal();
         unit.warnings = warnings(check);
         const UnitFacts& facts = checked.facts.emplace(UnitFacts::read(parameters, topics, now));
@@ -106,31 +86,46 @@ bool FleetCheck::Result::passed() const
 FleetCheck::FleetCheck(const FleetFolder& fleet, const QString& appFolder)
     : m_fleet(fleet)
     , m_appFolder(appFolder)
+    , m_threads(UnitPool::perMachine())
 {}
+
+void FleetCheck::setThreads(int threads)
+{
+    m_threads = threads;
+}
 
 FleetCheck::Result FleetCheck::run(const TextTable& texts, const FleetProgress& progress,
                                    const QDateTime& now) const
 {
-    const QList<NamedFolder> folders = QFileInfo(m_fleet.unitsFolder()).isDir()
-                                           ? unitFolders(m_fleet, texts)
-                                           : QList<NamedFolder>();
+    const QList<FleetFolder::Unit> folders = QFileInfo(m_fleet.unitsFolder()).isDir()
+                                                 ? m_fleet.units(texts)
+                                                 : QList<FleetFolder::Unit>();
     if (folders.isEmpty()) {
         throw KtError(
             TextFormat::printf(texts.text(FleetTexts::NoUnits), ShownText::path(m_fleet.path())));
     }
+    // Each unit's own check reads only its folder, so the units are checked side by side; the
+    // system's decimal separator is read once, as the system locale is shared by the threads.
+    const QChar decimalSeparator = IoLinkNumbers::systemDecimalSeparator();
+    std::vector<CheckedUnit> checked(std::size_t(folders.size()));
+    const int begun = UnitPool(m_threads).run(
+        int(folders.size()),
+        [&](int index) {
+            checked[std::size_t(index)] =
+                checkUnit(folders[index], m_appFolder, texts, decimalSeparator, now);
+        },
+        progress);
     Result result;
+    result.cancelled = begun < folders.size();
     QList<FleetFindings::Subject> subjects;
-    for (const NamedFolder& named : folders) {
-        CheckedUnit checked = checkUnit(named, m_appFolder, texts, now);
-        if (checked.facts)
-            subjects.append({checked.unit.name, std::move(*checked.facts)});
-        result.units.append(std::move(checked.unit));
-        if (progress && !progress(int(result.units.size()), int(folders.size()))) {
-            result.cancelled = true;
-            return result;
-        }
+    for (int i = 0; i < begun; ++i) {
+        CheckedUnit& unit = checked[std::size_t(i)];
+        if (unit.facts)
+            subjects.append({unit.unit.name, std::move(*unit.facts)});
+        result.units.append(std::move(unit.unit));
     }
-    result.findings = FleetFindings::find(subjects, texts);
+    if (!result.cancelled)
+        result.findings = FleetFindings::find(subjects, texts);
     return result;
 }
 

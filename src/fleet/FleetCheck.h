@@ -51,6 +51,9 @@ public:
 
     FleetCheck(const FleetFolder& fleet, const QString& appFolder);
 
+    // The threads the run checks its units on; by default UnitPool::perMachine().
+    void setThreads(int threads);
+
     // `now` dates the certificates' expiry. Throws KtError when the fleet has no unit (no units
     // folder, or neither a unit folder nor a row), or its sheet exists but cannot be read.
     Result run(const TextTable& texts, const FleetProgress& progress = {},
@@ -62,4 +65,5 @@ public:
 private:
     FleetFolder m_fleet;
     QString m_appFolder;
+    int m_threads;
 };

@@ -29,6 +29,9 @@ public:
 
     FleetCompile(const FleetFolder& fleet, const QString& appFolder);
 
+    // The threads the run uses; by default UnitPool::perMachine().
+    void setThreads(int threads);
+
     // The progress is told on the calling thread as units end, in whatever order they end.
     // Throws KtError when the fleet has no units folder.
     Result run(const TextTable& texts, const FleetProgress& progress = {}) const;
@@ -39,4 +42,5 @@ public:
 private:
     FleetFolder m_fleet;
     QString m_appFolder;
+    int m_threads;
 };

@@ -4,6 +4,8 @@
 #include "fleet/FleetSheet.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 FleetFolder::FleetFolder(const QString& path)
@@ -31,6 +33,24 @@ QString FleetFolder::unitFolder(const QString& name) const
     return unitsFolder() + u'/' + (existing.isEmpty() ? name : existing);
 }
 
+QStringList FleetFolder::unitFolders(const QList<FleetRow>& rows) const
+{
+    // A thousand rows would list the folder a thousand times, each listing as long as the fleet.
+    QHash<QString, QString> existing; // by the case-folded name; the first in the listing
+    const QStringList entries =
+        QDir(unitsFolder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (const QString folded = entry.toCaseFolded(); !existing.contains(folded))
+            existing.insert(folded, entry);
+    }
+    QStringList folders;
+    folders.reserve(rows.size());
+    for (const FleetRow& row : rows)
+        folders.append(unitsFolder() + u'/' + existing.value(row.name.toCaseFolded(), row.name));
+    return folders;
+}
+
 QStringList FleetFolder::withoutRow(const QList<FleetRow>& rows) const
 {
     QSet<QString> named;
@@ -45,4 +65,18 @@ QStringList FleetFolder::withoutRow(const QList<FleetRow>& rows) const
             orphans.append(folder);
     }
     return orphans;
+}
+
+QList<FleetFolder::Unit> FleetFolder::units(const TextTable& texts) const
+{
+    QList<FleetRow> rows;
+    if (QFileInfo::exists(sheet()))
+        rows = FleetSheet::read(sheet(), texts).rows;
+    QList<Unit> units;
+    const QStringList folders = unitFolders(rows);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        units.append({rows[i].name, folders[i]});
+    for (const QString& folder : withoutRow(rows))
+        units.append({folder, unitsFolder() + u'/' + folder});
+    return units;
 }

@@ -6,11 +6,13 @@
 #include "configuration/ConfigurationFolder.h"
 #include "fleet/FleetSheet.h"
 #include "fleet/FleetTexts.h"
+#include "fleet/UnitPool.h"
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -48,19 +50,27 @@ FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
         return result;
     const FleetUnit::Files templateFiles =
         FleetUnit::templateFiles(m_fleet.templateFolder(), texts);
-    for (const FleetRow& row : sheet.rows)
-        result.units.append(makeUnit(row, templateFiles, overwriteEdits, texts, decimalSeparator));
+    // Each unit is written and checked in its own folder, so the units are made side by side.
+    const QStringList folders = m_fleet.unitFolders(sheet.rows);
+    std::vector<Unit> units(std::size_t(sheet.rows.size()));
+    UnitPool().run(int(units.size()),
+                   [&](int index) {
+                       units[std::size_t(index)] =
+                           makeUnit(sheet.rows[index], folders[index], templateFiles,
+                                    overwriteEdits, texts, decimalSeparator);
+                   },
+                   {});
+    result.units = QList<Unit>(units.begin(), units.end());
     result.withoutRow = m_fleet.withoutRow(sheet.rows);
     return result;
 }
 
-FleetMake::Unit FleetMake::makeUnit(const FleetRow& row, const FleetUnit::Files& templateFiles,
-                                    bool overwriteEdits, const TextTable& texts,
-                                    QChar decimalSeparator) const
+FleetMake::Unit FleetMake::makeUnit(const FleetRow& row, const QString& folder,
+                                    const FleetUnit::Files& templateFiles, bool overwriteEdits,
+                                    const TextTable& texts, QChar decimalSeparator) const
 {
     Unit unit{row.name, {}, false, std::nullopt};
     try {
-        const QString folder = m_fleet.unitFolder(row.name);
         unit.outcome = UnitRefresh::apply(
             m_fleet.unitsFolder(), folder,
             FleetUnit::files(templateFiles, m_fleet.templateFolder(), row), overwriteEdits, texts);

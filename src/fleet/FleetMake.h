@@ -45,8 +45,8 @@ public:
     QList<Message> messages(const Result& result, const TextTable& texts) const;
 
 private:
-    Unit makeUnit(const FleetRow& row, const FleetUnit::Files& templateFiles, bool overwriteEdits,
-                  const TextTable& texts, QChar decimalSeparator) const;
+    Unit makeUnit(const FleetRow& row, const QString& folder, const FleetUnit::Files& templateFiles,
+                  bool overwriteEdits, const TextTable& texts, QChar decimalSeparator) const;
 
     FleetFolder m_fleet;
     QString m_appFolder;

@@ -31,6 +31,11 @@ inline constexpr int Removed = 2125;
 inline constexpr int NameTwice = 2126;
 inline constexpr int FolderNotMade = 2127;
 inline constexpr int FileNotRemoved = 2128;
+inline constexpr int Compiled = 2210;
+inline constexpr int NotCompiled = 2211;
+inline constexpr int CompileCount = 2212;
+inline constexpr int CompileStopped = 2213;
+inline constexpr int CompileProgress = 2214;
 
 inline constexpr int UnitWarning = 2170;
 inline constexpr int UnitPassed = 2171;

@@ -2,9 +2,24 @@
 
 #include "common/TextRules.h"
 
+namespace {
+// A list's empty grid, built once for each kind: a list starts as a shallow copy of it, and only
+// the rows a file or an edit fills get copies of their own. A fleet reads its units' topic files
+// by the thousand, each list holding 1024 rows.
+const TextRows& emptyRows(TopicListKind kind)
+{
+    const auto numbered = [](TopicListKind of) {
+        return GridRows::numberedRows(TopicList::RowCount, int(TopicColumns::columns(of).size()));
+    };
+    static const TextRows publish = numbered(TopicListKind::Publish);
+    static const TextRows subscribe = numbered(TopicListKind::Subscribe);
+    return kind == TopicListKind::Publish ? publish : subscribe;
+}
+} // namespace
+
 TopicList::TopicList(TopicListKind kind)
     : m_kind(kind)
-    , m_rows(GridRows::numberedRows(RowCount, int(TopicColumns::columns(kind).size())))
+    , m_rows(emptyRows(kind))
 {}
 
 bool TopicList::endsList(const QString& topic)

@@ -398,10 +398,16 @@ TEST_F(FleetCheckTest, ACancelledCheckKeepsTheUnitsCheckedAndComparesNone)
          "P2;21;press;line1\r\n"
          "P3;21;press;line1\r\n");
     QList<std::pair<int, int>> told;
-    const FleetCheck::Result result = check(Now, [&](int done, int total) {
-        told.append({done, total});
-        return done < 2;
-    });
+    // One unit after another, so that the stop falls between the second unit and the third.
+    FleetCheck oneByOne(FleetFolder(fleet()), app());
+    oneByOne.setThreads(1);
+    const FleetCheck::Result result = oneByOne.run(
+        TestSupport::defaultTexts(),
+        [&](int done, int total) {
+            told.append({done, total});
+            return done < 2;
+        },
+        Now);
     EXPECT_EQ(told, (QList<std::pair<int, int>>{{1, 3}, {2, 3}}));
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.units.size(), 2);
