@@ -8,6 +8,27 @@
 
 #include <QFileInfo>
 
+#include <array>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+// The keys read from ParGen.xml by their element names.
+const std::unordered_map<std::string_view, ParameterKey>& readKeys()
+{
+    static const auto keys = [] {
+        std::unordered_map<std::string_view, ParameterKey> byName;
+        for (int k = 0; k < ParameterKeyCount; ++k) {
+            const ParameterKeys::Info& info = ParameterKeys::info(ParameterKey(k));
+            if (info.isRead())
+                byName.emplace(info.name, ParameterKey(k));
+        }
+        return byName;
+    }();
+    return keys;
+}
+} // namespace
+
 namespace ParGenFile {
 
 ParameterSet read(const QString& path)
@@ -21,16 +42,17 @@ ParameterSet read(const QString& path)
 
 ParameterSet fromDocument(const pugi::xml_document& document)
 {
+    // One pass over the root's children, each key taking its first element as a search by name
+    // would find it: a search for each of the keys compared every key with every element.
     ParameterSet parameters;
-    const pugi::xml_node root = Xml::firstElement(document);
-    for (int k = 0; k < ParameterKeyCount; ++k) {
-        const auto key = ParameterKey(k);
-        const ParameterKeys::Info& info = ParameterKeys::info(key);
-        if (!info.isRead())
+    std::array<bool, ParameterKeyCount> found{};
+    for (pugi::xml_node node = Xml::firstElement(document).first_child(); node;
+         node = node.next_sibling()) {
+        const auto known = readKeys().find(std::string_view(node.name()));
+        if (known == readKeys().end() || found[std::size_t(known->second)])
             continue;
-        const pugi::xml_node element = root.child(info.name);
-        if (element)
-            parameters.setValue(key, QString::fromUtf8(element.child_value()));
+        found[std::size_t(known->second)] = true;
+        parameters.setValue(known->second, QString::fromUtf8(node.child_value()));
     }
     return parameters;
 }
