@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -243,11 +242,11 @@ QString TFFleet::checkedText(const FleetOverview::Unit& unit) const
     if (checked == m_checked.end())
         return m_state.text(FleetTexts::NotChecked);
     switch (checked->second) {
-    case Checked::Passed:
+    case FleetCheck::Verdict::Passed:
         return m_state.text(FleetTexts::Passed);
-    case Checked::Refused:
+    case FleetCheck::Verdict::Refused:
         return m_state.text(FleetTexts::Refused);
-    case Checked::Findings:
+    case FleetCheck::Verdict::WithFindings:
         break;
     }
     return m_state.text(FleetTexts::Findings);
@@ -371,18 +370,8 @@ void TFFleet::Btn_ReportClick()
 
 void TFFleet::takeCheck(const FleetCheck::Result& result)
 {
-    QSet<QString> withFindings;
-    for (const FleetCheck::Finding& finding : result.findings) {
-        if (!finding.note) {
-            for (const QString& name : finding.units)
-                withFindings.insert(name);
-        }
-    }
-    for (const FleetCheck::Unit& unit : result.units) {
-        m_checked[unit.folder] = unit.refusal                       ? Checked::Refused
-                                 : withFindings.contains(unit.name) ? Checked::Findings
-                                                                    : Checked::Passed;
-    }
+    for (const FleetCheck::Unit& unit : result.units)
+        m_checked[unit.folder] = result.verdict(unit);
 }
 
 void TFFleet::Btn_CompileClick()

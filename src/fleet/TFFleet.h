@@ -65,8 +65,6 @@ protected:
     void done(int result) override;
 
 private:
-    enum class Checked { Passed, Refused, Findings };
-
     PictureButton* addRunButton(const char* objectName, const QString& iconName);
     // Reads the units from the disk again and shows them.
     void refresh();
@@ -101,7 +99,8 @@ private:
     bool m_sheetChanged = false; // since the window's last Make
     RowFilter m_filter;          // over m_units
     QList<int> m_shown;          // the units the filter lets through, by index into m_units
-    std::map<QString, Checked> m_checked; // by unit folder, from the last check of this session
+    std::map<QString, FleetCheck::Verdict>
+        m_checked; // by unit folder, from the last check of this session
     FleetOverview::Unit m_chosen;
     std::function<void()> m_afterRun;
     int m_threads = 0;

@@ -1,8 +1,7 @@
 // FleetMake tells its progress after each unit and stops between units when asked.
 
+#include "FleetTemplate.h"
 #include "fleet/FleetMake.h"
-#include "iodd/TIODD.h"
-#include "support/TestConfigurations.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -35,13 +34,8 @@ TEST(FleetMakeProgress, IsToldAfterEachUnitAndStopsBetweenUnits)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString app = dir.filePath(u"app"_s);
-        QDir().mkpath(app + u"/IOLink_StaDef"_s);
-        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
-            QFile::copy(TestSupport::dataPath(u"iodd/stddef/"_s + name),
-                        app + u"/IOLink_StaDef/"_s + name);
         const FleetFolder fleet(dir.filePath(u"fleet"_s));
-        TestConfigurations::copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"),
-                                       fleet.templateFolder());
+        FleetTemplate::prepare(app + u"/IOLink_StaDef"_s, fleet.path());
         TestSupport::writeFile(fleet.sheet(), "Unit;Ethernet_IP4\r\nP1;21\r\nP2;22\r\nP3;23\r\n");
 
         QList<std::pair<int, int>> told;

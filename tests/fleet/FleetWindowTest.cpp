@@ -2,11 +2,11 @@
 // values, the filter, Make, Check and Cancel on their thread, a sheet edited outside the tool,
 // and Open from the main window.
 
+#include "FleetTemplate.h"
 #include "fleet/FleetMake.h"
 #include "fleet/FleetRunner.h"
 #include "fleet/FleetTexts.h"
 #include "fleet/TFFleet.h"
-#include "iodd/TIODD.h"
 #include "shell/TFFabricoreFirmWare.h"
 #include "support/ModalDialog.h"
 #include "support/TestConfigurations.h"
@@ -50,11 +50,7 @@ protected:
     {
         WindowTestFixture::SetUp();
         ASSERT_TRUE(m_fleetDir.isValid());
-        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
-            QFile::copy(TestSupport::dataPath(u"iodd/stddef/"_s + name),
-                        state.IOLink_StaDef_Folder + name);
-        TestConfigurations::copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"),
-                                       fleet() + u"/template"_s);
+        FleetTemplate::prepare(state.IOLink_StaDef_Folder, fleet());
         writeSheet(threeUnits);
     }
 
