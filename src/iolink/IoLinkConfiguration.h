@@ -175,6 +175,24 @@ public:
     bool setReadPin2(int channel, bool on);
     void setTimeOut(int channel, const QString& text);
 
+    // --- channel states, to set a channel back as it was ---
+
+    // Everything the configuration holds for one channel: its record, its device object and what
+    // the file held for it beyond them. Cheap to copy: the device and the file's nodes are
+    // shared, the record's strings are implicitly shared.
+    struct ChannelState {
+        int channel = 0;
+        TChannel_IOLink record;
+        std::shared_ptr<const TIODD> device;
+        pugi::xml_node keptItems;
+        QList<std::pair<ExtraRow, pugi::xml_node>> extraRows;
+        QList<UnreadableCopy> unreadableCopies;
+    };
+    ChannelState channelState(int channel) const;
+    // The channel as it was when the state was taken. The copies staged by insertions stay
+    // staged: a save writes only those a channel names.
+    void setChannelState(const ChannelState& state);
+
     // --- what the channel list shows ---
 
     // Entry 3761 ("Channel #0") + number.
@@ -212,9 +230,11 @@ private:
     PortLayout m_layout;
     Folders m_folders;
     std::vector<TChannel_IOLink> m_channels;
-    std::vector<std::unique_ptr<TIODD>> m_IODD_List;
+    // Shared with the channel states taken for undo, which set a device object back as it was.
+    std::vector<std::shared_ptr<const TIODD>> m_IODD_List;
     // Copies of what the file holds and no IODD object can rebuild: per channel the items of a
-    // channel whose copy cannot be read (null otherwise), and the channels past the ports.
+    // channel whose copy cannot be read (null otherwise), and the channels past the ports. Nodes
+    // a channel no longer refers to stay until the next load: a channel state may set them back.
     pugi::xml_document m_kept;
     std::vector<pugi::xml_node> m_keptItems;
     QList<std::pair<int, pugi::xml_node>> m_extraChannels;
