@@ -924,7 +924,7 @@ TEST_F(IoLinkUndo, EveryKindOfChangeIsOneStepThatUndoAndRedoTakeBackAndForth)
          [](IoLinkUndo& t) {
              t.selectChannel(3);
              t.showPage("TS_Variables");
-             clickCell(t.grid("ASG_Var"), rowOf(t.grid("ASG_Var"), u"106"_s, {}),
+             clickCell(t.grid("ASG_Var"), rowOf(t.grid("ASG_Var"), u"103"_s, {}),
                        VarColumn::Enable);
          },
          u"change Enable in row 5 of channel 3"_s},
@@ -987,8 +987,10 @@ TEST_F(IoLinkUndo, EveryKindOfChangeIsOneStepThatUndoAndRedoTakeBackAndForth)
         const QByteArray after = window->fileBytes();
         ASSERT_NE(after, before) << c.name;
         ASSERT_EQ(steps().count(), 1) << c.name;
-        EXPECT_EQ(steps().undoText(), c.step) << c.name;
-        EXPECT_EQ(child<QPushButton>("Btn_Undo")->toolTip(), u"Undo: "_s + c.step) << c.name;
+        EXPECT_EQ(steps().undoText().toStdString(), c.step.toStdString()) << c.name;
+        // The hint names the step, then the key.
+        EXPECT_TRUE(child<QPushButton>("Btn_Undo")->toolTip().startsWith(u"Undo: "_s + c.step))
+            << c.name;
 
         click("Btn_Undo");
         EXPECT_EQ(window->fileBytes(), before) << c.name;
