@@ -789,7 +789,12 @@ bool IoLinkConfiguration::removeDevice(int channel)
 IoLinkConfiguration::ChannelState IoLinkConfiguration::channelState(int channel) const
 {
     const std::size_t k = slot(channel);
-    ChannelState state{channel, m_channels[k], m_IODD_List[k], m_keptItems[k], {}, {}};
+    ChannelState state{channel,
+                       std::make_shared<const TChannel_IOLink>(m_channels[k]),
+                       m_IODD_List[k],
+                       m_keptItems[k],
+                       {},
+                       {}};
     for (const auto& extra : m_extraRows) {
         if (extra.first.channel == channel)
             state.extraRows.append(extra);
@@ -805,7 +810,7 @@ void IoLinkConfiguration::setChannelState(const ChannelState& state)
 {
     const int channel = state.channel;
     const std::size_t k = slot(channel);
-    m_channels[k] = state.record;
+    m_channels[k] = *state.record;
     m_IODD_List[k] = state.device;
     m_keptItems[k] = state.keptItems;
     replaceChannelEntries(m_extraRows, state.extraRows,

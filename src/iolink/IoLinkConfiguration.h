@@ -178,11 +178,11 @@ public:
     // --- channel states, to set a channel back as it was ---
 
     // Everything the configuration holds for one channel: its record, its device object and what
-    // the file held for it beyond them. Cheap to copy: the device and the file's nodes are
-    // shared, the record's strings are implicitly shared.
+    // the file held for it beyond them. Taking a state copies the record once; copies of a state
+    // share it.
     struct ChannelState {
         int channel = 0;
-        TChannel_IOLink record;
+        std::shared_ptr<const TChannel_IOLink> record;
         std::shared_ptr<const TIODD> device;
         pugi::xml_node keptItems;
         QList<std::pair<ExtraRow, pugi::xml_node>> extraRows;

@@ -164,7 +164,8 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
     setObjectName(QStringLiteral("FIO_Link_Set_Access"));
     m_undo = addUndo(m_state.Texts);
     m_steps = std::make_unique<TFIoLinkSteps>(
-        *m_undo, m_state.Texts, [this](const Message::Where& place) { showStep(place); });
+        *m_undo, m_state.Texts,
+        [this](const Message::Where& place, bool reshaped) { showStep(place, reshaped); });
     buildChannelList();
     buildPages();
 
@@ -558,10 +559,32 @@ void TFIO_Link_Set_Access::pageCellEdited(TextGrid* grid, int row, int column)
                      place);
 }
 
-void TFIO_Link_Set_Access::showStep(const Message::Where& place)
+void TFIO_Link_Set_Access::showStep(const Message::Where& place, bool reshaped)
 {
+    using Grid = IoLinkCheck::Grid;
     ACG_IODD->refreshRows();
-    showChannel(place.channel);
+    // A step of one page's cells, on the channel shown, changes only what that page shows (the
+    // channel list's modes also the pin rows).
+    if (reshaped || place.channel != m_channel || place.list < 0) {
+        showChannel(place.channel);
+    } else {
+        switch (Grid(place.list)) {
+        case Grid::Channels:
+        case Grid::IoOptions:
+            showIoOptions();
+            break;
+        case Grid::Variables:
+            ASG_Var->refreshRows();
+            break;
+        case Grid::ProcessDataIn:
+        case Grid::ProcessDataOut:
+            showProcessData();
+            break;
+        case Grid::Events:
+            ACG_Events->refreshRows();
+            break;
+        }
+    }
     refreshDataMap();
     if (place.list >= 0) {
         showPlace(place);

@@ -73,8 +73,9 @@ private:
     void refreshDataMap();
     // A cell of a page's grid edited: one step of the shown channel.
     void pageCellEdited(TextGrid* grid, int row, int column);
-    // After an undo or redo set channels back: every page shows them, at the step's place.
-    void showStep(const Message::Where& place);
+    // After an undo or redo set channels back: every page shows them, at the step's place; the
+    // pages are built again when the rows they show changed, else refreshed.
+    void showStep(const Message::Where& place, bool reshaped);
 
     void Insert_IODD_File(int row);
     void Btn_DelIODDClick();

@@ -11,7 +11,14 @@ using State = IoLinkConfiguration::ChannelState;
 
 bool sameChannel(const State& a, const State& b)
 {
-    return a.device == b.device && a.keptItems == b.keptItems && a.record == b.record;
+    return a.device == b.device && a.keptItems == b.keptItems && *a.record == *b.record;
+}
+
+bool sameRows(const State& a, const State& b)
+{
+    return a.device == b.device && a.keptItems == b.keptItems &&
+           a.record->Var_List.size() == b.record->Var_List.size() &&
+           a.record->Event_List.size() == b.record->Event_List.size();
 }
 
 } // namespace
@@ -53,7 +60,7 @@ void TFIoLinkSteps::push(const QList<int>& channels, const QString& name,
         State& last = m_states[std::size_t(channel - 1)];
         if (sameChannel(now, last))
             continue;
-        before.channels.append(last);
+        before.channels.append(std::move(last));
         after.channels.append(now);
         last = std::move(now);
     }
@@ -65,11 +72,14 @@ void TFIoLinkSteps::push(const QList<int>& channels, const QString& name,
 
 void TFIoLinkSteps::set(const Shown& shown)
 {
+    bool reshaped = false;
     for (const State& state : shown.channels) {
+        State& last = m_states[std::size_t(state.channel - 1)];
+        reshaped = reshaped || !sameRows(last, state);
         m_configuration->setChannelState(state);
-        m_states[std::size_t(state.channel - 1)] = state;
+        last = state;
     }
-    m_show(shown.place);
+    m_show(shown.place, reshaped);
 }
 
 QString TFIoLinkSteps::cellName(const QString& caption, int row, int channel) const

@@ -27,7 +27,9 @@ public:
         Message::Where place;
     };
     // Shows the configuration after a step set its channels back, leading to the place.
-    using Show = std::function<void(const Message::Where& place)>;
+    // `reshaped`: a channel's device or the rows of its variables or events changed, so that
+    // the pages must be built again rather than refreshed.
+    using Show = std::function<void(const Message::Where& place, bool reshaped)>;
 
     TFIoLinkSteps(WindowUndo& undo, const TextTable& texts, Show show);
 
