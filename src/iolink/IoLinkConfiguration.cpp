@@ -803,6 +803,9 @@ IoLinkConfiguration::ChannelState IoLinkConfiguration::channelState(int channel)
         if (copy.channel == channel)
             state.unreadableCopies.append(copy);
     }
+    if (const auto staged = m_insertedCopies.constFind(m_channels[k].IODD_File);
+        staged != m_insertedCopies.cend())
+        state.staged = *staged;
     return state;
 }
 
@@ -815,6 +818,15 @@ void IoLinkConfiguration::setChannelState(const ChannelState& state)
     m_keptItems[k] = state.keptItems;
     replaceChannelEntries(m_extraRows, state.extraRows,
                           [channel](const auto& extra) { return extra.first.channel - channel; });
+    const QString& fileName = state.record->IODD_File;
+    if (state.staged) {
+        m_insertedCopies.insert(fileName, *state.staged);
+    } else if (std::none_of(m_channels.cbegin(), m_channels.cend(),
+                            [&](const TChannel_IOLink& other) {
+                                return &other != &m_channels[k] && other.IODD_File == fileName;
+                            })) {
+        m_insertedCopies.remove(fileName);
+    }
     replaceChannelEntries(m_unreadableCopies, state.unreadableCopies,
                           [channel](const UnreadableCopy& copy) { return copy.channel - channel; });
 }

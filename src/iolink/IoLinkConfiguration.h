@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TextTable;
@@ -175,6 +176,13 @@ public:
     bool setReadPin2(int channel, bool on);
     void setTimeOut(int channel, const QString& text);
 
+    // A catalog file inserted since the file was read, with the pictures it names that the
+    // catalog holds.
+    struct InsertedCopy {
+        QByteArray Bytes;
+        QHash<QString, QByteArray> Pictures;
+    };
+
     // --- channel states, to set a channel back as it was ---
 
     // Everything the configuration holds for one channel: its record, its device object and what
@@ -187,10 +195,12 @@ public:
         pugi::xml_node keptItems;
         QList<std::pair<ExtraRow, pugi::xml_node>> extraRows;
         QList<UnreadableCopy> unreadableCopies;
+        std::optional<InsertedCopy> staged; // the copy a save would write for its device
     };
     ChannelState channelState(int channel) const;
-    // The channel as it was when the state was taken. The copies staged by insertions stay
-    // staged: a save writes only those a channel names.
+    // The channel as it was when the state was taken. A copy staged by an insertion is written
+    // by a save only while a channel names it: one the state did not stage is let go unless
+    // another channel names it too.
     void setChannelState(const ChannelState& state);
 
     // --- what the channel list shows ---
@@ -241,11 +251,6 @@ private:
     QList<std::pair<ExtraRow, pugi::xml_node>> m_extraRows;
     QList<UnreadableCopy> m_unreadableCopies;
     QHash<QString, QByteArray> m_copiesRead;
-    // Catalog files inserted since the file was read, by name, with the pictures they name that
-    // the catalog holds: the copies a save writes.
-    struct InsertedCopy {
-        QByteArray Bytes;
-        QHash<QString, QByteArray> Pictures;
-    };
+    // Catalog files inserted since the file was read, by name: the copies a save writes.
     QHash<QString, InsertedCopy> m_insertedCopies;
 };

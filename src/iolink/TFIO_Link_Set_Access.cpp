@@ -133,6 +133,13 @@ QGridLayout* labelPairs(QWidget* page, std::initializer_list<const char*> names,
     return labels;
 }
 
+// A cell of the channel list, where a step leads back to.
+Message::Where channelPlace(int row, int column)
+{
+    return {
+        .field = column, .list = int(IoLinkCheck::Grid::Channels), .row = row, .channel = row + 1};
+}
+
 // The identity page's pictures stay within this many logical pixels each way.
 constexpr int PictureBound = 120;
 
@@ -266,7 +273,8 @@ void TFIO_Link_Set_Access::buildPages()
     });
     for (TextGrid* grid : findChildren<TextGrid*>())
         connect(grid, &TextGrid::cellEdited, this, &TFIO_Link_Set_Access::refreshDataMap);
-    for (TextGrid* grid : {ASG_Var, ACG_IO_Options, ACG_Events})
+    for (TextGrid* grid :
+         {ASG_Var, ACG_ProcessDataIn, ACG_ProcessDataOut, ACG_IO_Options, ACG_Events})
         connect(grid, &TextGrid::cellEdited, this,
                 [this, grid](int row, int column) { pageCellEdited(grid, row, column); });
 }
@@ -290,9 +298,6 @@ QWidget* TFIO_Link_Set_Access::buildProcessDataPage()
 
     ACG_ProcessDataIn = makeGrid("ACG_ProcessDataIn", processDataColumns());
     ACG_ProcessDataOut = makeGrid("ACG_ProcessDataOut", processDataColumns());
-    for (TextGrid* grid : {ACG_ProcessDataIn, ACG_ProcessDataOut})
-        connect(grid, &TextGrid::cellEdited, this,
-                [this, grid](int row, int column) { pageCellEdited(grid, row, column); });
     PC_ProcessData = new QTabWidget;
     PC_ProcessData->setObjectName(QStringLiteral("PC_ProcessData"));
     PC_ProcessData->setDocumentMode(true);
@@ -525,10 +530,7 @@ void TFIO_Link_Set_Access::ACG_IODDCellEdited(int row, int column)
         showIoOptions();
     m_steps->changed(row + 1,
                      m_steps->channelCellName(m_state.text(channelCaptions[column]), row + 1),
-                     {.field = column,
-                      .list = int(IoLinkCheck::Grid::Channels),
-                      .row = row,
-                      .channel = row + 1});
+                     channelPlace(row, column));
 }
 
 void TFIO_Link_Set_Access::pageCellEdited(TextGrid* grid, int row, int column)
@@ -618,10 +620,7 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int row)
     showChannel(channel);
     refreshDataMap();
     m_steps->changed(channel, m_steps->insertName(fileName, before, channel),
-                     {.field = FileName,
-                      .list = int(IoLinkCheck::Grid::Channels),
-                      .row = row,
-                      .channel = channel});
+                     channelPlace(row, FileName));
 }
 
 void TFIO_Link_Set_Access::Btn_DelIODDClick()
@@ -635,11 +634,7 @@ void TFIO_Link_Set_Access::Btn_DelIODDClick()
     ACG_IODD->refreshRows();
     showChannel(row + 1);
     refreshDataMap();
-    m_steps->changed(row + 1, m_steps->deleteName(fileName, row + 1),
-                     {.field = FileName,
-                      .list = int(IoLinkCheck::Grid::Channels),
-                      .row = row,
-                      .channel = row + 1});
+    m_steps->changed(row + 1, m_steps->deleteName(fileName, row + 1), channelPlace(row, FileName));
 }
 
 void TFIO_Link_Set_Access::CB_PD_ConditionListChange(int line)
