@@ -564,14 +564,17 @@ void TFIO_Link_Set_Access::pageCellEdited(TextGrid* grid, int row, int column)
 void TFIO_Link_Set_Access::showStep(const Message::Where& place, bool reshaped)
 {
     using Grid = IoLinkCheck::Grid;
-    ACG_IODD->refreshRows();
     // A step of one page's cells, on the channel shown, changes only what that page shows (the
     // channel list's modes also the pin rows).
     if (reshaped || place.channel != m_channel || place.list < 0) {
+        ACG_IODD->refreshRows();
         showChannel(place.channel);
     } else {
         switch (Grid(place.list)) {
         case Grid::Channels:
+            ACG_IODD->refreshRows();
+            showIoOptions();
+            break;
         case Grid::IoOptions:
             showIoOptions();
             break;
