@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -1035,6 +1036,27 @@ TEST_F(IoLinkUndo, UndoShowsTheChannelPageAndCellOfTheChange)
     EXPECT_EQ(grid("ACG_ProcessDataIn")->cell(0, Rows::PdPosition),
               place.isEmpty() ? u"0"_s : place);
     EXPECT_EQ(steps().index(), 1);
+}
+
+// While a cell editor is open, Ctrl+Z is the editor's own: the window's steps stay as they are.
+TEST_F(IoLinkUndo, CtrlZInAnOpenCellIsTheEditorsOwnUndo)
+{
+    prepareDevices();
+    open();
+    typeInto(grid("ACG_IODD"), 1, Rows::TimeOut, u"9"_s);
+    ASSERT_EQ(steps().count(), 1);
+    TextGrid* channels = grid("ACG_IODD");
+    channels->setCurrentCell(1, Rows::TimeOut);
+    channels->setFocus();
+    QTest::keyClick(channels, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, u"12"_s);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), u"9"_s);
+    EXPECT_EQ(steps().index(), 1);
+    EXPECT_EQ(channels->cell(1, Rows::TimeOut), u"9"_s);
 }
 
 // Fifty changes of every cheap kind, drawn by a fixed seed, undone one by one give back the
