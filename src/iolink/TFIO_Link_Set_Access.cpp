@@ -681,6 +681,9 @@ bool TFIO_Link_Set_Access::Confirm_Drop_Extra_Rows()
     if (!MessageBox::question(this, IoLinkCheck::extraRowsQuestion(rows, m_state.Texts)))
         return false;
     m_configuration->dropExtraRows();
+    // Should the check refuse OK, the rows are gone from the window: a step the user can take
+    // back.
+    m_steps->changedAll(m_steps->dropRowsName(), {.channel = m_channel});
     return true;
 }
 

@@ -11,7 +11,8 @@ using State = IoLinkConfiguration::ChannelState;
 
 bool sameChannel(const State& a, const State& b)
 {
-    return a.device == b.device && a.keptItems == b.keptItems && *a.record == *b.record;
+    return a.device == b.device && a.keptItems == b.keptItems && a.extraRows == b.extraRows &&
+           *a.record == *b.record;
 }
 
 bool sameRows(const State& a, const State& b)
@@ -111,4 +112,9 @@ QString TFIoLinkSteps::conditionName(const QString& condition, int channel) cons
 QString TFIoLinkSteps::packName() const
 {
     return m_texts.text(2326);
+}
+
+QString TFIoLinkSteps::dropRowsName() const
+{
+    return m_texts.text(2327);
 }

@@ -48,6 +48,7 @@ public:
     QString deleteName(const QString& fileName, int channel) const;
     QString conditionName(const QString& condition, int channel) const;
     QString packName() const;
+    QString dropRowsName() const;
 
 private:
     void push(const QList<int>& channels, const QString& name, const Message::Where& place);

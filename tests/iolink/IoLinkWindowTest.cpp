@@ -1059,6 +1059,32 @@ TEST_F(IoLinkUndo, CtrlZInAnOpenCellIsTheEditorsOwnUndo)
     EXPECT_EQ(channels->cell(1, Rows::TimeOut), u"9"_s);
 }
 
+// Rows dropped by an OK that the check then refuses are one step: undo brings them back.
+TEST_F(IoLinkUndo, RowsDroppedByARefusedOkComeBackWithUndo)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 4, "Word16InThreeEvents.xml");
+        c.setPin4Mode(4, TChannel_IOLink::IOLink);
+    });
+    QByteArray file = savedFile();
+    file.replace("</ProcessDataIn>",
+                 R"(<PD_Record Position="60000" BitLength="64"/></ProcessDataIn>)");
+    TestSupport::writeFile(state.File_IOLink_SetAccess, file);
+    open();
+    const QByteArray opening = window->fileBytes();
+    typeEventTimeOut(1, u"x"_s);
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    click("Btn_OK");
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_EQ(steps().count(), 2);
+    EXPECT_EQ(steps().undoText(), u"drop the rows the devices do not define"_s);
+    EXPECT_FALSE(window->fileBytes().contains("60000"));
+    click("Btn_Undo");
+    EXPECT_TRUE(window->fileBytes().contains("60000"));
+    click("Btn_Undo");
+    EXPECT_EQ(window->fileBytes(), opening);
+}
+
 // Fifty changes of every cheap kind, drawn by a fixed seed, undone one by one give back the
 // opening bytes, and redone the bytes of the end.
 TEST_F(IoLinkUndo, FiftyRandomStepsUndoneGiveTheOpeningBytes)
