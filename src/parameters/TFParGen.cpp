@@ -725,8 +725,9 @@ void TFParGen::Add_Step(ParameterKey key, int textEntry, StateStep<State>::Merge
     // A choice taken again, or a box that ignored the key, changed nothing.
     if (now == m_stepState)
         return;
-    const QString name =
-        TextFormat::printf(m_state.text(textEntry), ParameterLabels::caption(key, m_state.Texts));
+    const QString name = TextFormat::printf(m_state.text(textEntry),
+                                            m_state.text(ParameterLabels::of(key).panelEntry),
+                                            ParameterLabels::caption(key, m_state.Texts));
     m_undo->push(new StateStep<State>(
         name, m_stepState, now, [this](const State& state) { showState(state); },
         std::move(merge)));
