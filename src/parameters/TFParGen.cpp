@@ -84,7 +84,7 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
     IOLink_Set_Device_List();
     Order_TAB_Panels();
     Move_GroupBoxs();
-    Watch_Steps();
+    watchSteps();
     okSavesFile();
     Set_Lang();
 }
@@ -695,7 +695,7 @@ void TFParGen::showState(const State& state)
     m_stepState = state;
 }
 
-void TFParGen::Watch_Steps()
+void TFParGen::watchSteps()
 {
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const auto key = ParameterKey(k);
@@ -703,21 +703,21 @@ void TFParGen::Watch_Steps()
         const StateStep<State>::Merge typing{typingStep, k};
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             connect(edit, &QLineEdit::textEdited, this,
-                    [this, key, typing] { Add_Step(key, 2306, typing); });
+                    [this, key, typing] { addStep(key, 2306, typing); });
         } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
             connect(box, &QCheckBox::clicked, this,
-                    [this, key](bool on) { Add_Step(key, on ? 2307 : 2308); });
+                    [this, key](bool on) { addStep(key, on ? 2307 : 2308); });
         } else if (auto* text = qobject_cast<StoredTextEdit*>(control)) {
             // Typed, pasted or dropped alike; the window's own loading is no step (m_showing).
             connect(text, &QPlainTextEdit::textChanged, this,
-                    [this, key, typing] { Add_Step(key, 2306, typing); });
+                    [this, key, typing] { addStep(key, 2306, typing); });
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            connect(combo, &QComboBox::activated, this, [this, key] { Add_Step(key, 2309); });
+            connect(combo, &QComboBox::activated, this, [this, key] { addStep(key, 2309); });
         }
     }
 }
 
-void TFParGen::Add_Step(ParameterKey key, int textEntry, StateStep<State>::Merge merge)
+void TFParGen::addStep(ParameterKey key, int textEntry, StateStep<State>::Merge merge)
 {
     if (m_showing)
         return;

@@ -137,8 +137,8 @@ private:
     void showState(const State& state);
     // Every change the user makes in a control becomes one step, with what the window did in
     // reaction; typing in one field is one step.
-    void Watch_Steps();
-    void Add_Step(ParameterKey key, int textEntry, StateStep<State>::Merge merge = {});
+    void watchSteps();
+    void addStep(ParameterKey key, int textEntry, StateStep<State>::Merge merge = {});
     ParameterSet collectParameters() const;
     void fillChoices(QComboBox* box, const QStringList& entries);
     void KeyPress(QLineEdit* field);
