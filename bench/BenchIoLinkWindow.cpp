@@ -167,7 +167,7 @@ struct UndoWindow {
             const double edited = BenchSupport::threadCpuNanoseconds();
             if (undo->stack().index() != 1)
                 std::abort();
-            undo->undo();
+            undo->stack().undo();
             undos += BenchSupport::threadCpuNanoseconds() - edited;
             edits += edited - start;
             if (undo->stack().index() != 0)

@@ -1121,10 +1121,10 @@ TEST_F(IoLinkUndo, FiftyRandomStepsUndoneGiveTheOpeningBytes)
     ASSERT_GT(steps().count(), 20);
 
     while (steps().canUndo())
-        undo().undo();
+        steps().undo();
     EXPECT_EQ(window->fileBytes(), opening);
     while (steps().canRedo())
-        undo().redo();
+        steps().redo();
     EXPECT_EQ(window->fileBytes(), end);
 }
 
