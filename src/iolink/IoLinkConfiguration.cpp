@@ -29,6 +29,20 @@
 #include <optional>
 
 namespace {
+
+// Replaces the entries of one channel in a list ordered by channel: `order` gives an entry's
+// channel less the one replaced. The other channels' entries keep their order.
+template <typename T, typename Order>
+void replaceChannelEntries(QList<T>& list, const QList<T>& entries, Order order)
+{
+    list.removeIf([&order](const T& entry) { return order(entry) == 0; });
+    qsizetype at = std::find_if(list.cbegin(), list.cend(),
+                                [&order](const T& entry) { return order(entry) > 0; }) -
+                   list.cbegin();
+    for (const T& entry : entries)
+        list.insert(at++, entry);
+}
+
 QString boolText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
@@ -196,15 +210,9 @@ void IoLinkConfiguration::keepItems(int channel, pugi::xml_node element)
 
 void IoLinkConfiguration::forgetKeptItems(int channel)
 {
-    if (pugi::xml_node& kept = m_keptItems[slot(channel)]) {
-        m_kept.remove_child(kept);
-        kept = pugi::xml_node();
-    }
-    m_extraRows.removeIf([&](const std::pair<ExtraRow, pugi::xml_node>& extra) {
-        if (extra.first.channel != channel)
-            return false;
-        m_kept.remove_child(extra.second);
-        return true;
+    m_keptItems[slot(channel)] = pugi::xml_node();
+    m_extraRows.removeIf([channel](const std::pair<ExtraRow, pugi::xml_node>& extra) {
+        return extra.first.channel == channel;
     });
     m_unreadableCopies.removeIf(
         [channel](const UnreadableCopy& copy) { return copy.channel == channel; });
@@ -221,8 +229,6 @@ QList<int> IoLinkConfiguration::extraChannels() const
 QList<int> IoLinkConfiguration::dropExtraChannels()
 {
     const QList<int> numbers = extraChannels();
-    for (const auto& [number, element] : std::as_const(m_extraChannels))
-        m_kept.remove_child(element);
     m_extraChannels.clear();
     return numbers;
 }
@@ -506,8 +512,6 @@ QList<IoLinkConfiguration::ExtraRow> IoLinkConfiguration::extraRows() const
 QList<IoLinkConfiguration::ExtraRow> IoLinkConfiguration::dropExtraRows()
 {
     const QList<ExtraRow> rows = extraRows();
-    for (const auto& [row, record] : std::as_const(m_extraRows))
-        m_kept.remove_child(record);
     m_extraRows.clear();
     return rows;
 }
@@ -780,6 +784,51 @@ bool IoLinkConfiguration::removeDevice(int channel)
     target.IODD_File.clear();
     target.clearItems();
     return true;
+}
+
+IoLinkConfiguration::ChannelState IoLinkConfiguration::channelState(int channel) const
+{
+    const std::size_t k = slot(channel);
+    ChannelState state{channel,
+                       std::make_shared<const TChannel_IOLink>(m_channels[k]),
+                       m_IODD_List[k],
+                       m_keptItems[k],
+                       {},
+                       {}};
+    for (const auto& extra : m_extraRows) {
+        if (extra.first.channel == channel)
+            state.extraRows.append(extra);
+    }
+    for (const UnreadableCopy& copy : m_unreadableCopies) {
+        if (copy.channel == channel)
+            state.unreadableCopies.append(copy);
+    }
+    if (const auto staged = m_insertedCopies.constFind(m_channels[k].IODD_File);
+        staged != m_insertedCopies.cend())
+        state.staged = *staged;
+    return state;
+}
+
+void IoLinkConfiguration::setChannelState(const ChannelState& state)
+{
+    const int channel = state.channel;
+    const std::size_t k = slot(channel);
+    m_channels[k] = *state.record;
+    m_IODD_List[k] = state.device;
+    m_keptItems[k] = state.keptItems;
+    replaceChannelEntries(m_extraRows, state.extraRows,
+                          [channel](const auto& extra) { return extra.first.channel - channel; });
+    const QString& fileName = state.record->IODD_File;
+    if (state.staged) {
+        m_insertedCopies.insert(fileName, *state.staged);
+    } else if (std::none_of(m_channels.cbegin(), m_channels.cend(),
+                            [&](const TChannel_IOLink& other) {
+                                return &other != &m_channels[k] && other.IODD_File == fileName;
+                            })) {
+        m_insertedCopies.remove(fileName);
+    }
+    replaceChannelEntries(m_unreadableCopies, state.unreadableCopies,
+                          [channel](const UnreadableCopy& copy) { return copy.channel - channel; });
 }
 
 bool IoLinkConfiguration::changeProcessDataCondition(int channel, int j)

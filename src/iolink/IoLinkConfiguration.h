@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TextTable;
@@ -175,6 +176,33 @@ public:
     bool setReadPin2(int channel, bool on);
     void setTimeOut(int channel, const QString& text);
 
+    // A catalog file inserted since the file was read, with the pictures it names that the
+    // catalog holds.
+    struct InsertedCopy {
+        QByteArray Bytes;
+        QHash<QString, QByteArray> Pictures;
+    };
+
+    // --- channel states, to set a channel back as it was ---
+
+    // Everything the configuration holds for one channel: its record, its device object and what
+    // the file held for it beyond them. Taking a state copies the record once; copies of a state
+    // share it.
+    struct ChannelState {
+        int channel = 0;
+        std::shared_ptr<const TChannel_IOLink> record;
+        std::shared_ptr<const TIODD> device;
+        pugi::xml_node keptItems;
+        QList<std::pair<ExtraRow, pugi::xml_node>> extraRows;
+        QList<UnreadableCopy> unreadableCopies;
+        std::optional<InsertedCopy> staged; // the copy a save would write for its device
+    };
+    ChannelState channelState(int channel) const;
+    // The channel as it was when the state was taken. A copy staged by an insertion is written
+    // by a save only while a channel names it: one the state did not stage is let go unless
+    // another channel names it too.
+    void setChannelState(const ChannelState& state);
+
     // --- what the channel list shows ---
 
     // Entry 3761 ("Channel #0") + number.
@@ -212,20 +240,17 @@ private:
     PortLayout m_layout;
     Folders m_folders;
     std::vector<TChannel_IOLink> m_channels;
-    std::vector<std::unique_ptr<TIODD>> m_IODD_List;
+    // Shared with the channel states taken for undo, which set a device object back as it was.
+    std::vector<std::shared_ptr<const TIODD>> m_IODD_List;
     // Copies of what the file holds and no IODD object can rebuild: per channel the items of a
-    // channel whose copy cannot be read (null otherwise), and the channels past the ports.
+    // channel whose copy cannot be read (null otherwise), and the channels past the ports. Nodes
+    // a channel no longer refers to stay until the next load: a channel state may set them back.
     pugi::xml_document m_kept;
     std::vector<pugi::xml_node> m_keptItems;
     QList<std::pair<int, pugi::xml_node>> m_extraChannels;
     QList<std::pair<ExtraRow, pugi::xml_node>> m_extraRows;
     QList<UnreadableCopy> m_unreadableCopies;
     QHash<QString, QByteArray> m_copiesRead;
-    // Catalog files inserted since the file was read, by name, with the pictures they name that
-    // the catalog holds: the copies a save writes.
-    struct InsertedCopy {
-        QByteArray Bytes;
-        QHash<QString, QByteArray> Pictures;
-    };
+    // Catalog files inserted since the file was read, by name: the copies a save writes.
     QHash<QString, InsertedCopy> m_insertedCopies;
 };

@@ -10,6 +10,7 @@
 #include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkConfiguration.h"
+#include "iolink/TFIoLinkSteps.h"
 #include "iolink/VariableGridRows.h"
 #include "state/AppState.h"
 #include "widgets/ButtonKey.h"
@@ -19,6 +20,7 @@
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowUndo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -131,6 +133,13 @@ QGridLayout* labelPairs(QWidget* page, std::initializer_list<const char*> names,
     return labels;
 }
 
+// A cell of the channel list, where a step leads back to.
+Message::Where channelPlace(int row, int column)
+{
+    return {
+        .field = column, .list = int(IoLinkCheck::Grid::Channels), .row = row, .channel = row + 1};
+}
+
 // The identity page's pictures stay within this many logical pixels each way.
 constexpr int PictureBound = 120;
 
@@ -160,6 +169,10 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
     , PageControl1(new QTabWidget(content()))
 {
     setObjectName(QStringLiteral("FIO_Link_Set_Access"));
+    m_undo = addUndo(m_state.Texts);
+    m_steps = std::make_unique<TFIoLinkSteps>(
+        *m_undo, m_state.Texts,
+        [this](const Message::Where& place, bool reshaped) { showStep(place, reshaped); });
     buildChannelList();
     buildPages();
 
@@ -254,9 +267,16 @@ void TFIO_Link_Set_Access::buildPages()
         PageControl1->setTabText(PageControl1->indexOf(TS_DataMap), caption);
     });
     connect(TS_DataMap, &DataMapPage::itemChosen, this, &TFIO_Link_Set_Access::showMapItem);
-    connect(TS_DataMap, &DataMapPage::placesPacked, this, [this] { showChannel(m_channel); });
+    connect(TS_DataMap, &DataMapPage::placesPacked, this, [this] {
+        showChannel(m_channel);
+        m_steps->changedAll(m_steps->packName(), {.channel = m_channel});
+    });
     for (TextGrid* grid : findChildren<TextGrid*>())
         connect(grid, &TextGrid::cellEdited, this, &TFIO_Link_Set_Access::refreshDataMap);
+    for (TextGrid* grid :
+         {ASG_Var, ACG_ProcessDataIn, ACG_ProcessDataOut, ACG_IO_Options, ACG_Events})
+        connect(grid, &TextGrid::cellEdited, this,
+                [this, grid](int row, int column) { pageCellEdited(grid, row, column); });
 }
 
 QWidget* TFIO_Link_Set_Access::buildProcessDataPage()
@@ -368,15 +388,17 @@ void TFIO_Link_Set_Access::Set_Lang()
     for (int i = 0; i < m_transportTitles.size(); ++i)
         m_transportTitles[i]->setText(m_state.text(1239 + i));
     TS_DataMap->Set_Lang();
+    m_undo->Set_Lang();
 }
 
 // --- Opening ---------------------------------------------------------------------------------
 
 bool TFIO_Link_Set_Access::FormShow()
 {
-    // The grids answer from the configuration: they let go of the old one first.
+    // The grids and the steps refer to the configuration: they let go of the old one first.
     for (TextGrid* grid : findChildren<TextGrid*>())
         grid->setRowSource(nullptr);
+    m_undo->clear();
     m_configuration = std::make_unique<IoLinkConfiguration>(
         PortLayout::fromParGen(m_state.File_ParGen),
         IoLinkConfiguration::Folders{m_state.Conf_Folder, m_state.IODD_Catalog_Folder,
@@ -398,6 +420,7 @@ bool TFIO_Link_Set_Access::FormShow()
     ACG_IODD->setCurrentCell(0, 0);
     showChannel(1);
     TS_DataMap->setConfiguration(m_configuration.get());
+    m_steps->start(*m_configuration);
 
     QList<Message> notices;
     for (const IoLinkConfiguration::UnreadableCopy& copy : outcome.unreadableCopies)
@@ -411,9 +434,14 @@ bool TFIO_Link_Set_Access::FormShow()
     return true;
 }
 
+QByteArray TFIO_Link_Set_Access::fileBytes() const
+{
+    return m_configuration->fileBytes();
+}
+
 QString TFIO_Link_Set_Access::unsavedEditsQuestion() const
 {
-    return m_configuration->fileBytes() == m_shownBytes ? QString() : m_state.text(3550);
+    return fileBytes() == m_shownBytes ? QString() : m_state.text(3550);
 }
 
 int TFIO_Link_Set_Access::exec()
@@ -500,6 +528,75 @@ void TFIO_Link_Set_Access::ACG_IODDCellEdited(int row, int column)
     ACG_IODD->refreshRows();
     if (row + 1 == m_channel && (column == Pin4Mode || column == ReadPin2))
         showIoOptions();
+    m_steps->changed(row + 1,
+                     m_steps->channelCellName(m_state.text(channelCaptions[column]), row + 1),
+                     channelPlace(row, column));
+}
+
+void TFIO_Link_Set_Access::pageCellEdited(TextGrid* grid, int row, int column)
+{
+    using Grid = IoLinkCheck::Grid;
+    Message::Where place{.field = column, .row = row, .channel = m_channel};
+    std::span<const int> captions;
+    if (grid == ASG_Var) {
+        place.list = int(Grid::Variables);
+        captions = VariableGridRows::captions;
+    } else if (grid == ACG_ProcessDataIn || grid == ACG_ProcessDataOut) {
+        const bool In = grid == ACG_ProcessDataIn;
+        place.list = int(In ? Grid::ProcessDataIn : Grid::ProcessDataOut);
+        captions = In ? std::span<const int>(processDataInCaptions)
+                      : std::span<const int>(processDataOutCaptions);
+    } else if (grid == ACG_IO_Options) {
+        // The pin options are led to by pin number.
+        place.list = int(Grid::IoOptions);
+        place.row =
+            IoOptionRows(*m_configuration, m_channel, m_state.Texts).rowOfPin(2) == row ? 2 : 4;
+        captions = ioOptionCaptions;
+    } else {
+        place.list = int(Grid::Events);
+        captions = eventCaptions;
+    }
+    m_steps->changed(m_channel,
+                     m_steps->cellName(m_state.text(captions[std::size_t(column)]), row, m_channel),
+                     place);
+}
+
+void TFIO_Link_Set_Access::showStep(const Message::Where& place, bool reshaped)
+{
+    using Grid = IoLinkCheck::Grid;
+    // A step of one page's cells, on the channel shown, changes only what that page shows (the
+    // channel list's modes also the pin rows).
+    if (reshaped || place.channel != m_channel || place.list < 0) {
+        ACG_IODD->refreshRows();
+        showChannel(place.channel);
+    } else {
+        switch (Grid(place.list)) {
+        case Grid::Channels:
+            ACG_IODD->refreshRows();
+            showIoOptions();
+            break;
+        case Grid::IoOptions:
+            showIoOptions();
+            break;
+        case Grid::Variables:
+            ASG_Var->refreshRows();
+            break;
+        case Grid::ProcessDataIn:
+        case Grid::ProcessDataOut:
+            showProcessData();
+            break;
+        case Grid::Events:
+            ACG_Events->refreshRows();
+            break;
+        }
+    }
+    refreshDataMap();
+    if (place.list >= 0) {
+        showPlace(place);
+        return;
+    }
+    ACG_IODD->setCurrentCell(place.channel - 1, 0);
+    PageControl1->setCurrentWidget(TS_DataMap);
 }
 
 // --- Devices ---------------------------------------------------------------------------------
@@ -513,6 +610,7 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int row)
     const QString fileName = m_catalogWindow->chosenFileName();
     if (fileName.isEmpty())
         return;
+    const QString before = m_configuration->channel(channel).IODD_File;
     try {
         if (m_configuration->Insert_IODD_File(channel, fileName) !=
             IoLinkConfiguration::InsertResult::Inserted)
@@ -524,6 +622,8 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int row)
     ACG_IODD->refreshRows();
     showChannel(channel);
     refreshDataMap();
+    m_steps->changed(channel, m_steps->insertName(fileName, before, channel),
+                     channelPlace(row, FileName));
 }
 
 void TFIO_Link_Set_Access::Btn_DelIODDClick()
@@ -532,10 +632,12 @@ void TFIO_Link_Set_Access::Btn_DelIODDClick()
     if (row < 0 || ACG_IODD->cell(row, FileName).trimmed().isEmpty() ||
         !MessageBox::questionWithCancel(this, m_state.text(1243)))
         return;
+    const QString fileName = m_configuration->channel(row + 1).IODD_File;
     m_configuration->removeDevice(row + 1);
     ACG_IODD->refreshRows();
     showChannel(row + 1);
     refreshDataMap();
+    m_steps->changed(row + 1, m_steps->deleteName(fileName, row + 1), channelPlace(row, FileName));
 }
 
 void TFIO_Link_Set_Access::CB_PD_ConditionListChange(int line)
@@ -543,6 +645,12 @@ void TFIO_Link_Set_Access::CB_PD_ConditionListChange(int line)
     if (m_configuration->changeProcessDataCondition(m_channel, line)) {
         showProcessData();
         refreshDataMap();
+        m_steps->changed(m_channel,
+                         m_steps->conditionName(CB_PD_ConditionList->itemText(line), m_channel),
+                         {.field = 0,
+                          .list = int(IoLinkCheck::Grid::ProcessDataIn),
+                          .row = 0,
+                          .channel = m_channel});
     }
 }
 
@@ -573,6 +681,9 @@ bool TFIO_Link_Set_Access::Confirm_Drop_Extra_Rows()
     if (!MessageBox::question(this, IoLinkCheck::extraRowsQuestion(rows, m_state.Texts)))
         return false;
     m_configuration->dropExtraRows();
+    // Should the check refuse OK, the rows are gone from the window: a step the user can take
+    // back.
+    m_steps->changedAll(m_steps->dropRowsName(), {.channel = m_channel});
     return true;
 }
 

@@ -14,6 +14,8 @@ class QLabel;
 class QTabWidget;
 class TextGrid;
 class TFIOLink_IODD_Catalog;
+class TFIoLinkSteps;
+class WindowUndo;
 
 // The IO-Link channels of the open configuration: the channel list, and the selected channel's
 // process data, variables, pin options, events, identity and transport layer on the pages below.
@@ -41,6 +43,8 @@ public:
 
     // The channel whose data the pages show, from 1.
     int selectedChannel() const { return m_channel; }
+    // The bytes of IOLink_SetAccess.xml as the edits stand, before OK's questions and names.
+    QByteArray fileBytes() const;
 
 protected:
     QString unsavedEditsQuestion() const override;
@@ -67,6 +71,11 @@ private:
     void showMapItem(int channel, DataMap::Kind kind, int row, DataMap::Area area);
     // The map follows every edit: its tab counts the overlaps.
     void refreshDataMap();
+    // A cell of a page's grid edited: one step of the shown channel.
+    void pageCellEdited(TextGrid* grid, int row, int column);
+    // After an undo or redo set channels back: every page shows them, at the step's place; the
+    // pages are built again when the rows they show changed, else refreshed.
+    void showStep(const Message::Where& place, bool reshaped);
 
     void Insert_IODD_File(int row);
     void Btn_DelIODDClick();
@@ -83,6 +92,8 @@ private:
     QByteArray m_shownBytes;
     int m_channel = 1;
     TFIOLink_IODD_Catalog* m_catalogWindow = nullptr;
+    WindowUndo* m_undo = nullptr;
+    std::unique_ptr<TFIoLinkSteps> m_steps;
 
     PictureButton* Btn_InsIODD;
     PictureButton* Btn_DelIODD;

@@ -15,18 +15,22 @@
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/WindowUndo.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <functional>
@@ -836,6 +840,315 @@ TEST_F(IoLinkWindow, TabBarsShowWholeTabsAfterALanguageChange)
         bar->setIconSize(bar->iconSize());
         EXPECT_TRUE(bar->grab().toImage() == shown) << bar->parent()->objectName().toStdString();
     }
+}
+
+// --- Undo and redo -------------------------------------------------------------------------
+
+class IoLinkUndo : public IoLinkWindow {
+public:
+    // A device on every kind of page: three conditions on channel 1; variables on 3, whose pin 4
+    // is read; process data and events on 4, its word moved away so that packing has work.
+    void prepareDevices()
+    {
+        prepare([](IoLinkConfiguration& c) {
+            insert(c, 1, "ThreeConditions.xml");
+            insert(c, 3, "CheckedVariables.xml");
+            c.setPin4Mode(3, TChannel_IOLink::DIn);
+            ASSERT_TRUE(c.setVariableFlag(3, u"100"_s, {},
+                                          IoLinkConfiguration::VariableFlag::Enable, true));
+            insert(c, 4, "Word16InThreeEvents.xml");
+            c.setPin4Mode(4, TChannel_IOLink::IOLink);
+            const TProcDataObjValue& word = c.channel(4).ProcDataIn_List->front();
+            ASSERT_TRUE(c.setProcessDataText(4, true, word.variableId, word.SubIndex,
+                                             IoLinkConfiguration::ProcessDataText::Position,
+                                             u"40"_s));
+        });
+    }
+
+    WindowUndo& undo() const { return *window->findChild<WindowUndo*>(); }
+    QUndoStack& steps() const { return undo().stack(); }
+
+    void showPage(const char* name)
+    {
+        child<QTabWidget>("PageControl1")->setCurrentWidget(child<QWidget>(name));
+    }
+
+    void chooseCondition(int line)
+    {
+        auto* list = child<QComboBox>("CB_PD_ConditionList");
+        list->setCurrentIndex(line);
+        Q_EMIT list->activated(line);
+        QApplication::processEvents();
+    }
+
+    void packPlaces()
+    {
+        showPage("TS_DataMap");
+        MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+        click("Btn_PackPlaces");
+    }
+
+    void insertDevice(int channel, const QString& fileName)
+    {
+        selectChannel(channel);
+        chooseInCatalogWhenItOpens(fileName);
+        click("Btn_InsIODD");
+    }
+
+    void typeVariable(const QString& value)
+    {
+        selectChannel(3);
+        showPage("TS_Variables");
+        typeInto(grid("ASG_Var"), rowOf(grid("ASG_Var"), u"100"_s, {}), VarColumn::Value, value);
+    }
+
+    void typeEventTimeOut(int row, const QString& value)
+    {
+        selectChannel(4);
+        showPage("TS_Events");
+        typeInto(grid("ACG_Events"), row, Rows::EvTimeOut, value);
+    }
+};
+
+// Each kind of change is one step named for it; undo gives back the bytes OK would have saved
+// before it, redo those after it.
+TEST_F(IoLinkUndo, EveryKindOfChangeIsOneStepThatUndoAndRedoTakeBackAndForth)
+{
+    const struct {
+        const char* name;
+        std::function<void(IoLinkUndo&)> edit;
+        QString step;
+    } cases[] = {
+        {"variable value typed", [](IoLinkUndo& t) { t.typeVariable(u"123"_s); },
+         u"change Value in row 2 of channel 3"_s},
+        {"variable enabled",
+         [](IoLinkUndo& t) {
+             t.selectChannel(3);
+             t.showPage("TS_Variables");
+             clickCell(t.grid("ASG_Var"), rowOf(t.grid("ASG_Var"), u"103"_s, {}),
+                       VarColumn::Enable);
+         },
+         u"change Enable in row 5 of channel 3"_s},
+        {"process data scaled",
+         [](IoLinkUndo& t) {
+             t.selectChannel(4);
+             typeInto(t.grid("ACG_ProcessDataIn"), 0, Rows::Gradient, u"2.5"_s);
+         },
+         u"change Gradient in row 1 of channel 4"_s},
+        {"pin 4 mode chosen",
+         [](IoLinkUndo& t) { choose(t.grid("ACG_IODD"), 1, Rows::Pin4Mode, u"DOut"_s); },
+         u"change Pin 4 Mode of channel 2"_s},
+        {"read pin 2 ticked",
+         [](IoLinkUndo& t) { clickCell(t.grid("ACG_IODD"), 2, Rows::ReadPin2); },
+         u"change Read Pin 2 of channel 3"_s},
+        {"time-out typed",
+         [](IoLinkUndo& t) { typeInto(t.grid("ACG_IODD"), 1, Rows::TimeOut, u"250"_s); },
+         u"change TimeOut (s) of channel 2"_s},
+        {"pin option typed",
+         [](IoLinkUndo& t) {
+             t.selectChannel(3);
+             t.showPage("TS_IO_Options");
+             typeInto(t.grid("ACG_IO_Options"), 0, Rows::IoPosition, u"30"_s);
+         },
+         u"change Position in row 1 of channel 3"_s},
+        {"event time-out typed", [](IoLinkUndo& t) { t.typeEventTimeOut(1, u"500"_s); },
+         u"change TimeOut in row 2 of channel 4"_s},
+        {"event enabled",
+         [](IoLinkUndo& t) {
+             t.selectChannel(4);
+             t.showPage("TS_Events");
+             clickCell(t.grid("ACG_Events"), 2, Rows::EvEnable);
+         },
+         u"change Enable in row 3 of channel 4"_s},
+        {"device inserted", [](IoLinkUndo& t) { t.insertDevice(2, u"NineEvents.xml"_s); },
+         u"insert device NineEvents.xml on channel 2"_s},
+        {"device replaced", [](IoLinkUndo& t) { t.insertDevice(4, u"EightEvents.xml"_s); },
+         u"replace device Word16InThreeEvents.xml with EightEvents.xml on channel 4"_s},
+        {"device deleted",
+         [](IoLinkUndo& t) {
+             t.selectChannel(3);
+             MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+             t.click("Btn_DelIODD");
+         },
+         u"delete device CheckedVariables.xml on channel 3"_s},
+        {"condition chosen",
+         [](IoLinkUndo& t) {
+             t.selectChannel(1);
+             t.chooseCondition(2);
+         },
+         u"choose process data condition V_Elsewhere 2 3 on channel 1"_s},
+        {"places packed", [](IoLinkUndo& t) { t.packPlaces(); }, u"pack places"_s},
+    };
+    prepareDevices();
+    for (const auto& c : cases) {
+        open();
+        const QByteArray before = window->fileBytes();
+        const QStringList files = column(grid("ACG_IODD"), Rows::FileName);
+        c.edit(*this);
+        const QByteArray after = window->fileBytes();
+        ASSERT_NE(after, before) << c.name;
+        ASSERT_EQ(steps().count(), 1) << c.name;
+        EXPECT_EQ(steps().undoText().toStdString(), c.step.toStdString()) << c.name;
+        // The hint names the step, then the key.
+        EXPECT_TRUE(child<QPushButton>("Btn_Undo")->toolTip().startsWith(u"Undo: "_s + c.step))
+            << c.name;
+
+        click("Btn_Undo");
+        EXPECT_EQ(window->fileBytes(), before) << c.name;
+        EXPECT_EQ(column(grid("ACG_IODD"), Rows::FileName), files) << c.name;
+        click("Btn_Redo");
+        EXPECT_EQ(window->fileBytes(), after) << c.name;
+        window->hide();
+    }
+}
+
+// Undo leads to where the change was made and shows it there, with the data map as it was; the
+// keys act while no cell editor is open.
+TEST_F(IoLinkUndo, UndoShowsTheChannelPageAndCellOfTheChange)
+{
+    prepareDevices();
+    open();
+    auto* pages = child<QTabWidget>("PageControl1");
+    auto* map = child<DataMapPage>("TS_DataMap");
+    const QString caption = map->caption();
+    selectChannel(3);
+    const QString place = grid("ACG_ProcessDataIn")->cell(0, Rows::PdPosition);
+    selectChannel(4);
+    typeInto(grid("ACG_ProcessDataIn"), 0, Rows::PdPosition, place.isEmpty() ? u"0"_s : place);
+    typeEventTimeOut(2, u"77"_s);
+    ASSERT_EQ(steps().count(), 2);
+
+    selectChannel(1);
+    showPage("TS_DevIde");
+    QTest::keyClick(grid("ACG_IODD"), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->selectedChannel(), 4);
+    EXPECT_EQ(pages->currentWidget(), child<QWidget>("TS_Events"));
+    EXPECT_EQ(grid("ACG_Events")->currentRow(), 2);
+    EXPECT_EQ(grid("ACG_Events")->currentColumn(), int(Rows::EvTimeOut));
+    EXPECT_NE(grid("ACG_Events")->cell(2, Rows::EvTimeOut), u"77"_s);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentWidget(), child<QWidget>("TS_ProcessData"));
+    EXPECT_EQ(grid("ACG_ProcessDataIn")->cell(0, Rows::PdPosition), u"40"_s);
+    EXPECT_EQ(map->caption(), caption);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(grid("ACG_ProcessDataIn")->cell(0, Rows::PdPosition),
+              place.isEmpty() ? u"0"_s : place);
+    EXPECT_EQ(steps().index(), 1);
+}
+
+// While a cell editor is open, Ctrl+Z is the editor's own: the window's steps stay as they are.
+TEST_F(IoLinkUndo, CtrlZInAnOpenCellIsTheEditorsOwnUndo)
+{
+    prepareDevices();
+    open();
+    typeInto(grid("ACG_IODD"), 1, Rows::TimeOut, u"9"_s);
+    ASSERT_EQ(steps().count(), 1);
+    TextGrid* channels = grid("ACG_IODD");
+    channels->setCurrentCell(1, Rows::TimeOut);
+    channels->setFocus();
+    QTest::keyClick(channels, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, u"12"_s);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), u"9"_s);
+    EXPECT_EQ(steps().index(), 1);
+    EXPECT_EQ(channels->cell(1, Rows::TimeOut), u"9"_s);
+}
+
+// Rows dropped by an OK that the check then refuses are one step: undo brings them back.
+TEST_F(IoLinkUndo, RowsDroppedByARefusedOkComeBackWithUndo)
+{
+    prepare([](IoLinkConfiguration& c) {
+        insert(c, 4, "Word16InThreeEvents.xml");
+        c.setPin4Mode(4, TChannel_IOLink::IOLink);
+    });
+    QByteArray file = savedFile();
+    file.replace("</ProcessDataIn>",
+                 R"(<PD_Record Position="60000" BitLength="64"/></ProcessDataIn>)");
+    TestSupport::writeFile(state.File_IOLink_SetAccess, file);
+    open();
+    const QByteArray opening = window->fileBytes();
+    typeEventTimeOut(1, u"x"_s);
+    MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+    click("Btn_OK");
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_EQ(steps().count(), 2);
+    EXPECT_EQ(steps().undoText(), u"drop the rows the devices do not define"_s);
+    EXPECT_FALSE(window->fileBytes().contains("60000"));
+    click("Btn_Undo");
+    EXPECT_TRUE(window->fileBytes().contains("60000"));
+    click("Btn_Undo");
+    EXPECT_EQ(window->fileBytes(), opening);
+}
+
+// Fifty changes of every cheap kind, drawn by a fixed seed, undone one by one give back the
+// opening bytes, and redone the bytes of the end.
+TEST_F(IoLinkUndo, FiftyRandomStepsUndoneGiveTheOpeningBytes)
+{
+    prepareDevices();
+    open();
+    const QByteArray opening = window->fileBytes();
+    QRandomGenerator random(38);
+    const auto number = [&random](int bound) { return QString::number(random.bounded(bound)); };
+    const QStringList modes = Rows::pin4Modes();
+    const std::function<void()> edits[] = {
+        [&] { typeInto(grid("ACG_IODD"), random.bounded(4), Rows::TimeOut, number(1000)); },
+        [&] {
+            choose(grid("ACG_IODD"), random.bounded(4), Rows::Pin4Mode,
+                   modes[random.bounded(int(modes.size()))]);
+        },
+        [&] { clickCell(grid("ACG_IODD"), 2 + random.bounded(2), Rows::ReadPin2); },
+        [&] { typeVariable(number(256)); },
+        [&] { typeEventTimeOut(random.bounded(3), number(100000)); },
+        [&] {
+            selectChannel(1);
+            chooseCondition(random.bounded(3));
+        },
+        [&] {
+            selectChannel(4);
+            typeInto(grid("ACG_ProcessDataIn"), 0, Rows::PdPosition, number(60));
+        },
+        [&] { packPlaces(); },
+    };
+    for (int i = 0; i < 50; ++i)
+        edits[random.bounded(int(std::size(edits)))]();
+    const QByteArray end = window->fileBytes();
+    ASSERT_NE(end, opening);
+    ASSERT_GT(steps().count(), 20);
+
+    while (steps().canUndo())
+        steps().undo();
+    EXPECT_EQ(window->fileBytes(), opening);
+    while (steps().canRedo())
+        steps().redo();
+    EXPECT_EQ(window->fileBytes(), end);
+}
+
+// A refused OK keeps every step; the next opening starts with none.
+TEST_F(IoLinkUndo, RefusedOkKeepsTheStepsAndTheNextOpeningStartsWithoutAny)
+{
+    prepareDevices();
+    open();
+    const QByteArray opening = window->fileBytes();
+    typeInto(grid("ACG_IODD"), 1, Rows::TimeOut, u"9"_s);
+    typeEventTimeOut(1, u"x"_s);
+    click("Btn_OK");
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(steps().count(), 2);
+    click("Btn_Undo");
+    click("Btn_Undo");
+    EXPECT_EQ(window->fileBytes(), opening);
+
+    click("Btn_Redo");
+    window->hide();
+    open();
+    EXPECT_EQ(steps().count(), 0);
+    EXPECT_FALSE(child<QPushButton>("Btn_Undo")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("Btn_Redo")->isEnabled());
 }
 
 } // namespace

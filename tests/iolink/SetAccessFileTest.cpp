@@ -521,4 +521,84 @@ TEST_F(SetAccessFile, RowsForADeviceWithoutTheListAreExtraAndGoWithTheDevice)
     EXPECT_TRUE(configuration->extraRows().isEmpty());
 }
 
+// A channel set back to a state taken before a change gets back what the file held for it: the
+// items of a copy that cannot be read, the rows its device does not define, in channel order.
+TEST_F(SetAccessFile, AChannelSetBackGetsBackWhatTheFileHeldForIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(IoLinkConfiguration&)> change;
+    } cases[] = {
+        {"devices removed",
+         [](IoLinkConfiguration& c) {
+             ASSERT_TRUE(c.removeDevice(3));
+             ASSERT_TRUE(c.removeDevice(1));
+         }},
+        {"devices replaced",
+         [](IoLinkConfiguration& c) {
+             insert(c, 3, "ThreeConditions.xml");
+             insert(c, 1, "NoProcessData.xml");
+         }},
+        {"rows dropped", [](IoLinkConfiguration& c) { c.dropExtraRows(); }},
+    };
+    // Channel 1 with an event row its device does not define, 3 naming a copy that is gone.
+    const auto source = makeConfiguration(PortLayout{4, 0, 4});
+    insert(*source, 1, "EightEvents.xml");
+    insert(*source, 3, "Word16InThreeEvents.xml");
+    source->setEventText(3, 0, IoLinkConfiguration::EventText::Mnemonic, u"kept"_s);
+    source->Add_Name_to_Configuration();
+    source->Save_Configuration(setAccessFile());
+    QFile::remove(m_folder.filePath(u"IODD/Word16InThreeEvents.xml"_s));
+    QByteArray file = TestSupport::readFile(setAccessFile());
+    file.replace(file.indexOf("</Events>"), 9, R"(<Event Enable="True" Code="1"/></Events>)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto configuration = makeConfiguration(PortLayout{4, 0, 4});
+        ASSERT_EQ(load(*configuration, file).unreadableCopies.size(), 1);
+        ASSERT_EQ(configuration->extraRows().size(), 1);
+        const QByteArray before = configuration->fileBytes();
+        ASSERT_TRUE(before.contains(R"(Mnemonic="kept")"));
+        const IoLinkConfiguration::ChannelState first = configuration->channelState(1);
+        const IoLinkConfiguration::ChannelState third = configuration->channelState(3);
+        c.change(*configuration);
+        ASSERT_NE(configuration->fileBytes(), before);
+
+        configuration->setChannelState(third);
+        configuration->setChannelState(first);
+        EXPECT_EQ(configuration->fileBytes(), before);
+        ASSERT_EQ(configuration->unreadableCopies().size(), 1);
+        EXPECT_EQ(configuration->unreadableCopies().front().channel, 3);
+        ASSERT_EQ(configuration->extraRows().size(), 1);
+        EXPECT_EQ(configuration->extraRows().front().key, u"1"_s);
+    }
+}
+
+// A device inserted again from the catalog under its own name, then set back: the save keeps the
+// configuration's copy the channel was built from.
+TEST_F(SetAccessFile, AChannelSetBackBeforeAnInsertionKeepsTheCopyItWasBuiltFrom)
+{
+    const QString copy = m_folder.filePath(u"IODD/Word16InThreeEvents.xml"_s);
+    const auto source = makeConfiguration();
+    insert(*source, 1, "Word16InThreeEvents.xml");
+    source->Add_Name_to_Configuration();
+    source->Save_Configuration(setAccessFile());
+    // The copy differs from the catalog's file in bytes only.
+    const QByteArray copied = TestSupport::readFile(copy) + "\n<!-- copied -->\n";
+    TestSupport::writeFile(copy, copied);
+
+    const auto configuration = makeConfiguration();
+    configuration->Load_Configuration(setAccessFile());
+    const IoLinkConfiguration::ChannelState before = configuration->channelState(1);
+    insert(*configuration, 1, "Word16InThreeEvents.xml");
+    const IoLinkConfiguration::ChannelState after = configuration->channelState(1);
+    ASSERT_TRUE(after.staged.has_value());
+    configuration->setChannelState(before);
+    configuration->Save_Configuration(setAccessFile());
+    EXPECT_EQ(TestSupport::readFile(copy), copied);
+
+    configuration->setChannelState(after);
+    configuration->Save_Configuration(setAccessFile());
+    EXPECT_NE(TestSupport::readFile(copy), copied) << "the insertion set forth again stages it";
+}
+
 } // namespace
