@@ -240,7 +240,7 @@ TEST_F(TopicUndo, EveryKindOfStepIsUndoneAndRedone)
 
         c.act();
         const Saved after = savedBy(window.get());
-        EXPECT_NE(after, before);
+        EXPECT_NE(after.bytes, before.bytes) << "a change of what OK saves";
         ASSERT_EQ(stack().count(), 1);
         auto* undoButton = window->findChild<QPushButton*>(u"Btn_Undo"_s);
         EXPECT_TRUE(undoButton->isEnabled());
