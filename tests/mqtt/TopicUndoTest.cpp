@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -278,6 +279,17 @@ TEST_F(TopicUndo, TypingInOneCellIsOneStep)
     tick(pub(), 2, Col::PublishOnChange);
     tick(pub(), 2, Col::PublishOnChange);
     EXPECT_EQ(stack().count(), 4) << "a check box is a step each time";
+
+    // In an open cell editor the keys are the editor's own: the window's steps stay.
+    select(pub(), 3, Col::PublishMnemonic);
+    QTest::keyClick(pub(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"abc"_s);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QString());
+    EXPECT_EQ(stack().index(), 4);
+    QTest::keyClick(editor, Qt::Key_Escape);
 
     // The window's keys act while no cell editor is open.
     select(pub(), 0, Col::Topic);
