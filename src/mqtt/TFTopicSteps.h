@@ -5,6 +5,7 @@
 #include "widgets/StateStep.h"
 #include "widgets/WindowUndo.h"
 
+#include <QScopedValueRollback>
 #include <QString>
 
 #include <optional>
@@ -35,12 +36,13 @@ public:
 
     void record(const QString& name, State now, typename Step::Merge merge = {})
     {
-        if (m_undo.stepping() || now == m_last)
+        if (m_showing || now == m_last)
             return;
         State before = std::exchange(m_last, now);
         m_undo.push(new Step(
             name, std::move(before), std::move(now),
             [this](const State& state) {
+                const QScopedValueRollback<bool> showing(m_showing, true);
                 m_last = state;
                 m_show(state);
             },
@@ -51,6 +53,7 @@ private:
     WindowUndo& m_undo;
     typename Step::Show m_show;
     State m_last;
+    bool m_showing = false;
 };
 
 // Both lists of the topic window: what its steps take back and forth.
