@@ -128,7 +128,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     setPageControl(PageControl1);
     okSavesFile();
 
-    setClientSize(1100, 337, Sizing::Resizable);
+    setClientSize(1240, 337, Sizing::Resizable);
     Set_Lang();
 }
 
