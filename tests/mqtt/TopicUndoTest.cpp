@@ -1,6 +1,7 @@
 // Undo and redo in the topic window and the template window, driven as a user drives them.
 
 #include "mqtt/TFMQTT_Set_Topic.h"
+#include "mqtt/TFTopicSteps.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "mqtt/TopicFile.h"
 #include "mqtt/TopicUndoSupport.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -381,6 +383,47 @@ TEST_F(TopicUndo, FiftyRandomStepsUndoneGiveTheOpening)
     EXPECT_EQ(savedBy(window.get()), last);
 }
 
+// Undo and redo show where a step changed the lists or the template.
+TEST(TopicSteps, PlaceOfTheChange)
+{
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        int cursor;
+    } texts[] = {
+        {"typed at the end", u"ab"_s, u"abcd"_s, 4}, {"typed inside", u"ab"_s, u"aXb"_s, 2},
+        {"deleted inside", u"aXb"_s, u"ab"_s, 1},    {"one letter of a run", u"aa"_s, u"aaa"_s, 3},
+        {"the same", u"ab"_s, u"ab"_s, 2},
+    };
+    for (const auto& c : texts)
+        EXPECT_EQ(TopicSteps::changeEnd(c.from, c.to), c.cursor) << c.name;
+
+    const TextRows rows = GridRows::numberedRows(4, 3);
+    TextRows changed = rows;
+    changed[2][2] = u"x"_s;
+    changed[3][1] = u"y"_s;
+    TextRows renumbered = rows;
+    renumbered[1][0] = u"9"_s;
+    const struct {
+        const char* name;
+        TextRows to;
+        std::optional<TopicSteps::Cell> cell;
+    } lists[] = {
+        {"the first changed cell", changed, TopicSteps::Cell{2, 2}},
+        {"the row numbers aside", renumbered, std::nullopt},
+        {"the same", rows, std::nullopt},
+    };
+    for (const auto& c : lists) {
+        const std::optional<TopicSteps::Cell> found = TopicSteps::firstDifference(rows, c.to);
+        ASSERT_EQ(found.has_value(), c.cell.has_value()) << c.name;
+        if (found) {
+            EXPECT_EQ(found->row, c.cell->row) << c.name;
+            EXPECT_EQ(found->column, c.cell->column) << c.name;
+        }
+    }
+}
+
 // The template window: the text it gives back to the topic window is the one before a step once
 // the step is undone, and the one after it once redone.
 class TemplateUndo : public TopicUndo {
@@ -477,6 +520,7 @@ TEST_F(TemplateUndo, TypingIsAStepAsTheBoxsOwnUndoHasIt)
         EXPECT_EQ(stackOf(t).count(), 2) << "and the window's step went with it";
         click(t, "Btn_Undo");
         EXPECT_EQ(t->templateText(), u"abc"_s);
+        EXPECT_EQ(text->textCursor().position(), 3) << "where the step changed the text";
         click(t, "Btn_Undo");
         EXPECT_EQ(t->templateText(), u"a"_s);
         EXPECT_FALSE(stackOf(t).canUndo());
