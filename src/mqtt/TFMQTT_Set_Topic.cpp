@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 using Editor = TopicColumn::Editor;
 
@@ -79,6 +81,8 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     , Btn_PasteRow(addButton("Btn_PasteRow", QStringLiteral("row-paste")))
     , Btn_PickIOLink(addButton("Btn_PickIOLink", QStringLiteral("pick-iolink")))
     , m_pickWindow(new TFTopicPick(state, this))
+    , m_undo(addUndo(state.Texts))
+    , m_steps(*m_undo, [this](const TopicLists& lists) { showLists(lists); })
 {
     setObjectName(QStringLiteral("FMQTT_Set_Topic"));
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -118,11 +122,13 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     for (TextGrid* grid : {ACG_Pub, ACG_Sub}) {
         connect(grid, &TextGrid::copyRowsRequested, this, &TFMQTT_Set_Topic::Btn_CopyRowClick);
         connect(grid, &TextGrid::pasteRowsRequested, this, &TFMQTT_Set_Topic::Btn_PasteRowClick);
+        connect(grid, &TextGrid::cellEdited, this,
+                [this, grid](int row, int column) { Cell_Edited(grid, row, column); });
     }
     setPageControl(PageControl1);
     okSavesFile();
 
-    setClientSize(1100, 337, Sizing::Resizable);
+    setClientSize(1240, 337, Sizing::Resizable);
     Set_Lang();
 }
 
@@ -164,6 +170,7 @@ void TFMQTT_Set_Topic::Set_Lang()
     }
     Btn_PickIOLink->setText(m_state.text(3500));
     Btn_PickIOLink->setToolTip(m_state.text(3501));
+    m_undo->Set_Lang();
     m_pickWindow->Set_Lang();
     for (auto [grid, kind] : {std::pair{ACG_Pub, TopicListKind::Publish},
                               std::pair{ACG_Sub, TopicListKind::Subscribe}}) {
@@ -217,6 +224,36 @@ void TFMQTT_Set_Topic::fillGrid(TextGrid* grid, const TopicList& list)
     setRows(grid, list.rows());
 }
 
+TopicLists TFMQTT_Set_Topic::lists() const
+{
+    return {rowsOf(ACG_Pub), rowsOf(ACG_Sub)};
+}
+
+void TFMQTT_Set_Topic::showLists(const TopicLists& lists)
+{
+    std::optional<std::pair<TopicListKind, TopicSteps::Cell>> shown;
+    for (auto [grid, kind, rows] :
+         {std::tuple{ACG_Pub, TopicListKind::Publish, &lists.publish},
+          std::tuple{ACG_Sub, TopicListKind::Subscribe, &lists.subscribe}}) {
+        const std::optional<TopicSteps::Cell> changed =
+            TopicSteps::firstDifference(rowsOf(grid), *rows);
+        if (!changed)
+            continue;
+        setRows(grid, *rows);
+        if (!shown)
+            shown = {kind, *changed};
+    }
+    if (shown)
+        showCell(shown->first, shown->second.row, shown->second.column);
+}
+
+void TFMQTT_Set_Topic::Cell_Edited(TextGrid* grid, int row, int column)
+{
+    const TopicListKind kind = grid == ACG_Pub ? TopicListKind::Publish : TopicListKind::Subscribe;
+    m_steps.record(TopicSteps::cellEdited(m_state.Texts, kind, row, column), lists(),
+                   TopicSteps::cellMerge(kind, row, column));
+}
+
 TopicList TFMQTT_Set_Topic::listOf(TextGrid* grid, TopicListKind kind) const
 {
     TopicList list(kind);
@@ -266,6 +303,7 @@ bool TFMQTT_Set_Topic::FormShow()
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
     m_shownRows = {ACG_Pub->rows(), ACG_Sub->rows()};
+    m_steps.start(lists());
     return true;
 }
 
@@ -379,6 +417,7 @@ void TFMQTT_Set_Topic::Btn_DelRowClick()
     // The figure's rows move first: the grid's change then finds every row's part still right.
     m_bank3Room.deleteRow(activeKind(), row);
     setRows(grid, rows);
+    m_steps.record(TopicSteps::rowDeleted(m_state.Texts, row), lists());
 }
 
 void TFMQTT_Set_Topic::Btn_InsRowClick()
@@ -391,6 +430,7 @@ void TFMQTT_Set_Topic::Btn_InsRowClick()
     GridRows::Grid_Insert_Row(rows, row, false);
     m_bank3Room.insertRow(activeKind(), row);
     setRows(grid, rows);
+    m_steps.record(TopicSteps::rowInserted(m_state.Texts, row), lists());
 }
 
 void TFMQTT_Set_Topic::Btn_CopyRowClick()
@@ -430,6 +470,7 @@ void TFMQTT_Set_Topic::Btn_PasteRowClick()
     }
     GridRows::pasteRow(rows, row, m_state.Row_Clipboard);
     setRows(grid, rows);
+    m_steps.record(TopicSteps::rowPasted(m_state.Texts, row), lists());
 }
 
 void TFMQTT_Set_Topic::Btn_PickIOLinkClick()
@@ -456,6 +497,7 @@ void TFMQTT_Set_Topic::Pick_Rows(TextGrid* grid, TopicListKind kind, int first)
         TopicPick::fill(rows, kind, first, items, m_pickWindow->pattern(),
                         QFileInfo(m_state.Conf_Folder).fileName());
     setRows(grid, rows);
+    m_steps.record(TopicSteps::rowsPicked(m_state.Texts, first, last), lists());
     grid->setCurrentCell(first, TopicColumns::Topic);
     if (filled.leftOut > 0)
         MessageBox::warning(this, TextFormat::printf(m_state.text(3524), filled.rows,
@@ -480,6 +522,8 @@ void TFMQTT_Set_Topic::Show_Form_Topic(TextGrid* grid, int row, int column)
     m_templateWindow->Working_Mode = Working_Mode;
     m_templateWindow->Pub_Sub = kind == TopicListKind::Publish ? 0 : 1;
     m_templateWindow->setTemplateText(grid->cell(row, column));
-    if (m_templateWindow->exec() == Accepted)
-        grid->setCell(row, column, m_templateWindow->templateText());
+    if (m_templateWindow->exec() != Accepted)
+        return;
+    grid->setCell(row, column, m_templateWindow->templateText());
+    m_steps.record(TopicSteps::templateSet(m_state.Texts, row), lists());
 }

@@ -2,6 +2,7 @@
 
 #include "common/GridRows.h"
 #include "mqtt/Bank3Room.h"
+#include "mqtt/TFTopicSteps.h"
 #include "mqtt/TopicColumns.h"
 #include "widgets/WindowFrame.h"
 
@@ -50,6 +51,10 @@ private:
     TopicList listOf(TextGrid* grid, TopicListKind kind) const;
     TextRows rowsOf(TextGrid* grid) const;
     void setRows(TextGrid* grid, const TextRows& rows);
+    TopicLists lists() const;
+    // Shows the lists of a step undone or redone, with the first cell the step changed.
+    void showLists(const TopicLists& lists);
+    void Cell_Edited(TextGrid* grid, int row, int column);
 
     // Asks before a save drops the rows typed after the list's first row without a Topic; No
     // shows that row. True when the list may be saved.
@@ -90,6 +95,8 @@ private:
     PictureButton* Btn_PickIOLink;
     TFTopicPick* m_pickWindow;
     TFTopicTemplate* m_templateWindow = nullptr;
+    WindowUndo* m_undo;
+    StepRecorder<TopicLists> m_steps;
     // Both lists as the opening showed them, to tell whether the user changed anything.
     std::pair<TextRows, TextRows> m_shownRows;
     bool Do_Copy_Pub = false;

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +23,8 @@ TFTopicTemplate::TFTopicTemplate(AppState& state, QWidget* parent)
     , RE_TopicTemplate(new StoredTextEdit)
     , L_List_Keywords(WindowLook::makeLabel(nullptr, "L_List_Keywords", true))
     , ASG_Keywords(new TextGrid)
+    , m_undo(addUndo(state.Texts))
+    , m_steps(*m_undo, [this](const QString& text) { showText(text); })
 {
     setObjectName(QStringLiteral("FTopicTemplate"));
     RE_TopicTemplate->setObjectName(QStringLiteral("RE_TopicTemplate"));
@@ -48,6 +51,15 @@ TFTopicTemplate::TFTopicTemplate(AppState& state, QWidget* parent)
     layout->setContentsMargins(8, 8, 8, 0);
     layout->addWidget(splitter);
 
+    connect(RE_TopicTemplate->document(), &QTextDocument::undoCommandAdded, this,
+            [this] { ++m_typingRun; });
+    connect(RE_TopicTemplate, &QPlainTextEdit::textChanged, this, [this] {
+        // The topic window sets the text before the opening, which starts the steps.
+        if (isVisible())
+            m_steps.record(TopicSteps::templateEdited(m_state.Texts), templateText(),
+                           TopicSteps::templateMerge(m_typingRun));
+    });
+
     setClientSize(635, 396, Sizing::Resizable);
     splitter->setSizes({396 - TitleHeight - ButtonBandHeight - LegendHeight - 8, LegendHeight});
     Set_Lang();
@@ -62,6 +74,7 @@ void TFTopicTemplate::Set_Lang()
     ASG_Keywords->setHeaderText(1, m_state.text(3406));
     Btn_OK->setText(m_state.text(3407));
     Btn_Cancel->setText(m_state.text(3408));
+    m_undo->Set_Lang();
 }
 
 QString TFTopicTemplate::templateText() const
@@ -86,6 +99,16 @@ void TFTopicTemplate::FormShow()
     Laod_Keywords();
     RE_TopicTemplate->setFocus();
     m_shownText = templateText();
+    m_steps.start(m_shownText);
+}
+
+void TFTopicTemplate::showText(const QString& text)
+{
+    const int cursor = TopicSteps::changeEnd(templateText(), text);
+    RE_TopicTemplate->setStoredText(text);
+    QTextCursor place = RE_TopicTemplate->textCursor();
+    place.setPosition(qMin(cursor, RE_TopicTemplate->document()->characterCount() - 1));
+    RE_TopicTemplate->setTextCursor(place);
 }
 
 QString TFTopicTemplate::unsavedEditsQuestion() const

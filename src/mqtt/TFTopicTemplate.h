@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mqtt/TFTopicSteps.h"
 #include "widgets/WindowFrame.h"
 
 struct AppState;
@@ -31,6 +32,8 @@ protected:
 private:
     void FormShow();
     void Laod_Keywords();
+    // Shows the template of a step undone or redone, the cursor where the step changed it.
+    void showText(const QString& text);
 
     AppState& m_state;
     StoredTextEdit* RE_TopicTemplate;
@@ -38,4 +41,8 @@ private:
     QString m_shownText;
     QLabel* L_List_Keywords;
     TextGrid* ASG_Keywords;
+    WindowUndo* m_undo;
+    StepRecorder<QString> m_steps;
+    // Counts the box's own undo steps: the typing of one of them is one step of the window.
+    int m_typingRun = 0;
 };

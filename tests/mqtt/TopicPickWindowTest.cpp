@@ -5,6 +5,7 @@
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicPick.h"
 #include "mqtt/TopicFile.h"
+#include "mqtt/TopicUndoSupport.h"
 #include "shell/Configurations.h"
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"
@@ -73,7 +74,7 @@ protected:
 
     TextGrid* publish() const { return window->findChild<TextGrid*>(u"ACG_Pub"_s); }
 
-    void click(QWidget* parent, const char* name)
+    static void click(QWidget* parent, const char* name)
     {
         QTest::mouseClick(parent->findChild<QPushButton*>(QString::fromLatin1(name)),
                           Qt::LeftButton);
@@ -235,6 +236,47 @@ TEST_F(TopicPickWindow, AsksBeforeOverwritingRowsInUse)
         dialog->reject();
     });
     EXPECT_EQ(pattern, u"plant/<item name>"_s);
+}
+
+// The rows one pick fills are one step: undone, the lists are those before it; redone, those it
+// filled. A pick closed without filling is no step.
+TEST_F(TopicPickWindow, PickIsOneStepOfTheUndo)
+{
+    using namespace TopicUndoSupport;
+    useFixtureDevices();
+    placeDevices({u"Word16InThreeEvents.xml"_s, u"ThreeConditions.xml"_s});
+    const struct {
+        const char* name;
+        std::function<void(TFTopicPick*)> act;
+        int steps;
+    } cases[] = {
+        {"filled",
+         [](TFTopicPick* dialog) {
+             chooseAll(dialog);
+             click(dialog, "Btn_OK");
+         },
+         1},
+        {"closed", [](TFTopicPick* dialog) { dialog->reject(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        const Saved before = savedBy(window.get());
+        publish()->setCurrentCell(0, Col::Topic);
+        pick(c.act);
+        ASSERT_EQ(stackOf(window.get()).count(), c.steps);
+        if (c.steps == 0)
+            continue;
+        const Saved after = savedBy(window.get());
+        EXPECT_NE(after.bytes, before.bytes);
+        EXPECT_EQ(stackOf(window.get()).undoText(), u"Pick from IO-Link into rows 1 to 2"_s);
+        publish()->setCurrentCell(9, Col::QoS);
+        click(window.get(), "Btn_Undo");
+        EXPECT_EQ(savedBy(window.get()), before);
+        EXPECT_EQ(publish()->currentRow(), 0);
+        click(window.get(), "Btn_Redo");
+        EXPECT_EQ(savedBy(window.get()), after);
+    }
 }
 
 TEST_F(TopicPickWindow, WithNothingToPickTellsWhyAndDoesNotOpen)
