@@ -789,12 +789,11 @@ bool IoLinkConfiguration::removeDevice(int channel)
 IoLinkConfiguration::ChannelState IoLinkConfiguration::channelState(int channel) const
 {
     const std::size_t k = slot(channel);
-    ChannelState state{channel,
-                       std::make_shared<const TChannel_IOLink>(m_channels[k]),
-                       m_IODD_List[k],
-                       m_keptItems[k],
-                       {},
-                       {}};
+    ChannelState state;
+    state.channel = channel;
+    state.record = std::make_shared<const TChannel_IOLink>(m_channels[k]);
+    state.device = m_IODD_List[k];
+    state.keptItems = m_keptItems[k];
     for (const auto& extra : m_extraRows) {
         if (extra.first.channel == channel)
             state.extraRows.append(extra);
