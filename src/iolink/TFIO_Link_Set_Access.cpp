@@ -3,6 +3,7 @@
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
+#include "common/Xml.h"
 #include "iodd/IoddPictures.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iodd/TIODD.h"
@@ -12,6 +13,7 @@
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/VariableGridRows.h"
 #include "state/AppState.h"
+#include "state/RecoveryFolder.h"
 #include "widgets/ButtonKey.h"
 #include "widgets/DataMapPage.h"
 #include "widgets/MessageBox.h"
@@ -19,6 +21,7 @@
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowRecovery.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -160,6 +163,9 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
     , PageControl1(new QTabWidget(content()))
 {
     setObjectName(QStringLiteral("FIO_Link_Set_Access"));
+    m_recovery = new WindowRecovery(this, m_state.Texts, [this] {
+        return m_configuration ? m_configuration->fileBytes() : QByteArray();
+    });
     buildChannelList();
     buildPages();
 
@@ -372,7 +378,7 @@ void TFIO_Link_Set_Access::Set_Lang()
 
 // --- Opening ---------------------------------------------------------------------------------
 
-bool TFIO_Link_Set_Access::FormShow()
+bool TFIO_Link_Set_Access::FormShow(const QByteArray* recovered)
 {
     // The grids answer from the configuration: they let go of the old one first.
     for (TextGrid* grid : findChildren<TextGrid*>())
@@ -381,8 +387,20 @@ bool TFIO_Link_Set_Access::FormShow()
         PortLayout::fromParGen(m_state.File_ParGen),
         IoLinkConfiguration::Folders{m_state.Conf_Folder, m_state.IODD_Catalog_Folder,
                                      m_state.IOLink_StaDef_Folder});
-    const IoLinkConfiguration::LoadOutcome outcome =
+    IoLinkConfiguration::LoadOutcome outcome =
         m_configuration->Load_Configuration(m_state.File_IOLink_SetAccess);
+    // What OK would save with no edit: with edits restored, they are unsaved.
+    std::optional<QByteArray> savedBytes;
+    if (recovered && outcome.fileError.isEmpty()) {
+        savedBytes = m_configuration->fileBytes();
+        try {
+            pugi::xml_document document;
+            Xml::loadBuffer(document, *recovered, m_state.File_IOLink_SetAccess);
+            outcome = m_configuration->loadDocument(document);
+        } catch (const KtError& error) {
+            outcome.fileError = error.text();
+        }
+    }
     if (!outcome.fileError.isEmpty()) {
         MessageBox::error(parentWidget(), outcome.fileError);
         return false;
@@ -407,7 +425,9 @@ bool TFIO_Link_Set_Access::FormShow()
             TextFormat::printf(m_state.text(1761), ChannelElements::numbersText(extra))));
     notices.append(IoLinkCheck::extraRowNotices(*m_configuration, m_state.Texts));
     MessageBox::show(parentWidget(), notices);
-    m_shownBytes = m_configuration->fileBytes();
+    m_shownBytes = savedBytes ? *savedBytes : m_configuration->fileBytes();
+    if (!recovered)
+        m_recovery->opening(m_state.File_IOLink_SetAccess);
     return true;
 }
 
@@ -421,6 +441,19 @@ int TFIO_Link_Set_Access::exec()
     if (!FormShow())
         return Rejected;
     return WindowFrame::exec();
+}
+
+int TFIO_Link_Set_Access::execRecovered(RecoveryFolder::Found&& found)
+{
+    if (!FormShow(&found.content.bytes))
+        return Rejected;
+    m_recovery->restoring(std::move(found), m_shownBytes);
+    return WindowFrame::exec();
+}
+
+void TFIO_Link_Set_Access::closing()
+{
+    m_recovery->closing();
 }
 
 // --- A channel's data ------------------------------------------------------------------------

@@ -14,6 +14,10 @@ class QLabel;
 class QTabWidget;
 class TextGrid;
 class TFIOLink_IODD_Catalog;
+class WindowRecovery;
+namespace RecoveryFolder {
+struct Found;
+}
 
 // The IO-Link channels of the open configuration: the channel list, and the selected channel's
 // process data, variables, pin options, events, identity and transport layer on the pages below.
@@ -34,10 +38,13 @@ public:
 
     void Set_Lang();
 
-    // Loads the configuration into the grids. False, after telling the user, when the file
-    // cannot be read at all: the window must not open over it, or OK would overwrite it.
-    bool FormShow();
+    // Loads the configuration into the grids, or the file's bytes of a recovery file as
+    // unsaved edits. False, after telling the user, when the file cannot be read at all: the
+    // window must not open over it, or OK would overwrite it.
+    bool FormShow(const QByteArray* recovered = nullptr);
     int exec() override;
+    // Opens with the edits a recovery file kept, unsaved: OK saves them.
+    int execRecovered(RecoveryFolder::Found&& found);
 
     // The channel whose data the pages show, from 1.
     int selectedChannel() const { return m_channel; }
@@ -45,6 +52,7 @@ public:
 protected:
     QString unsavedEditsQuestion() const override;
     void Btn_OKClick() override;
+    void closing() override;
 
 private:
     void buildChannelList();
@@ -83,6 +91,7 @@ private:
     QByteArray m_shownBytes;
     int m_channel = 1;
     TFIOLink_IODD_Catalog* m_catalogWindow = nullptr;
+    WindowRecovery* m_recovery;
 
     PictureButton* Btn_InsIODD;
     PictureButton* Btn_DelIODD;

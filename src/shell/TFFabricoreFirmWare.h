@@ -24,6 +24,9 @@ class TFBoot;
 class TFBrokerWatch;
 class TFMQTT_Set_Topic;
 class TFTopicTemplate;
+namespace RecoveryFolder {
+struct Found;
+}
 
 // The main window: the five numbered steps, the open configuration in view, and the place from
 // which every other window is opened. Its creation starts the tool (folders, settings, texts),
@@ -72,6 +75,13 @@ private:
     void Write_Report();
     void Compare_With_Earlier();
     void showConfigurationLabels();
+    // Offers the unsaved edits that recovery files of the open configuration kept: restore them
+    // into their window, show what differs, or discard them; those that cannot be applied are
+    // told and kept aside.
+    void Offer_Recovery();
+    void offerRecoveryFile(RecoveryFolder::Found& found);
+    // Opens the window that wrote the recovery file with its edits.
+    void restoreRecoveryFile(RecoveryFolder::Found&& found);
     void L_VelmarClick();
     void Timer_UpdateTimer();
     void showVersionAnswer(const std::optional<QString>& newerVersion);
@@ -118,4 +128,5 @@ private:
     TFBrokerWatch* m_brokerWatch = nullptr;
     TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
     TFTopicTemplate* m_topicTemplate = nullptr;
+    bool m_recoveryOffered = false;
 };

@@ -1,0 +1,104 @@
+#include "widgets/WindowRecovery.h"
+
+#include "common/KtError.h"
+#include "common/TextFormat.h"
+#include "state/RecoveryFolder.h"
+#include "state/RecoveryWriter.h"
+#include "texts/TextTable.h"
+#include "widgets/MessageBox.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+constexpr int Entry_Not_Written = 2389;
+int delayMs = 3000;
+} // namespace
+
+WindowRecovery::WindowRecovery(QWidget* window, const TextTable& texts,
+                               std::function<QByteArray()> bytesNow)
+    : QObject(window)
+    , m_window(window)
+    , m_texts(texts)
+    , m_bytesNow(std::move(bytesNow))
+    , m_writer(std::make_unique<RecoveryWriter>(window->objectName()))
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &WindowRecovery::save);
+    qApp->installEventFilter(this);
+}
+
+WindowRecovery::~WindowRecovery() = default;
+
+void WindowRecovery::setDelayMs(int ms)
+{
+    delayMs = ms;
+}
+
+void WindowRecovery::opening(const QString& file)
+{
+    m_writer->open(file);
+    m_openedBytes = m_bytesNow();
+    m_written = m_openedBytes;
+    m_open = true;
+    m_failureTold = false;
+}
+
+void WindowRecovery::restoring(RecoveryFolder::Found&& found, const QByteArray& savedBytes)
+{
+    m_openedBytes = savedBytes;
+    m_written = found.content.bytes;
+    m_writer->adopt(std::move(found));
+    m_open = true;
+    m_failureTold = false;
+}
+
+void WindowRecovery::closing()
+{
+    m_timer->stop();
+    m_open = false;
+    m_writer->remove();
+}
+
+void WindowRecovery::stepped()
+{
+    if (m_open)
+        m_timer->start(delayMs);
+}
+
+bool WindowRecovery::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every step a user makes ends with a key or a button let go.
+    if (m_open &&
+        (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window)
+        stepped();
+    return false;
+}
+
+void WindowRecovery::save()
+{
+    if (!m_open)
+        return;
+    const QByteArray bytes = m_bytesNow();
+    if (bytes == m_written)
+        return;
+    if (bytes == m_openedBytes) {
+        m_writer->remove();
+        m_written = bytes;
+        return;
+    }
+    try {
+        m_writer->write(bytes, QDateTime::currentDateTimeUtc());
+        m_written = bytes;
+    } catch (const KtError& error) {
+        if (!m_failureTold)
+            MessageBox::warning(m_window,
+                                TextFormat::printf(m_texts.text(Entry_Not_Written), error.text()));
+        m_failureTold = true;
+    }
+}

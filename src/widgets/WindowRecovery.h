@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QWidget;
+class RecoveryWriter;
+class TextTable;
+namespace RecoveryFolder {
+struct Found;
+}
+
+// Keeps an editing window's unsaved edits in a recovery file beside the file its OK saves: a few
+// seconds after each step (stepped(), or the user's last key or click in the window) the bytes OK
+// would save now are written whole, and the file is removed again when the edits are back to
+// what the window opened with and when the window closes. Writing is cheap enough to happen on
+// the GUI thread between two key strokes. A folder that cannot be written is told once per opening.
+class WindowRecovery final : public QObject {
+    Q_OBJECT
+public:
+    // bytesNow: what OK would save at this moment.
+    WindowRecovery(QWidget* window, const TextTable& texts, std::function<QByteArray()> bytesNow);
+    ~WindowRecovery() override;
+
+    // At each opening, with the path of the file OK saves, once the window shows that file.
+    void opening(const QString& file);
+    // An opening with the edits of a recovery file: they are unsaved edits of this opening, kept
+    // in that same file.
+    void restoring(RecoveryFolder::Found&& found, const QByteArray& savedBytes);
+    void closing();
+
+    // The pause between a step and the writing; a few seconds unless a test or the benchmark
+    // sets it.
+    static void setDelayMs(int ms);
+
+public:
+    void stepped();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void save();
+
+    QWidget* m_window;
+    const TextTable& m_texts;
+    std::function<QByteArray()> m_bytesNow;
+    std::unique_ptr<RecoveryWriter> m_writer;
+    QTimer* m_timer;
+    QByteArray m_openedBytes; // what OK would have saved at the opening
+    QByteArray m_written;     // what the recovery file holds
+    bool m_open = false;
+    bool m_failureTold = false;
+};
