@@ -4,6 +4,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/WindowLook.h"
 #include "widgets/WindowPlacement.h"
+#include "widgets/WindowUndo.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -139,6 +140,14 @@ PictureButton* WindowFrame::addButton(const char* objectName, const QString& ico
     button->setMinimumWidth(96);
     P_Button->layout()->addWidget(button);
     return button;
+}
+
+WindowUndo* WindowFrame::addUndo(const TextTable& texts)
+{
+    Q_ASSERT(!findChild<WindowUndo*>());
+    PictureButton* undo = addButton("Btn_Undo", QStringLiteral("undo"));
+    PictureButton* redo = addButton("Btn_Redo", QStringLiteral("redo"));
+    return new WindowUndo(this, undo, redo, texts);
 }
 
 void WindowFrame::enterPressesOk()

@@ -5,6 +5,8 @@
 class PictureButton;
 class QLabel;
 class QTabWidget;
+class TextTable;
+class WindowUndo;
 
 // The frame of every modal window: the 69-pixel header band P_Title with L_SW_Code and L_SW_Desc,
 // the content between, and the 40-pixel button band P_Button with Btn_OK and Btn_Cancel. Btn_OK
@@ -55,6 +57,9 @@ protected:
 
     // A further button of the band, after those already there.
     PictureButton* addButton(const char* objectName, const QString& iconName);
+    // The window's undo and redo: their buttons Btn_Undo and Btn_Redo, after those already in
+    // the band, and their keys. Once per window.
+    WindowUndo* addUndo(const TextTable& texts);
 
     QWidget* P_Title;
     QLabel* L_SW_Code;
