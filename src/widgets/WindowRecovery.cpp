@@ -27,12 +27,21 @@ WindowRecovery::WindowRecovery(QWidget* window, const TextTable& texts,
     , m_writer(std::make_unique<RecoveryWriter>(window->objectName()))
     , m_timer(new QTimer(this))
 {
+    m_writing.setMaxThreadCount(1);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &WindowRecovery::save);
     qApp->installEventFilter(this);
 }
 
-WindowRecovery::~WindowRecovery() = default;
+WindowRecovery::~WindowRecovery()
+{
+    m_writing.waitForDone();
+}
+
+void WindowRecovery::waitForWrites()
+{
+    m_writing.waitForDone();
+}
 
 void WindowRecovery::setDelayMs(int ms)
 {
@@ -41,6 +50,7 @@ void WindowRecovery::setDelayMs(int ms)
 
 void WindowRecovery::opening(const QString& file)
 {
+    m_writing.waitForDone();
     m_writer->open(file);
     m_openedBytes = m_bytesNow();
     m_written = m_openedBytes;
@@ -52,6 +62,7 @@ void WindowRecovery::restoring(RecoveryFolder::Found&& found, const QByteArray& 
 {
     m_openedBytes = savedBytes;
     m_written = found.content.bytes;
+    m_writing.waitForDone();
     m_writer->adopt(std::move(found));
     m_open = true;
     m_failureTold = false;
@@ -61,6 +72,7 @@ void WindowRecovery::closing()
 {
     m_timer->stop();
     m_open = false;
+    m_writing.waitForDone();
     m_writer->remove();
 }
 
@@ -87,18 +99,27 @@ void WindowRecovery::save()
     const QByteArray bytes = m_bytesNow();
     if (bytes == m_written)
         return;
+    m_written = bytes;
+    RecoveryWriter* writer = m_writer.get();
     if (bytes == m_openedBytes) {
-        m_writer->remove();
-        m_written = bytes;
+        m_writing.start([writer] { writer->remove(); });
         return;
     }
-    try {
-        m_writer->write(bytes, QDateTime::currentDateTimeUtc());
-        m_written = bytes;
-    } catch (const KtError& error) {
-        if (!m_failureTold)
-            MessageBox::warning(m_window,
-                                TextFormat::printf(m_texts.text(Entry_Not_Written), error.text()));
-        m_failureTold = true;
-    }
+    m_writing.start([this, writer, bytes, time = QDateTime::currentDateTimeUtc()] {
+        try {
+            writer->write(bytes, time);
+        } catch (const KtError& error) {
+            QMetaObject::invokeMethod(
+                this, [this, reason = error.text()] { failed(reason); }, Qt::QueuedConnection);
+        }
+    });
+}
+
+void WindowRecovery::failed(const QString& reason)
+{
+    m_written.clear(); // tried again at the next step
+    if (m_failureTold || !m_open)
+        return;
+    m_failureTold = true;
+    MessageBox::warning(m_window, TextFormat::printf(m_texts.text(Entry_Not_Written), reason));
 }

@@ -62,8 +62,9 @@ public:
         QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        QApplication::processEvents(); // the pause, cut to nothing, ends
+        window->findChild<WindowRecovery*>()->waitForWrites();
+        QApplication::processEvents(); // what the writing had to tell
     }
 
     QString timeOut() const
