@@ -426,8 +426,7 @@ bool TFIO_Link_Set_Access::FormShow(const QByteArray* recovered)
     notices.append(IoLinkCheck::extraRowNotices(*m_configuration, m_state.Texts));
     MessageBox::show(parentWidget(), notices);
     m_shownBytes = savedBytes ? *savedBytes : m_configuration->fileBytes();
-    if (!recovered)
-        m_recovery->opening(m_state.File_IOLink_SetAccess);
+    m_recovery->opening(m_state.File_IOLink_SetAccess, m_shownBytes);
     return true;
 }
 
@@ -447,7 +446,7 @@ int TFIO_Link_Set_Access::execRecovered(RecoveryFolder::Found&& found)
 {
     if (!FormShow(&found.content.bytes))
         return Rejected;
-    m_recovery->restoring(std::move(found), m_shownBytes);
+    m_recovery->restoring(std::move(found));
     return WindowFrame::exec();
 }
 

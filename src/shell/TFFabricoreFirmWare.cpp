@@ -379,6 +379,10 @@ void TFFabricoreFirmWare::restoreRecoveryFile(RecoveryFolder::Found&& found)
     const QString window = found.content.head.window;
     if (window == m_ioLinkSetAccess->objectName())
         m_ioLinkSetAccess->execRecovered(std::move(found));
+    else if (window == m_parGen->objectName())
+        m_parGen->execRecovered(std::move(found));
+    else if (window == m_mqttSetTopic->objectName())
+        m_mqttSetTopic->execRecovered(std::move(found));
 }
 
 void TFFabricoreFirmWare::Open_Project()

@@ -6,6 +6,7 @@
 #include "state/RecoveryWriter.h"
 #include "texts/TextTable.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowUndo.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -48,24 +49,26 @@ void WindowRecovery::setDelayMs(int ms)
     delayMs = ms;
 }
 
-void WindowRecovery::opening(const QString& file)
+void WindowRecovery::opening(const QString& file, const QByteArray& savedBytes)
 {
+    // The window's undo, once it has one: its steps are the recovery's cue as well.
+    if (auto* undo = m_window->findChild<WindowUndo*>(QString(), Qt::FindDirectChildrenOnly);
+        undo && !m_undoFollowed) {
+        connect(undo, &WindowUndo::stepped, this, &WindowRecovery::stepped);
+        m_undoFollowed = true;
+    }
     m_writing.waitForDone();
     m_writer->open(file);
-    m_openedBytes = m_bytesNow();
-    m_written = m_openedBytes;
+    m_openedBytes = savedBytes;
+    m_written = savedBytes;
     m_open = true;
     m_failureTold = false;
 }
 
-void WindowRecovery::restoring(RecoveryFolder::Found&& found, const QByteArray& savedBytes)
+void WindowRecovery::restoring(RecoveryFolder::Found&& found)
 {
-    m_openedBytes = savedBytes;
     m_written = found.content.bytes;
-    m_writing.waitForDone();
     m_writer->adopt(std::move(found));
-    m_open = true;
-    m_failureTold = false;
 }
 
 void WindowRecovery::closing()

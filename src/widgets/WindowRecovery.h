@@ -17,9 +17,10 @@ struct Found;
 }
 
 // Keeps an editing window's unsaved edits in a recovery file beside the file its OK saves: a few
-// seconds after each step (stepped(), or the user's last key or click in the window) the bytes OK
-// would save now are written whole, and the file is removed again when the edits are back to
-// what the window opened with and when the window closes. The bytes are taken on the GUI thread,
+// seconds after each step (stepped(): the steps of the window's WindowUndo, and the user's last
+// key or click in the window) the bytes OK would save now are written whole, and the file is
+// removed again when the edits are back to what the window opened with and when the window
+// closes. The bytes are taken on the GUI thread,
 // where the window's state lives; the durable write goes to a thread of its own, so that the
 // typing never waits for the disk. A folder that cannot be written is told once per opening.
 class WindowRecovery final : public QObject {
@@ -29,11 +30,11 @@ public:
     WindowRecovery(QWidget* window, const TextTable& texts, std::function<QByteArray()> bytesNow);
     ~WindowRecovery() override;
 
-    // At each opening, with the path of the file OK saves, once the window shows that file.
-    void opening(const QString& file);
-    // An opening with the edits of a recovery file: they are unsaved edits of this opening, kept
+    // At each opening, with the path of the file OK saves and what OK would save with no edit.
+    void opening(const QString& file, const QByteArray& savedBytes);
+    // After an opening that shows the edits of a recovery file: they are unsaved edits, kept on
     // in that same file.
-    void restoring(RecoveryFolder::Found&& found, const QByteArray& savedBytes);
+    void restoring(RecoveryFolder::Found&& found);
     void closing();
 
     // The pause between a step and the writing; a few seconds unless a test or the benchmark
@@ -63,4 +64,5 @@ private:
     QByteArray m_written;     // what the recovery file holds
     bool m_open = false;
     bool m_failureTold = false;
+    bool m_undoFollowed = false;
 };
