@@ -372,8 +372,9 @@ OwnerLock::OwnerLock(const Path& path)
     : m_path(path)
 {
     // Opened without sharing: a second program's attempt fails at once.
-    const HANDLE file = ::CreateFileW(native(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE file =
+        ::CreateFileW(native(m_path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE)
         m_handle = reinterpret_cast<qintptr>(file);
 }
