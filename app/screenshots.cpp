@@ -4,6 +4,7 @@
 #include "common/NumericLocale.h"
 #include "common/RuntimeFolder.h"
 #include "common/TextFormat.h"
+#include "fleet/TFFleet.h"
 #include "iodd/IoddReader.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/IoLinkConfiguration.h"
@@ -28,12 +29,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -298,6 +302,50 @@ bool saveFilteredCatalog(TFIOLink_IODD_Catalog* catalog, const QString& folder)
     return ok && saved;
 }
 
+// The fleet window on a small fleet whose template is the open configuration, after Make, Check
+// and Compile all, at 100 % and at 200 %. Two units share a client id, so the check finds them.
+bool saveFleet(TFFabricoreFirmWare& mainWindow, const AppState& state, const QString& folder)
+{
+    const QString fleet = state.Exe_Folder + QStringLiteral("/Plant 7");
+    QDirIterator files(state.Conf_Folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy =
+            fleet + QStringLiteral("/template/") + QDir(state.Conf_Folder).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).path());
+        QFile::copy(file, copy);
+    }
+    QFile sheet(fleet + QStringLiteral("/units.csv"));
+    if (!sheet.open(QIODevice::WriteOnly))
+        return false;
+    sheet.write(
+        "Unit;Eth_Conn_DHCP_Cable;Ethernet_IP4;MQTT_Server_URL;MQTT_Client_ID;TopicPrefix\r\n"
+        "Palletizer-1;0;71;10.0.7.2;pal-1;pal1\r\n"
+        "Palletizer-2;0;72;10.0.7.2;pal-2;pal2\r\n"
+        "Wrapper-1;0;73;10.0.7.2;wrap-1;wrap1\r\n"
+        "Wrapper-2;0;74;10.0.7.2;wrap-1;wrap2\r\n"
+        "Labeler;0;75;10.0.7.2;label;label\r\n");
+    sheet.close();
+    auto* window = mainWindow.findChild<TFFleet*>();
+    window->setFleet(fleet);
+    window->show();
+    for (const char* button : {"Btn_Make", "Btn_Compile", "Btn_Check"}) {
+        QEventLoop loop;
+        QObject::connect(window, &TFFleet::runEnded, &loop, &QEventLoop::quit);
+        window->findChild<QPushButton*>(QLatin1String(button))->click();
+        loop.exec();
+    }
+    bool ok = grab(window, folder, QStringLiteral("Fleet"));
+    QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    window->render(&image);
+    const QString path = folder + QStringLiteral("/Fleet-200.png");
+    const bool saved = image.save(path);
+    QTextStream(stdout) << (saved ? "wrote " : "FAILED ") << path << Qt::endl;
+    window->hide();
+    return ok && saved;
+}
+
 // The main windows in the shipped translations at the display scale the program runs with
 // (QT_SCALE_FACTOR), as <window>-<language>-<scale in %>: where a longer language or a larger
 // scale cuts a text or hides a tab, it shows here.
@@ -421,7 +469,7 @@ int main(int argc, char** argv)
 
     for (auto* dialog : mainWindow.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
         if (!qobject_cast<TFParGen*>(dialog) && !qobject_cast<TFIO_Link_Set_Access*>(dialog) &&
-            !qobject_cast<TFSoftOptions*>(dialog))
+            !qobject_cast<TFSoftOptions*>(dialog) && !qobject_cast<TFFleet*>(dialog))
             ok = save(dialog, output, dialog->objectName().mid(1)) && ok;
     }
 
@@ -446,6 +494,7 @@ int main(int argc, char** argv)
     busy->finish();
     update->hide();
 
+    ok = saveFleet(mainWindow, state, output) && ok;
     if (placeRealDevices(state)) {
         ok = saveIoLinkPages(mainWindow.findChild<TFIO_Link_Set_Access*>(), output) && ok;
         ok = saveFilteredCatalog(mainWindow.findChild<TFIOLink_IODD_Catalog*>(), output) && ok;

@@ -83,6 +83,16 @@ bool FleetCheck::Result::passed() const
     });
 }
 
+FleetCheck::Verdict FleetCheck::Result::verdict(const Unit& unit) const
+{
+    if (unit.refusal)
+        return Verdict::Refused;
+    const bool failing = std::any_of(findings.begin(), findings.end(), [&](const Finding& finding) {
+        return !finding.note && finding.units.contains(unit.name);
+    });
+    return failing ? Verdict::WithFindings : Verdict::Passed;
+}
+
 FleetCheck::FleetCheck(const FleetFolder& fleet, const QString& appFolder)
     : m_fleet(fleet)
     , m_appFolder(appFolder)

@@ -39,6 +39,9 @@ public:
         Message message;   // names the units and the values
     };
 
+    // What became of one unit: refused by its own check, failing a rule across units, or passed.
+    enum class Verdict { Passed, WithFindings, Refused };
+
     struct Result {
         QList<Unit> units; // in the sheet's order, then any unit folder without a row
         QList<Finding> findings;
@@ -47,6 +50,7 @@ public:
         bool cancelled = false;
         // Not cancelled, every unit's own check passed and no cross-unit finding but notes.
         bool passed() const;
+        Verdict verdict(const Unit& unit) const;
     };
 
     FleetCheck(const FleetFolder& fleet, const QString& appFolder);

@@ -24,18 +24,26 @@ QString listed(const QStringList& paths)
 
 bool FleetMake::Result::passed() const
 {
-    return !sheetRefusal && std::all_of(units.begin(), units.end(), [](const Unit& unit) {
-        return unit.made && !unit.refusal && unit.outcome.state != UnitRefresh::State::EditsKept;
-    });
+    return !sheetRefusal && !cancelled &&
+           std::all_of(units.begin(), units.end(), [](const Unit& unit) {
+               return unit.made && !unit.refusal &&
+                      unit.outcome.state != UnitRefresh::State::EditsKept;
+           });
 }
 
 FleetMake::FleetMake(const FleetFolder& fleet, const QString& appFolder)
     : m_fleet(fleet)
     , m_appFolder(appFolder)
+    , m_threads(UnitPool::perMachine())
 {}
 
+void FleetMake::setThreads(int threads)
+{
+    m_threads = threads;
+}
+
 FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
-                                 QChar decimalSeparator) const
+                                 QChar decimalSeparator, const FleetProgress& progress) const
 {
     const QString shownFleet = ShownText::path(m_fleet.path());
     if (!QFileInfo(m_fleet.templateFolder()).isDir())
@@ -53,14 +61,15 @@ FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
     // Each unit is written and checked in its own folder, so the units are made side by side.
     const QStringList folders = m_fleet.unitFolders(sheet.rows);
     std::vector<Unit> units(std::size_t(sheet.rows.size()));
-    UnitPool().run(int(units.size()),
-                   [&](int index) {
-                       units[std::size_t(index)] =
-                           makeUnit(sheet.rows[index], folders[index], templateFiles,
-                                    overwriteEdits, texts, decimalSeparator);
-                   },
-                   {});
-    result.units = QList<Unit>(units.begin(), units.end());
+    const int begun = UnitPool(m_threads).run(
+        int(units.size()),
+        [&](int index) {
+            units[std::size_t(index)] = makeUnit(sheet.rows[index], folders[index], templateFiles,
+                                                 overwriteEdits, texts, decimalSeparator);
+        },
+        progress);
+    result.units = QList<Unit>(units.begin(), units.begin() + begun);
+    result.cancelled = begun < int(units.size());
     result.withoutRow = m_fleet.withoutRow(sheet.rows);
     return result;
 }
@@ -144,6 +153,8 @@ QList<Message> FleetMake::messages(const Result& result, const TextTable& texts)
     }
     for (const QString& folder : result.withoutRow)
         say(Kind::Warning, FleetTexts::WithoutRow, ShownText::text(folder));
+    if (result.cancelled)
+        say(Kind::Warning, FleetTexts::MakeCancelled, result.units.size());
     say(Kind::Information, FleetTexts::Count, result.units.size(), changed, unchanged, refused);
     return messages;
 }

@@ -2,6 +2,7 @@
 
 #include "common/Message.h"
 #include "fleet/FleetFolder.h"
+#include "fleet/FleetProgress.h"
 #include "fleet/UnitRefresh.h"
 
 #include <QChar>
@@ -31,14 +32,20 @@ public:
         bool windows1252 = false;
         QList<Unit> units;
         QStringList withoutRow;
-        // Every unit made, none keeping hand edits, every check passed.
+        bool cancelled = false; // the progress asked to stop; units not begun are not listed
+        // Every unit made, none keeping hand edits, every check passed, none left out.
         bool passed() const;
     };
 
     FleetMake(const FleetFolder& fleet, const QString& appFolder);
 
-    // Throws KtError when the fleet has no template folder or sheet, or either cannot be read.
-    Result run(bool overwriteEdits, const TextTable& texts, QChar decimalSeparator) const;
+    // The threads the run makes its units on; by default UnitPool::perMachine().
+    void setThreads(int threads);
+
+    // The progress is told as units end (UnitPool). Throws KtError when the fleet has no
+    // template folder or sheet, or either cannot be read.
+    Result run(bool overwriteEdits, const TextTable& texts, QChar decimalSeparator,
+               const FleetProgress& progress = {}) const;
 
     // What a result says, in the order things happened: errors for what failed, warnings for
     // units kept without a row, information for the rest, then a count.
@@ -50,4 +57,5 @@ private:
 
     FleetFolder m_fleet;
     QString m_appFolder;
+    int m_threads;
 };

@@ -25,7 +25,7 @@ constexpr int ChangesInTable = 3;
 // the whole hash.
 constexpr qsizetype ShortHash = 12;
 
-enum class State { Passed, WithFindings, Refused };
+using State = FleetCheck::Verdict;
 
 // What the report says of one unit, read once for its row and its section.
 struct ReportedUnit {
@@ -37,15 +37,6 @@ struct ReportedUnit {
     ConfigurationDiff changes;
     QString lastFlash;
 };
-
-State stateOf(const FleetCheck::Unit& unit, const QList<const FleetCheck::Finding*>& findings)
-{
-    if (unit.refusal)
-        return State::Refused;
-    const bool failing = std::ranges::any_of(
-        findings, [](const FleetCheck::Finding* finding) { return !finding->note; });
-    return failing ? State::WithFindings : State::Passed;
-}
 
 QString stateText(State state, const TextTable& texts)
 {
@@ -228,7 +219,7 @@ ReportDocument FleetReport::document(const FleetCheck::Result& result, const Tex
             if (finding.units.contains(unit.name))
                 facts.findings.append(&finding);
         }
-        facts.state = stateOf(unit, facts.findings);
+        facts.state = result.verdict(unit);
         try {
             facts.banks = UnitBanks::of(unit.folder);
         } catch (const KtError& error) {

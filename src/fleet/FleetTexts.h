@@ -81,4 +81,44 @@ inline constexpr int ReportCheckCancelled = 2252;
 inline constexpr int ReportOfFailedCheck = 2253;
 inline constexpr int ReportNotCompared = 2254;
 
+// The fleet window, and its opening from the main window.
+inline constexpr int WindowTitle = 2260;
+inline constexpr int WindowDescription = 2261;
+inline constexpr int UnitHeader = 2262; // then address, client id, broker, checked, compiled
+inline constexpr int LastFlashHeader = 2167;
+inline constexpr int FilterPlaceholder = 2268;
+inline constexpr int FilterHint = 2269;
+inline constexpr int Open = 2270;
+inline constexpr int OpenHint = 2271;
+inline constexpr int Close = 2272;
+inline constexpr int CloseHint = 2273;
+inline constexpr int Make = 2274;
+inline constexpr int MakeHint = 2275;
+inline constexpr int Check = 2276;
+inline constexpr int CheckHint = 2277;
+inline constexpr int CompileAll = 2278;
+inline constexpr int CompileAllHint = 2279;
+inline constexpr int Report = 2280;
+inline constexpr int ReportHint = 2281;
+inline constexpr int Cancel = 2032;
+inline constexpr int CancelHint = 2282;
+inline constexpr int NotChecked = 2283;
+inline constexpr int Passed = 2284;
+inline constexpr int Refused = 2285;
+inline constexpr int Findings = 2286;
+inline constexpr int UnitNotMade = 2287;
+inline constexpr int NoBanks = 2288;
+inline constexpr int BanksCurrent = 2289;
+inline constexpr int BanksOlder = 2290;
+inline constexpr int NeverFlashed = 2166;
+inline constexpr int FlashedTo = 2291;
+inline constexpr int SheetChanged = 2292;
+inline constexpr int MakeCancelled = 2293;
+inline constexpr int OpenFleet = 2294;
+inline constexpr int OpenFleetHint = 2295;
+inline constexpr int ChooseFleet = 2296;
+inline constexpr int SaveReport = 2297;
+inline constexpr int HtmlFiles = 2298;
+inline constexpr int NotFleet = 2299;
+
 } // namespace FleetTexts

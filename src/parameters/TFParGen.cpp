@@ -3,6 +3,7 @@
 #include "broker/TFBrokerTest.h"
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
+#include "common/TextFormat.h"
 #include "common/Xml.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
@@ -19,6 +20,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/StoredTextEdit.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowUndo.h"
 #include "widgets/WindowRecovery.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,6 +51,9 @@ constexpr int OctetPitch = 46; // an octet and the full stop after it
 constexpr int wifiAccessPoint = 0;
 constexpr int wifiClientMode = 1;
 constexpr int secureUnsecured = 0;
+
+// Steps that merge while the user types in the field of one key.
+constexpr int typingStep = 1;
 } // namespace
 
 TFParGen::TFParGen(AppState& state, QWidget* parent)
@@ -55,6 +61,7 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
     , m_state(state)
     , CPG(new CategoryPanelGroup(content()))
     , m_brokerTest(new TFBrokerTest(state, this))
+    , m_undo(addUndo(state.Texts))
 {
     setObjectName(QStringLiteral("FParGen"));
     m_recovery = new WindowRecovery(this, m_state.Texts,
@@ -82,6 +89,7 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
     IOLink_Set_Device_List();
     Order_TAB_Panels();
     Move_GroupBoxs();
+    watchSteps();
     okSavesFile();
     Set_Lang();
 }
@@ -301,13 +309,13 @@ void TFParGen::buildWiFi()
     Panel& p = addPanel("CP_WiFi");
     m_wifi = &p;
     // Rows by role: access point, client mode, client mode with an automatic address.
-    auto accessPoint = [this] { return choice(Key::WiFi_Type) == wifiAccessPoint; };
-    auto client = [this] { return choice(Key::WiFi_Type) == wifiClientMode; };
-    auto clientAuto = [this, client] { return client() && isOn(Key::WiFi_IP_Auto); };
+    auto accessPoint = [this] { return m_wifiRows.type == wifiAccessPoint; };
+    auto client = [this] { return m_wifiRows.type == wifiClientMode; };
+    auto clientAuto = [this, client] { return client() && m_wifiRows.automaticAddress; };
     auto address = [accessPoint, client, clientAuto] {
         return accessPoint() || (client() && !clientAuto());
     };
-    auto dhcpRange = [this, accessPoint] { return accessPoint() && isOn(Key::WiFi_EN_DHCP); };
+    auto dhcpRange = [this, accessPoint] { return accessPoint() && m_wifiRows.dhcp; };
 
     // The type decides which switches are there; the switches show the rows below them.
     QComboBox* type = comboBox(p, Key::WiFi_Type, "CB_WiFi_Type", 140);
@@ -340,7 +348,7 @@ void TFParGen::buildWiFi()
     addFieldRow(p, "L_WiFi_Password", lineEdit(p, Key::WiFi_PWD, "E_WiFi_Password", FieldWidth),
                 493)
         .shown = [this, accessPoint, client] {
-        return client() || (accessPoint() && choice(Key::WiFi_Secure_Type) != secureUnsecured);
+        return client() || (accessPoint() && m_wifiRows.secureType != secureUnsecured);
     };
     Row& dhcp = addBoxRow(p, Key::WiFi_EN_DHCP, "CB_WiFi_En_DHCP", 501);
     dhcp.shown = accessPoint;
@@ -523,8 +531,11 @@ void TFParGen::RePosition_Object_WiFi()
     // WiFi Direct has no arrangement of its own, and neither has no choice: the rows stay as they
     // were.
     const int type = choice(Key::WiFi_Type);
-    if (type == wifiAccessPoint || type == wifiClientMode)
-        arrange(*m_wifi);
+    if (type == wifiAccessPoint || type == wifiClientMode) {
+        m_wifiRows = {type, isOn(Key::WiFi_IP_Auto), isOn(Key::WiFi_EN_DHCP),
+                      choice(Key::WiFi_Secure_Type)};
+    }
+    arrange(*m_wifi);
 }
 
 void TFParGen::RePosition_Object_TLS()
@@ -561,6 +572,7 @@ void TFParGen::Set_Lang()
     Btn_OK->setToolTip(m_state.text(404));
     Btn_Cancel->setToolTip(m_state.text(405));
     Btn_Broker_Test->setText(m_state.text(2020));
+    m_undo->Set_Lang();
 
     // The captions follow a change of language like every other text: a window that kept the
     // language of the start showed "1. Ethernet Connection" in Italian.
@@ -628,6 +640,7 @@ int TFParGen::choice(Key key) const
 
 void TFParGen::showParameters(const ParameterSet& parameters)
 {
+    const QScopedValueRollback<bool> showing(m_showing, true);
     for (int k = 0; k < ParameterKeyCount; ++k) {
         const auto key = ParameterKey(k);
         const QString& value = parameters.value(key);
@@ -667,6 +680,69 @@ ParameterSet TFParGen::collectParameters() const
         }
     }
     return parameters;
+}
+
+// --- Undo ------------------------------------------------------------------------------------
+
+TFParGen::State TFParGen::shownState() const
+{
+    return {collectParameters(), m_wifiRows};
+}
+
+void TFParGen::showState(const State& state)
+{
+    showParameters(state.parameters);
+    // Set after the values, whose signals arrange the rows on their way; an access point or
+    // client mode takes its arrangement from the values again, which gives the same.
+    m_wifiRows = state.wifiRows;
+    Move_GroupBoxs();
+    m_shownVariant = state.parameters.value(Key::IOLink_SelectDevice);
+    m_stepState = state;
+}
+
+void TFParGen::watchSteps()
+{
+    for (int k = 0; k < ParameterKeyCount; ++k) {
+        const auto key = ParameterKey(k);
+        QWidget* control = m_controls[size_t(key)];
+        const StateStep<State>::Merge typing{typingStep, k};
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, key, typing] { addStep(key, 2306, typing); });
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            connect(box, &QCheckBox::clicked, this,
+                    [this, key](bool on) { addStep(key, on ? 2307 : 2308); });
+        } else if (auto* text = qobject_cast<StoredTextEdit*>(control)) {
+            // Typed, pasted or dropped alike; the window's own loading is no step (m_showing).
+            connect(text, &QPlainTextEdit::textChanged, this,
+                    [this, key, typing] { addStep(key, 2306, typing); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            connect(combo, &QComboBox::activated, this, [this, key] { addStep(key, 2309); });
+        }
+    }
+}
+
+void TFParGen::addStep(ParameterKey key, int textEntry, StateStep<State>::Merge merge)
+{
+    if (m_showing)
+        return;
+    State now = shownState();
+    // A choice taken again, or a box that ignored the key, changed nothing.
+    if (now == m_stepState)
+        return;
+    const QString name = TextFormat::printf(m_state.text(textEntry),
+                                            m_state.text(ParameterLabels::of(key).panelEntry),
+                                            ParameterLabels::caption(key, m_state.Texts));
+    m_undo->push(new StateStep<State>(
+        name, m_stepState, now, [this](const State& state) { showState(state); },
+        std::move(merge)));
+    m_stepState = std::move(now);
+}
+
+void TFParGen::opening()
+{
+    m_stepState = shownState();
+    m_undo->clear();
 }
 
 bool TFParGen::FormShow(const QByteArray* recovered)

@@ -3,6 +3,7 @@
 #include "common/Message.h"
 #include "parameters/ParameterKey.h"
 #include "parameters/ParameterSet.h"
+#include "widgets/StateStep.h"
 #include "widgets/WindowFrame.h"
 
 #include <QList>
@@ -21,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class WindowUndo;
 class WindowRecovery;
 namespace RecoveryFolder {
 struct Found;
@@ -57,6 +59,7 @@ public:
 protected:
     void Btn_OKClick() override;
     QString unsavedEditsQuestion() const override;
+    void opening() override;
     void closing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,6 +80,21 @@ private:
     struct Panel {
         CategoryPanel* panel = nullptr;
         std::deque<Row> rows;
+    };
+    // The switches the WiFi rows were last arranged by. WiFi Direct, or no role chosen, keeps
+    // the rows of the last role that had an arrangement, whatever the switches say meanwhile.
+    struct WiFiRows {
+        int type = -1;
+        bool automaticAddress = false;
+        bool dhcp = false;
+        int secureType = -1;
+        friend bool operator==(const WiFiRows&, const WiFiRows&) = default;
+    };
+    // What an undo step restores: every value, and the arrangement they do not decide alone.
+    struct State {
+        ParameterSet parameters;
+        WiFiRows wifiRows;
+        friend bool operator==(const State&, const State&) = default;
     };
 
     // The broker test of the parameters as they stand, unsaved edits included.
@@ -123,6 +141,12 @@ private:
     QLabel* label(Panel& panel, const char* name);
 
     void showParameters(const ParameterSet& parameters);
+    State shownState() const;
+    void showState(const State& state);
+    // Every change the user makes in a control becomes one step, with what the window did in
+    // reaction; typing in one field is one step.
+    void watchSteps();
+    void addStep(ParameterKey key, int textEntry, StateStep<State>::Merge merge = {});
     ParameterSet collectParameters() const;
     void fillChoices(QComboBox* box, const QStringList& entries);
     void KeyPress(QLineEdit* field);
@@ -153,5 +177,9 @@ private:
     PictureButton* Btn_Broker_Test = nullptr;
     TFBrokerTest* m_brokerTest;
     QString m_shownVariant; // the variant code chosen before the present one
+    WiFiRows m_wifiRows;
+    WindowUndo* m_undo;
+    State m_stepState;      // the state the last step left
+    bool m_showing = false; // the window sets its controls, the user changes nothing
     WindowRecovery* m_recovery;
 };

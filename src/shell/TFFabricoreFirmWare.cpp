@@ -5,12 +5,16 @@
 #include "common/ProductIdentity.h"
 #include "common/SafeFile.h"
 #include "common/ShownText.h"
+#include "common/TextFormat.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationDiff.h"
 #include "configuration/ConfigurationFlashHistory.h"
 #include "configuration/DiffHtmlReport.h"
 #include "configuration/DiffTexts.h"
 #include "configuration/UpdateGate.h"
+#include "fleet/FleetFolder.h"
+#include "fleet/FleetTexts.h"
+#include "fleet/TFFleet.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "iolink/VariantFit.h"
@@ -42,6 +46,8 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QShowEvent>
@@ -110,6 +116,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     }
     Btn_New = addStepButton("Btn_New", QStringLiteral("new"), 80, 112);
     Btn_Open = addStepButton("Btn_Open", QStringLiteral("open"), 258, 112);
+    Btn_Fleet = addStepButton("Btn_Fleet", QStringLiteral("open"), 436, 112);
     Btn_Prm_Gen = addStepButton("Btn_Prm_Gen", QStringLiteral("parameters"), 80, 156);
     Btn_IOLink_Set_Access =
         addStepButton("Btn_IOLink_Set_Access", QStringLiteral("iolink"), 80, 200);
@@ -123,6 +130,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     const std::pair<PictureButton*, QKeyCombination> keys[] = {
         {Btn_New, Qt::CTRL | Qt::Key_N},
         {Btn_Open, Qt::CTRL | Qt::Key_O},
+        {Btn_Fleet, Qt::CTRL | Qt::SHIFT | Qt::Key_O},
         // The number of each step as its label shows it.
         {Btn_Prm_Gen, Qt::CTRL | Qt::Key_2},
         {Btn_IOLink_Set_Access, Qt::CTRL | Qt::Key_3},
@@ -138,6 +146,7 @@ void TFFabricoreFirmWare::FormCreate(const QString& exeFolder)
     // The keyboard walks the steps in their order before the corner buttons.
     const QList<QWidget*> tabOrder{Btn_New,
                                    Btn_Open,
+                                   Btn_Fleet,
                                    Btn_Prm_Gen,
                                    Btn_IOLink_Set_Access,
                                    Btn_MQTT_Set_Topic,
@@ -229,6 +238,7 @@ void TFFabricoreFirmWare::createWindows()
     m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
     m_topicTemplate = new TFTopicTemplate(m_state, this);
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
+    m_fleet = new TFFleet(m_state, this);
 }
 
 void TFFabricoreFirmWare::Set_Lang()
@@ -251,6 +261,8 @@ void TFFabricoreFirmWare::Set_Lang()
     Btn_CreateBin->setText(m_state.text(17));
     setHintWithKey(Btn_New, m_state.text(22));
     setHintWithKey(Btn_Open, m_state.text(23));
+    Btn_Fleet->setText(m_state.text(FleetTexts::OpenFleet));
+    setHintWithKey(Btn_Fleet, m_state.text(FleetTexts::OpenFleetHint));
     setHintWithKey(Btn_Prm_Gen, m_state.text(24));
     setHintWithKey(Btn_IOLink_Set_Access, m_state.text(25));
     setHintWithKey(Btn_MQTT_Set_Topic, m_state.text(54));
@@ -276,6 +288,7 @@ void TFFabricoreFirmWare::Change_Language()
     m_ioddCatalog->Set_Lang();
     m_mqttSetTopic->Set_Lang();
     m_topicTemplate->Set_Lang();
+    m_fleet->Set_Lang();
 }
 
 void TFFabricoreFirmWare::showConfigurationLabels()
@@ -296,6 +309,8 @@ void TFFabricoreFirmWare::Btn_Click(QAbstractButton* button)
         Create_New_Project();
     } else if (button == Btn_Open) {
         Open_Project();
+    } else if (button == Btn_Fleet) {
+        Open_Fleet();
     } else if (button == Btn_Close) {
         close();
     } else if (button == Btn_Info) {
@@ -392,6 +407,29 @@ void TFFabricoreFirmWare::Open_Project()
     m_state.openConfiguration(m_openConf->chosenConfiguration());
     showConfigurationLabels();
     Offer_Recovery();
+}
+
+void TFFabricoreFirmWare::Open_Fleet()
+{
+    const QString remembered = m_state.Places.folder(FleetFolderPurpose);
+    const QString folder = FileDialog::getExistingDirectory(
+        this, m_state.text(FleetTexts::ChooseFleet),
+        remembered.isEmpty() ? m_state.Projects_Folder : remembered);
+    if (folder.isEmpty())
+        return;
+    const FleetFolder fleet(folder);
+    if (!QFileInfo(fleet.templateFolder()).isDir() && !QFileInfo::exists(fleet.sheet())) {
+        MessageBox::error(this, TextFormat::printf(m_state.text(FleetTexts::NotFleet),
+                                                   ShownText::path(fleet.path())));
+        return;
+    }
+    m_state.Places.setFolder(FleetFolderPurpose, fleet.path());
+    m_fleet->setFleet(fleet.path());
+    if (m_fleet->exec() != QDialog::Accepted)
+        return;
+    const FleetOverview::Unit& unit = m_fleet->chosenUnit();
+    m_state.openFolder(unit.folder, QDir(fleet.path()).dirName() + u'/' + unit.name);
+    showConfigurationLabels();
 }
 
 void TFFabricoreFirmWare::Show_Options()

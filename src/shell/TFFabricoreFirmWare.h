@@ -24,6 +24,7 @@ class TFBoot;
 class TFBrokerWatch;
 class TFMQTT_Set_Topic;
 class TFTopicTemplate;
+class TFFleet;
 namespace RecoveryFolder {
 struct Found;
 }
@@ -67,6 +68,9 @@ private:
     void Btn_Click(QAbstractButton* button);
     void Create_New_Project();
     void Open_Project();
+    // Chooses a fleet folder and shows its units; Open there makes a unit the open configuration.
+    void Open_Fleet();
+    static inline const QString FleetFolderPurpose = QStringLiteral("Fleet");
     void Show_Options();
     void Update_Device();
     // Writes the commissioning report beside the bin folder, opens it, and offers the change
@@ -104,6 +108,7 @@ private:
     PictureButton* Btn_Close;
     PictureButton* Btn_New;
     PictureButton* Btn_Open;
+    PictureButton* Btn_Fleet;
     PictureButton* Btn_Prm_Gen;
     PictureButton* Btn_IOLink_Set_Access;
     PictureButton* Btn_MQTT_Set_Topic;
@@ -128,5 +133,6 @@ private:
     TFBrokerWatch* m_brokerWatch = nullptr;
     TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
     TFTopicTemplate* m_topicTemplate = nullptr;
+    TFFleet* m_fleet = nullptr;
     bool m_recoveryOffered = false;
 };

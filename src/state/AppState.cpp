@@ -27,6 +27,13 @@ void AppState::openConfiguration(const QString& name)
     Set_Files();
 }
 
+void AppState::openFolder(const QString& folder, const QString& shownName)
+{
+    Conf_Name = shownName;
+    Conf_Folder = QDir::cleanPath(folder);
+    Set_Files();
+}
+
 AppState AppState::forFolder(const QString& confFolder, const QString& appFolder)
 {
     AppState state;

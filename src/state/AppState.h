@@ -61,6 +61,10 @@ struct AppState final {
     // Opens the configuration `name` (a folder directly inside Projects_Folder); an empty name
     // leaves no configuration open. Conf_Name takes the name either way.
     void openConfiguration(const QString& name);
+    // Opens a configuration folder outside Projects_Folder (a fleet's unit), shown as
+    // `shownName`. The name holds a folder separator, so the next start, which opens only a
+    // folder of Projects_Folder by its name, opens none.
+    void openFolder(const QString& folder, const QString& shownName);
     // Derives the paths of the configuration's files from Conf_Folder.
     void Set_Files();
     // The folders and file paths of a configuration folder anywhere, with the application

@@ -5,13 +5,11 @@
 #include "widgets/KeyHint.h"
 #include "widgets/PictureButton.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTextEdit>
 
@@ -21,14 +19,12 @@ const QList<QKeySequence> RedoKeys{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
 
 // The text box or cell editor that holds the focus and keeps an undo of its own; null when the
-// focus is elsewhere. Editors accept the undo keys before the window's shortcuts see them; this
-// catches those keys of the window that the platform's key scheme does not give the editor
-// (Ctrl+Y is not the editor's redo everywhere), so that they still act on the editor.
-QObject* focusedEditor(const QWidget* window)
+// focus is elsewhere. Editors claim the undo keys before the window's shortcuts see them (Qt's
+// ShortcutOverride); this catches those keys the platform's key scheme leaves to the window
+// (Ctrl+Y is not the editors' redo everywhere), so that they still act on the editor.
+QObject* focusedEditor()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != window)
-        return nullptr;
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         return line->isReadOnly() ? nullptr : line;
     if (auto* text = qobject_cast<QTextEdit*>(focus))
@@ -37,8 +33,6 @@ QObject* focusedEditor(const QWidget* window)
         return plain->isReadOnly() ? nullptr : plain;
     if (auto* combo = qobject_cast<QComboBox*>(focus))
         return combo->isEditable() ? combo->lineEdit() : nullptr;
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus))
-        return spin->isReadOnly() ? nullptr : spin->findChild<QLineEdit*>();
     return nullptr;
 }
 } // namespace
@@ -50,22 +44,22 @@ WindowUndo::WindowUndo(QWidget* window, PictureButton* undoButton, PictureButton
     , m_undoButton(undoButton)
     , m_redoButton(redoButton)
 {
-    connect(m_undoButton, &QPushButton::clicked, this, &WindowUndo::undo);
-    connect(m_redoButton, &QPushButton::clicked, this, &WindowUndo::redo);
+    connect(m_undoButton, &QPushButton::clicked, &m_stack, &QUndoStack::undo);
+    connect(m_redoButton, &QPushButton::clicked, &m_stack, &QUndoStack::redo);
     const auto addKeys = [this, window](const QList<QKeySequence>& keys, const char* editorSlot,
-                                        void (WindowUndo::*action)()) {
+                                        void (QUndoStack::*action)()) {
         for (const QKeySequence& key : keys) {
             auto* shortcut = new QShortcut(key, window);
-            connect(shortcut, &QShortcut::activated, this, [this, window, editorSlot, action] {
-                if (QObject* editor = focusedEditor(window))
+            connect(shortcut, &QShortcut::activated, this, [this, editorSlot, action] {
+                if (QObject* editor = focusedEditor())
                     QMetaObject::invokeMethod(editor, editorSlot);
                 else
-                    (this->*action)();
+                    (m_stack.*action)();
             });
         }
     };
-    addKeys(UndoKeys, "undo", &WindowUndo::undo);
-    addKeys(RedoKeys, "redo", &WindowUndo::redo);
+    addKeys(UndoKeys, "undo", &QUndoStack::undo);
+    addKeys(RedoKeys, "redo", &QUndoStack::redo);
     // Every change of the stack, also a merge into the last step, passes here.
     connect(&m_stack, &QUndoStack::indexChanged, this, [this] {
         showSteps();
@@ -83,22 +77,6 @@ WindowUndo::~WindowUndo()
 void WindowUndo::push(QUndoCommand* step)
 {
     m_stack.push(step);
-}
-
-void WindowUndo::undo()
-{
-    step(&QUndoStack::undo);
-}
-
-void WindowUndo::redo()
-{
-    step(&QUndoStack::redo);
-}
-
-void WindowUndo::step(void (QUndoStack::*action)())
-{
-    const QScopedValueRollback<bool> stepping(m_stepping, true);
-    (m_stack.*action)();
 }
 
 void WindowUndo::clear()

@@ -24,14 +24,8 @@ public:
     // As QUndoStack::push. A window pushes a step after it has made the change; the steps'
     // redo takes the window to the state after it.
     void push(QUndoCommand* step);
-    void undo();
-    void redo();
     // Each opening of the window starts with nothing to undo.
     void clear();
-
-    // True while an undo or redo shows a state in the window: the changes it makes to the
-    // controls are the step's own, and make no new step.
-    bool stepping() const { return m_stepping; }
 
     // The buttons' captions and hints in the present language.
     void Set_Lang();
@@ -41,12 +35,10 @@ Q_SIGNALS:
     void stepped();
 
 private:
-    void step(void (QUndoStack::*action)());
     void showSteps();
 
     const TextTable& m_texts;
     QUndoStack m_stack;
     PictureButton* m_undoButton;
     PictureButton* m_redoButton;
-    bool m_stepping = false;
 };

@@ -3,8 +3,8 @@
 // a removed row, a unit refused by its check, a refused sheet; and kt40512-cli fleet check on
 // the units made.
 
+#include "FleetTemplate.h"
 #include "fleet/FleetRecord.h"
-#include "iodd/TIODD.h"
 #include "iolink/CliTestSupport.h"
 #include "support/TestConfigurations.h"
 #include "support/TestSupport.h"
@@ -42,12 +42,7 @@ class CliFleet : public testing::Test {
 protected:
     CliFleet()
     {
-        const QString staDef = m_folder.filePath(u"app/IOLink_StaDef"_s);
-        QDir().mkpath(staDef);
-        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
-            QFile::copy(TestSupport::dataPath(u"iodd/stddef/"_s + name), staDef + u'/' + name);
-        TestConfigurations::copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"),
-                                       fleet() + u"/template"_s);
+        FleetTemplate::prepare(m_folder.filePath(u"app/IOLink_StaDef"_s), fleet());
         writeSheet(twoUnits);
     }
 

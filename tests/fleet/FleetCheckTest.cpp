@@ -2,9 +2,9 @@
 // fleet made from the example configuration with its fault planted in the sheet.
 
 #include "fleet/FleetCheck.h"
+#include "FleetTemplate.h"
 #include "common/KtError.h"
 #include "fleet/FleetMake.h"
-#include "iodd/TIODD.h"
 #include "mqtt/TopicFile.h"
 #include "parameters/CertificateInfo.h"
 #include "support/TestCertificates.h"
@@ -55,15 +55,7 @@ QByteArray sheet(const QList<QStringList>& rows)
 
 class FleetCheckTest : public testing::Test {
 protected:
-    FleetCheckTest()
-    {
-        const QString staDef = app() + u"/IOLink_StaDef"_s;
-        QDir().mkpath(staDef);
-        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
-            QFile::copy(TestSupport::dataPath(u"iodd/stddef/"_s + name), staDef + u'/' + name);
-        TestConfigurations::copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"),
-                                       fleet() + u"/template"_s);
-    }
+    FleetCheckTest() { FleetTemplate::prepare(app() + u"/IOLink_StaDef"_s, fleet()); }
 
     QString app() const { return m_folder.filePath(u"app"_s); }
     QString fleet() const { return m_folder.filePath(u"fleet"_s); }

@@ -4,13 +4,13 @@
 // kt40512-cli fleet compile with its progress and exit codes.
 
 #include "fleet/FleetCompile.h"
+#include "FleetTemplate.h"
 #include "ProgressLine.h"
 #include "common/KtError.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/UpdateGate.h"
 #include "fleet/FleetMake.h"
 #include "fleet/UnitPool.h"
-#include "iodd/TIODD.h"
 #include "iolink/CliTestSupport.h"
 #include "support/TestConfigurations.h"
 #include "support/TestSupport.h"
@@ -60,15 +60,7 @@ QStringList unitNames()
 
 class FleetCompileRun : public testing::Test {
 protected:
-    FleetCompileRun()
-    {
-        const QString staDef = app() + u"/IOLink_StaDef"_s;
-        QDir().mkpath(staDef);
-        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
-            QFile::copy(TestSupport::dataPath(u"iodd/stddef/"_s + name), staDef + u'/' + name);
-        TestConfigurations::copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"),
-                                       fleet() + u"/template"_s);
-    }
+    FleetCompileRun() { FleetTemplate::prepare(app() + u"/IOLink_StaDef"_s, fleet()); }
 
     QString app() const { return m_folder.filePath(u"app"_s); }
     QString fleet() const { return m_folder.filePath(u"fleet"_s); }

@@ -39,8 +39,9 @@ protected:
 
     FleetUnit::Files files(const FleetRow& row) const
     {
-        return FleetUnit::files(FleetUnit::templateFiles(templateFolder(), TestSupport::defaultTexts()),
-                                templateFolder(), row);
+        return FleetUnit::files(
+            FleetUnit::templateFiles(templateFolder(), TestSupport::defaultTexts()),
+            templateFolder(), row);
     }
 
 private:

@@ -3,9 +3,8 @@
 // A fleet made as fleet make makes it, whose template is the example configuration, with an
 // application folder beside it (the standard definitions the check reads).
 
+#include "FleetTemplate.h"
 #include "fleet/FleetMake.h"
-#include "iodd/TIODD.h"
-#include "support/TestConfigurations.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -25,13 +24,7 @@ protected:
 
     MadeFleet()
     {
-        const QString staDef = app() + QStringLiteral("/IOLink_StaDef");
-        QDir().mkpath(staDef);
-        for (const QString& name : {TIODD::StandardDefinitions11, TIODD::StandardDefinitions101})
-            QFile::copy(TestSupport::dataPath(QStringLiteral("iodd/stddef/") + name),
-                        staDef + u'/' + name);
-        TestConfigurations::copyFolder(QStringLiteral(KT_EXAMPLES_DIR "/SimDemo"),
-                                       fleet() + QStringLiteral("/template"));
+        FleetTemplate::prepare(app() + QStringLiteral("/IOLink_StaDef"), fleet());
         make(ThreeUnits);
     }
 

@@ -1,6 +1,7 @@
 #include "common/ProductIdentity.h"
 #include "compiler/BankDump.h"
 #include "configuration/UpdateGate.h"
+#include "fleet/TFFleet.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/PortLayout.h"
 #include "iolink/TFIO_Link_Set_Access.h"
@@ -62,6 +63,7 @@ struct KeyedButton {
 const KeyedButton keyedButtons[] = {
     {"Btn_New", "Ctrl+N", 22, "FNew_Project"},
     {"Btn_Open", "Ctrl+O", 23, "FOpenConf"},
+    {"Btn_Fleet", "Ctrl+Shift+O", 2295, ""}, // its folder chooser returns nothing offscreen
     {"Btn_Prm_Gen", "Ctrl+2", 24, ""},
     {"Btn_IOLink_Set_Access", "Ctrl+3", 25, ""},
     {"Btn_MQTT_Set_Topic", "Ctrl+4", 54, ""},
@@ -267,7 +269,7 @@ TEST_F(MainWindow, OtherWindowsAreCreatedInTheirOrder)
                            QStringLiteral("FSoftOptions"), QStringLiteral("FParGen"),
                            QStringLiteral("FIOLink_IODD_Catalog"), QStringLiteral("FBoot"),
                            QStringLiteral("FBrokerWatch"), QStringLiteral("FMQTT_Set_Topic"),
-                           QStringLiteral("FTopicTemplate")}));
+                           QStringLiteral("FTopicTemplate"), QStringLiteral("FFleet")}));
 }
 
 TEST_F(MainWindow, ViewMatchesItsLayout)
@@ -301,6 +303,7 @@ TEST_F(MainWindow, ViewMatchesItsLayout)
         {"L_Step_5", {16, 304, 0, 0}},
         {"Btn_New", {80, 112, 170, 36}},
         {"Btn_Open", {258, 112, 170, 36}},
+        {"Btn_Fleet", {436, 112, 170, 36}},
         {"Btn_Prm_Gen", {80, 156, 170, 36}},
         {"Btn_IOLink_Set_Access", {80, 200, 170, 36}},
         {"Btn_MQTT_Set_Topic", {80, 244, 170, 36}},
@@ -327,8 +330,9 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
 {
     start();
     // A language file that gives every entry of the main window a text of its own number.
-    const int entries[] = {0,  1,  2,  3,  4,  5,  9,  10, 11, 12, 13, 14,   15,   16,  17,
-                           18, 19, 20, 21, 22, 23, 24, 25, 26, 53, 54, 1201, 1403, 3808};
+    const int entries[] = {0,  1,  2,  3,  4,    5,    9,    10,   11,   12,  13,
+                           14, 15, 16, 17, 18,   19,   20,   21,   22,   23,  24,
+                           25, 26, 53, 54, 1201, 1403, 3808, 2261, 2294, 2295};
     QByteArray file;
     for (int entry : entries)
         file +=
@@ -358,6 +362,7 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
         {"Btn_Close", -1, 14, " (Ctrl+Q)"},
         {"Btn_New", 15, 22, " (Ctrl+N)"},
         {"Btn_Open", 16, 23, " (Ctrl+O)"},
+        {"Btn_Fleet", 2294, 2295, " (Ctrl+Shift+O)"},
         {"Btn_Prm_Gen", 20, 24, " (Ctrl+2)"},
         {"Btn_IOLink_Set_Access", 21, 25, " (Ctrl+3)"},
         {"Btn_MQTT_Set_Topic", 53, 54, " (Ctrl+4)"},
@@ -383,6 +388,9 @@ TEST_F(MainWindow, LanguageChangeReachesEveryCaptionAndHintButNotTheTitle)
               QStringLiteral("T1201"));
     EXPECT_EQ(window->findChild<TFBoot*>()->findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(),
               QStringLiteral("T1403"));
+    EXPECT_EQ(
+        window->findChild<TFFleet*>()->findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->text(),
+        QStringLiteral("T2261"));
 
     click("Btn_Prm_Gen");
     EXPECT_EQ(MessageBox::lastText(), QStringLiteral("T18\nT3808")) << "messages follow the table";

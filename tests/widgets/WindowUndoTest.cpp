@@ -241,6 +241,50 @@ TEST_F(WindowUndoTest, AnEditorWithTheFocusKeepsTheKeysForItsOwnUndo)
     EXPECT_EQ(window->count, 1);
 }
 
+// Where the platform's key scheme does not make a key the editor's own (Ctrl+Y is not the
+// editors' redo everywhere), the editor leaves it to the window: it still undoes or redoes the
+// editor's typing, never a step of the window behind it.
+class LeavesShortcutsToTheWindow final : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::ShortcutOverride;
+    }
+};
+
+TEST_F(WindowUndoTest, KeysAnEditorLeavesToTheWindowStillActOnTheEditor)
+{
+    LeavesShortcutsToTheWindow filter;
+    struct Case {
+        const char* editor;
+        QWidget* widget;
+        std::function<QString()> text;
+    };
+    const std::vector<Case> cases{
+        {"line edit", window->line, [this] { return window->line->text(); }},
+        {"plain text edit", window->plain, [this] { return window->plain->toPlainText(); }},
+        {"text edit", window->rich, [this] { return window->rich->toPlainText(); }},
+        {"editable combo", window->combo->lineEdit(),
+         [this] { return window->combo->lineEdit()->text(); }},
+    };
+    addSteps(2);
+    for (const Case& c : cases) {
+        c.widget->installEventFilter(&filter);
+        c.widget->setFocus();
+        QTest::keyClicks(c.widget, u"xy"_s);
+        for (const auto& [key, text] :
+             {std::pair{Qt::CTRL | Qt::Key_Z, QString()}, std::pair{Qt::CTRL | Qt::Key_Y, u"xy"_s},
+              std::pair{Qt::CTRL | Qt::Key_Z, QString()},
+              std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Z, u"xy"_s}}) {
+            keys(key);
+            EXPECT_EQ(c.text(), text)
+                << c.editor << " " << QKeySequence(key).toString().toStdString();
+            EXPECT_EQ(window->count, 2) << c.editor;
+        }
+        c.widget->removeEventFilter(&filter);
+    }
+}
+
 TEST_F(WindowUndoTest, TypingInOneFieldIsOneStepAndTypingBackLeavesNone)
 {
     window->name->setFocus();
@@ -252,12 +296,12 @@ TEST_F(WindowUndoTest, TypingInOneFieldIsOneStepAndTypingBackLeavesNone)
     ASSERT_EQ(window->undo->stack().count(), 3); // the button's step came between
     EXPECT_EQ(window->undo->stack().undoText(), u"name"_s);
 
-    window->undo->undo();
+    window->undo->stack().undo();
     EXPECT_EQ(window->name->text(), u"abc"_s);
-    window->undo->undo();
-    window->undo->undo();
+    window->undo->stack().undo();
+    window->undo->stack().undo();
     EXPECT_EQ(window->name->text(), QString());
-    window->undo->redo();
+    window->undo->stack().redo();
     EXPECT_EQ(window->name->text(), u"abc"_s);
     EXPECT_EQ(window->count, 0);
 
@@ -287,8 +331,8 @@ TEST_F(WindowUndoTest, SteppedFollowsEveryChangeOfTheStack)
          [this] {
              window->push(u"n"_s, u"a"_s, u"ab"_s, {1, 0});
          }},
-        {"undo", [this] { window->undo->undo(); }},
-        {"redo", [this] { window->undo->redo(); }},
+        {"undo", [this] { window->undo->stack().undo(); }},
+        {"redo", [this] { window->undo->stack().redo(); }},
         {"clear", [this] { window->undo->clear(); }},
         {"clear when empty", [this] { window->undo->clear(); }},
     };
