@@ -121,8 +121,9 @@ TEST_F(IoLinkRecovery, AnEditIsKeptAsTheBytesOkSavesUntilOkOrCancel)
         EXPECT_EQ(QDir(state.Conf_Folder).entryList(QDir::Files | QDir::Hidden).size(),
                   c.saved ? 2 : 1)
             << "ParGen.xml, and what OK saved; no lock is left";
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(TestSupport::readFile(state.File_IOLink_SetAccess), kept);
+        }
     }
 }
 
