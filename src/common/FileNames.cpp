@@ -87,4 +87,13 @@ bool isTemporaryName(const QString& name)
     return temporaryNameParts(name).has_value();
 }
 
+QString temporarySibling(const QString& name, QLatin1StringView kind)
+{
+    const std::optional<TemporaryName> parts = temporaryNameParts(name);
+    if (!parts)
+        return {};
+    return QStringLiteral(".%1.~kt-%2-%3")
+        .arg(parts->target, QString(kind), name.right(Random_Length));
+}
+
 } // namespace FileNames

@@ -43,5 +43,8 @@ struct TemporaryName {
 // What a name of that form stands for; none for any other name.
 std::optional<TemporaryName> temporaryNameParts(const QString& name);
 bool isTemporaryName(const QString& name);
+// A temporary name of another kind with the same target and random part: the files that belong
+// to one temporary file. Empty for a name not of that form.
+QString temporarySibling(const QString& name, QLatin1StringView kind);
 
 } // namespace FileNames

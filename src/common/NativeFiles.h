@@ -69,4 +69,23 @@ private:
     qintptr m_handle = -1; // a descriptor, or a Windows handle
 };
 
+// Marks a file as one running program's own, for as long as it runs: the lock file `path` is
+// held from construction to destruction and never waited for, so that a second program asking
+// for it learns at once that the first still runs. The system lets go of it when the holder
+// ends in any way, a crash or a kill included.
+class OwnerLock final {
+public:
+    explicit OwnerLock(const Path& path);
+    ~OwnerLock(); // lets go and removes the lock file
+    OwnerLock(const OwnerLock&) = delete;
+    OwnerLock& operator=(const OwnerLock&) = delete;
+
+    // False when another program holds it, or it could not be made at all.
+    bool held() const { return m_handle != -1; }
+
+private:
+    Path m_path;
+    qintptr m_handle = -1;
+};
+
 } // namespace NativeFiles

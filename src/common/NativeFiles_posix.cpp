@@ -226,4 +226,28 @@ Lock::~Lock()
         ::close(int(m_handle)); // releases the lock
 }
 
+OwnerLock::OwnerLock(const Path& path)
+    : m_path(path)
+{
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    int result;
+    while ((result = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        ::close(fd);
+        return;
+    }
+    m_handle = fd;
+}
+
+OwnerLock::~OwnerLock()
+{
+    if (m_handle < 0)
+        return;
+    ::unlink(m_path.constData()); // before the lock goes: no one takes a file on its way out
+    ::close(int(m_handle));
+}
+
 } // namespace NativeFiles

@@ -368,4 +368,21 @@ Lock::~Lock()
         ::CloseHandle(reinterpret_cast<HANDLE>(m_handle)); // releases the lock and removes it
 }
 
+OwnerLock::OwnerLock(const Path& path)
+    : m_path(path)
+{
+    // Opened without sharing: a second program's attempt fails at once.
+    const HANDLE file =
+        ::CreateFileW(native(m_path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        m_handle = reinterpret_cast<qintptr>(file);
+}
+
+OwnerLock::~OwnerLock()
+{
+    if (m_handle != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_handle)); // lets go and removes it
+}
+
 } // namespace NativeFiles

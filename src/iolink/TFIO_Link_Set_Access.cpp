@@ -3,6 +3,7 @@
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
+#include "common/Xml.h"
 #include "iodd/IoddPictures.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iodd/TIODD.h"
@@ -13,6 +14,7 @@
 #include "iolink/TFIoLinkSteps.h"
 #include "iolink/VariableGridRows.h"
 #include "state/AppState.h"
+#include "state/RecoveryFolder.h"
 #include "widgets/ButtonKey.h"
 #include "widgets/DataMapPage.h"
 #include "widgets/MessageBox.h"
@@ -20,6 +22,7 @@
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowRecovery.h"
 #include "widgets/WindowUndo.h"
 
 #include <QComboBox>
@@ -173,6 +176,9 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(AppState& state, QWidget* parent)
     m_steps = std::make_unique<TFIoLinkSteps>(
         *m_undo, m_state.Texts,
         [this](const Message::Where& place, bool reshaped) { showStep(place, reshaped); });
+    m_recovery = new WindowRecovery(this, m_state.Texts, [this] {
+        return m_configuration ? m_configuration->fileBytes() : QByteArray();
+    });
     buildChannelList();
     buildPages();
 
@@ -393,7 +399,7 @@ void TFIO_Link_Set_Access::Set_Lang()
 
 // --- Opening ---------------------------------------------------------------------------------
 
-bool TFIO_Link_Set_Access::FormShow()
+bool TFIO_Link_Set_Access::FormShow(const QByteArray* recovered)
 {
     // The grids and the steps refer to the configuration: they let go of the old one first.
     for (TextGrid* grid : findChildren<TextGrid*>())
@@ -403,8 +409,20 @@ bool TFIO_Link_Set_Access::FormShow()
         PortLayout::fromParGen(m_state.File_ParGen),
         IoLinkConfiguration::Folders{m_state.Conf_Folder, m_state.IODD_Catalog_Folder,
                                      m_state.IOLink_StaDef_Folder});
-    const IoLinkConfiguration::LoadOutcome outcome =
+    IoLinkConfiguration::LoadOutcome outcome =
         m_configuration->Load_Configuration(m_state.File_IOLink_SetAccess);
+    // What OK would save with no edit: with edits restored, they are unsaved.
+    std::optional<QByteArray> savedBytes;
+    if (recovered && outcome.fileError.isEmpty()) {
+        savedBytes = m_configuration->fileBytes();
+        try {
+            pugi::xml_document document;
+            Xml::loadBuffer(document, *recovered, m_state.File_IOLink_SetAccess);
+            outcome = m_configuration->loadDocument(document);
+        } catch (const KtError& error) {
+            outcome.fileError = error.text();
+        }
+    }
     if (!outcome.fileError.isEmpty()) {
         MessageBox::error(parentWidget(), outcome.fileError);
         return false;
@@ -430,7 +448,8 @@ bool TFIO_Link_Set_Access::FormShow()
             TextFormat::printf(m_state.text(1761), ChannelElements::numbersText(extra))));
     notices.append(IoLinkCheck::extraRowNotices(*m_configuration, m_state.Texts));
     MessageBox::show(parentWidget(), notices);
-    m_shownBytes = m_configuration->fileBytes();
+    m_shownBytes = savedBytes ? *savedBytes : m_configuration->fileBytes();
+    m_recovery->opening(m_state.File_IOLink_SetAccess, m_shownBytes);
     return true;
 }
 
@@ -449,6 +468,19 @@ int TFIO_Link_Set_Access::exec()
     if (!FormShow())
         return Rejected;
     return WindowFrame::exec();
+}
+
+int TFIO_Link_Set_Access::execRecovered(RecoveryFolder::Found&& found)
+{
+    if (!FormShow(&found.content.bytes))
+        return Rejected;
+    m_recovery->restoring(std::move(found));
+    return WindowFrame::exec();
+}
+
+void TFIO_Link_Set_Access::closing()
+{
+    m_recovery->closing();
 }
 
 // --- A channel's data ------------------------------------------------------------------------

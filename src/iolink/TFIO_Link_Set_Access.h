@@ -16,6 +16,10 @@ class TextGrid;
 class TFIOLink_IODD_Catalog;
 class TFIoLinkSteps;
 class WindowUndo;
+class WindowRecovery;
+namespace RecoveryFolder {
+struct Found;
+}
 
 // The IO-Link channels of the open configuration: the channel list, and the selected channel's
 // process data, variables, pin options, events, identity and transport layer on the pages below.
@@ -36,10 +40,13 @@ public:
 
     void Set_Lang();
 
-    // Loads the configuration into the grids. False, after telling the user, when the file
-    // cannot be read at all: the window must not open over it, or OK would overwrite it.
-    bool FormShow();
+    // Loads the configuration into the grids, or the file's bytes of a recovery file as
+    // unsaved edits. False, after telling the user, when the file cannot be read at all: the
+    // window must not open over it, or OK would overwrite it.
+    bool FormShow(const QByteArray* recovered = nullptr);
     int exec() override;
+    // Opens with the edits a recovery file kept, unsaved: OK saves them.
+    int execRecovered(RecoveryFolder::Found&& found);
 
     // The channel whose data the pages show, from 1.
     int selectedChannel() const { return m_channel; }
@@ -49,6 +56,7 @@ public:
 protected:
     QString unsavedEditsQuestion() const override;
     void Btn_OKClick() override;
+    void closing() override;
 
 private:
     void buildChannelList();
@@ -94,6 +102,7 @@ private:
     TFIOLink_IODD_Catalog* m_catalogWindow = nullptr;
     WindowUndo* m_undo = nullptr;
     std::unique_ptr<TFIoLinkSteps> m_steps;
+    WindowRecovery* m_recovery;
 
     PictureButton* Btn_InsIODD;
     PictureButton* Btn_DelIODD;

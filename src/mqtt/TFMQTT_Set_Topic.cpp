@@ -3,6 +3,7 @@
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
+#include "common/Xml.h"
 #include "configuration/ConfigurationFolder.h"
 #include "mqtt/PublishTriggers.h"
 #include "mqtt/TFTopicPick.h"
@@ -12,12 +13,14 @@
 #include "mqtt/TopicFile.h"
 #include "mqtt/TopicPick.h"
 #include "state/AppState.h"
+#include "state/RecoveryFolder.h"
 #include "widgets/KeyHint.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
 #include "widgets/WindowLook.h"
+#include "widgets/WindowRecovery.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -85,6 +88,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, QWidget* parent)
     , m_steps(*m_undo, [this](const TopicLists& lists) { showLists(lists); })
 {
     setObjectName(QStringLiteral("FMQTT_Set_Topic"));
+    m_recovery = new WindowRecovery(this, m_state.Texts, [this] { return fileBytes(); });
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     // The grids carry their own frames; a second frame around the page only adds lines, and
     // painting its full-height edges is a good part of showing the window.
@@ -271,15 +275,21 @@ TopicListKind TFMQTT_Set_Topic::activeKind() const
     return PageControl1->currentIndex() == 0 ? TopicListKind::Publish : TopicListKind::Subscribe;
 }
 
-bool TFMQTT_Set_Topic::FormShow()
+bool TFMQTT_Set_Topic::FormShow(const QByteArray* recovered)
 {
     Working_Mode = 1;
     Byte_IN = 1440;
     Byte_OUT = 1440;
     PageControl1->setCurrentIndex(0);
     TopicFile::Content content;
+    std::optional<TopicFile::Content> restored;
     try {
         content = TopicFile::read(m_state.File_MQTT_Set_Topic);
+        if (recovered) {
+            pugi::xml_document document;
+            Xml::loadBuffer(document, *recovered, m_state.File_MQTT_Set_Topic);
+            restored = TopicFile::fromDocument(document, m_state.File_MQTT_Set_Topic);
+        }
     } catch (const KtError& error) {
         MessageBox::error(parentWidget(), error.text());
         return false;
@@ -303,8 +313,19 @@ bool TFMQTT_Set_Topic::FormShow()
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
     m_shownRows = {ACG_Pub->rows(), ACG_Sub->rows()};
+    m_recovery->opening(m_state.File_MQTT_Set_Topic, fileBytes());
+    if (restored) {
+        fillGrid(ACG_Pub, restored->publish);
+        fillGrid(ACG_Sub, restored->subscribe);
+    }
     m_steps.start(lists());
     return true;
+}
+
+QByteArray TFMQTT_Set_Topic::fileBytes() const
+{
+    return TopicFile::bytes(listOf(ACG_Pub, TopicListKind::Publish),
+                            listOf(ACG_Sub, TopicListKind::Subscribe));
 }
 
 QString TFMQTT_Set_Topic::unsavedEditsQuestion() const
@@ -330,6 +351,19 @@ int TFMQTT_Set_Topic::exec()
     if (!FormShow())
         return Rejected;
     return WindowFrame::exec();
+}
+
+int TFMQTT_Set_Topic::execRecovered(RecoveryFolder::Found&& found)
+{
+    if (!FormShow(&found.content.bytes))
+        return Rejected;
+    m_recovery->restoring(std::move(found));
+    return WindowFrame::exec();
+}
+
+void TFMQTT_Set_Topic::closing()
+{
+    m_recovery->closing();
 }
 
 void TFMQTT_Set_Topic::Btn_OKClick()

@@ -15,6 +15,10 @@ class TextGrid;
 class TFTopicPick;
 class TFTopicTemplate;
 class TopicList;
+class WindowRecovery;
+namespace RecoveryFolder {
+struct Found;
+}
 
 // The publish and subscribe lists of the open configuration, one tab each. Each opening reloads
 // MQTT_Set_Topic.xml (or empties the lists); OK checks and saves it, Cancel discards.
@@ -29,10 +33,13 @@ public:
 
     void Set_Lang();
 
-    // Loads the lists into the grids. False, after telling the user, when the file cannot be read
-    // at all: the window must not open over it, or OK would overwrite it with empty lists.
-    bool FormShow();
+    // Loads the lists into the grids, or the file's bytes of a recovery file as unsaved edits.
+    // False, after telling the user, when the file cannot be read at all: the window must not
+    // open over it, or OK would overwrite it with empty lists.
+    bool FormShow(const QByteArray* recovered = nullptr);
     int exec() override;
+    // Opens with the edits a recovery file kept, unsaved: OK saves them.
+    int execRecovered(RecoveryFolder::Found&& found);
 
     int Byte_IN = 1440;
     int Byte_OUT = 1440;
@@ -41,6 +48,7 @@ public:
 protected:
     void Btn_OKClick() override;
     QString unsavedEditsQuestion() const override;
+    void closing() override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -49,6 +57,7 @@ private:
     TopicListKind activeKind() const;
     void fillGrid(TextGrid* grid, const TopicList& list);
     TopicList listOf(TextGrid* grid, TopicListKind kind) const;
+    QByteArray fileBytes() const; // what OK would save now
     TextRows rowsOf(TextGrid* grid) const;
     void setRows(TextGrid* grid, const TextRows& rows);
     TopicLists lists() const;
@@ -102,4 +111,5 @@ private:
     bool Do_Copy_Pub = false;
     bool Do_Copy_Sub = false;
     Bank3Room m_bank3Room;
+    WindowRecovery* m_recovery;
 };

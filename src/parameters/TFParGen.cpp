@@ -4,6 +4,7 @@
 #include "common/KtError.h"
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
+#include "common/Xml.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterCheck.h"
 #include "parameters/ParameterKeys.h"
@@ -11,6 +12,7 @@
 #include "parameters/ParameterSet.h"
 #include "parameters/ParameterValue.h"
 #include "state/AppState.h"
+#include "state/RecoveryFolder.h"
 #include "widgets/CategoryPanel.h"
 #include "widgets/CategoryPanelGroup.h"
 #include "widgets/LimitedLineEdit.h"
@@ -19,6 +21,7 @@
 #include "widgets/StoredTextEdit.h"
 #include "widgets/WindowLook.h"
 #include "widgets/WindowUndo.h"
+#include "widgets/WindowRecovery.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,6 +64,8 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
     , m_undo(addUndo(state.Texts))
 {
     setObjectName(QStringLiteral("FParGen"));
+    m_recovery = new WindowRecovery(this, m_state.Texts,
+                                    [this] { return ParGenFile::bytes(collectParameters()); });
     CPG->setObjectName(QStringLiteral("CPG"));
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -740,25 +745,38 @@ void TFParGen::opening()
     m_undo->clear();
 }
 
-bool TFParGen::FormShow()
+bool TFParGen::FormShow(const QByteArray* recovered)
 {
     ParameterSet parameters;
+    std::optional<ParameterSet> restored;
     try {
         parameters = ParGenFile::read(m_state.File_ParGen);
+        if (recovered) {
+            pugi::xml_document document;
+            Xml::loadBuffer(document, *recovered, m_state.File_ParGen);
+            restored = ParGenFile::fromDocument(document);
+        }
     } catch (const KtError& error) {
         MessageBox::error(parentWidget(), error.text());
         return false;
     }
     // Keys not offered are never read back.
-    for (int k = 0; k < ParameterKeyCount; ++k) {
-        const ParameterKeys::Info& info = ParameterKeys::info(ParameterKey(k));
-        if (info.writesDefault())
-            parameters.setValue(ParameterKey(k), QString::fromLatin1(info.defaultText));
+    for (ParameterSet* set : {&parameters, restored ? &*restored : nullptr}) {
+        for (int k = 0; set && k < ParameterKeyCount; ++k) {
+            const ParameterKeys::Info& info = ParameterKeys::info(ParameterKey(k));
+            if (info.writesDefault())
+                set->setValue(ParameterKey(k), QString::fromLatin1(info.defaultText));
+        }
     }
     showParameters(parameters);
     Move_GroupBoxs();
     m_shownParameters = collectParameters();
     m_shownVariant = m_shownParameters.value(Key::IOLink_SelectDevice);
+    m_recovery->opening(m_state.File_ParGen, ParGenFile::bytes(m_shownParameters));
+    if (restored) {
+        showParameters(*restored);
+        Move_GroupBoxs();
+    }
     return true;
 }
 
@@ -772,6 +790,19 @@ int TFParGen::exec()
     if (!FormShow())
         return Rejected;
     return WindowFrame::exec();
+}
+
+int TFParGen::execRecovered(RecoveryFolder::Found&& found)
+{
+    if (!FormShow(&found.content.bytes))
+        return Rejected;
+    m_recovery->restoring(std::move(found));
+    return WindowFrame::exec();
+}
+
+void TFParGen::closing()
+{
+    m_recovery->closing();
 }
 
 void TFParGen::Btn_OKClick()

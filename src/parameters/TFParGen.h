@@ -23,6 +23,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class WindowUndo;
+class WindowRecovery;
+namespace RecoveryFolder {
+struct Found;
+}
 
 // The communication parameters of the open configuration, in eight collapsible category panels.
 // Each opening loads ParGen.xml (or the defaults); OK checks and saves it, Cancel discards.
@@ -34,13 +38,16 @@ public:
 
     void Set_Lang();
 
-    // Loads the parameter set of the open configuration into the controls. False, after telling
-    // the user, when the file cannot be read: the window must not open over it, or OK would
-    // overwrite the user's parameters with defaults.
-    bool FormShow();
+    // Loads the parameter set of the open configuration into the controls, or the file's bytes
+    // of a recovery file as unsaved edits. False, after telling the user, when the file cannot
+    // be read: the window must not open over it, or OK would overwrite the user's parameters
+    // with defaults.
+    bool FormShow(const QByteArray* recovered = nullptr);
 
     // Opens the window modally after loading; Cancel when the load failed.
     int exec() override;
+    // Opens with the edits a recovery file kept, unsaved: OK saves them.
+    int execRecovered(RecoveryFolder::Found&& found);
 
     // What to tell the user as soon as a variant is chosen instead of another (by their codes):
     // the channels of the IO-Link step the new one leaves out. The IO-Link step knows them,
@@ -53,6 +60,7 @@ protected:
     void Btn_OKClick() override;
     QString unsavedEditsQuestion() const override;
     void opening() override;
+    void closing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -173,4 +181,5 @@ private:
     WindowUndo* m_undo;
     State m_stepState;      // the state the last step left
     bool m_showing = false; // the window sets its controls, the user changes nothing
+    WindowRecovery* m_recovery;
 };

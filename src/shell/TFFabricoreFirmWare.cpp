@@ -23,6 +23,7 @@
 #include "parameters/TFParGen.h"
 #include "report/ReportFiles.h"
 #include "shell/MakerSite.h"
+#include "shell/Recoveries.h"
 #include "shell/Settings.h"
 #include "shell/Startup.h"
 #include "shell/TFAbout.h"
@@ -31,6 +32,7 @@
 #include "shell/TFSoftOptions.h"
 #include "shell/VersionCheck.h"
 #include "state/AppState.h"
+#include "state/RecoveryFolder.h"
 #include "texts/QtTranslation.h"
 #include "update/TFBoot.h"
 #include "widgets/ButtonKey.h"
@@ -337,12 +339,74 @@ void TFFabricoreFirmWare::Create_New_Project()
         showConfigurationLabels();
 }
 
+void TFFabricoreFirmWare::Offer_Recovery()
+{
+    if (!m_state.isConfigurationOpen())
+        return;
+    for (RecoveryFolder::Found& found : RecoveryFolder::find(m_state.Conf_Folder)) {
+        if (found.content.fault == RecoveryFile::Fault::None &&
+            Recoveries::windowTitleEntry(found.content.head.window) == 0)
+            found.content.fault = RecoveryFile::Fault::Unreadable;
+        if (found.content.fault == RecoveryFile::Fault::None) {
+            offerRecoveryFile(found);
+            continue;
+        }
+        QString aside;
+        try {
+            aside = RecoveryFolder::keepAside(found);
+        } catch (const KtError&) {
+            // Told below under its own name; it is offered again next time.
+        }
+        MessageBox::warning(this, Recoveries::notApplicableText(found, aside, m_state.Texts));
+    }
+}
+
+void TFFabricoreFirmWare::offerRecoveryFile(RecoveryFolder::Found& found)
+{
+    enum Choice { Restore, ShowDifferences, Discard };
+    const QStringList captions{m_state.text(2381), m_state.text(2382), m_state.text(2383)};
+    for (;;) {
+        switch (MessageBox::choose(this, Recoveries::offerText(found, m_state.Texts), captions)) {
+        case Restore:
+            restoreRecoveryFile(std::move(found));
+            return;
+        case ShowDifferences:
+            try {
+                const WaitCursor waiting;
+                const QString differences = Recoveries::differences(
+                    m_state.Conf_Folder, found, m_state.Exe_Folder, m_state.Texts);
+                MessageBox::information(this, m_state.text(2390), differences);
+            } catch (const KtError& error) {
+                MessageBox::error(this, error.text());
+            }
+            break;
+        case Discard:
+            RecoveryFolder::discard(found);
+            return;
+        default: // closed without a choice: offered again next time
+            return;
+        }
+    }
+}
+
+void TFFabricoreFirmWare::restoreRecoveryFile(RecoveryFolder::Found&& found)
+{
+    const QString window = found.content.head.window;
+    if (window == m_ioLinkSetAccess->objectName())
+        m_ioLinkSetAccess->execRecovered(std::move(found));
+    else if (window == m_parGen->objectName())
+        m_parGen->execRecovered(std::move(found));
+    else if (window == m_mqttSetTopic->objectName())
+        m_mqttSetTopic->execRecovered(std::move(found));
+}
+
 void TFFabricoreFirmWare::Open_Project()
 {
     if (m_openConf->exec() != QDialog::Accepted)
         return;
     m_state.openConfiguration(m_openConf->chosenConfiguration());
     showConfigurationLabels();
+    Offer_Recovery();
 }
 
 void TFFabricoreFirmWare::Open_Fleet()
@@ -453,8 +517,13 @@ void TFFabricoreFirmWare::Save_Setting()
 void TFFabricoreFirmWare::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        WindowPlacement::open(this);
+    if (event->spontaneous())
+        return;
+    WindowPlacement::open(this);
+    // The configuration opened last: once, when the main window first stands on the screen.
+    if (!m_recoveryOffered)
+        QTimer::singleShot(0, this, &TFFabricoreFirmWare::Offer_Recovery);
+    m_recoveryOffered = true;
 }
 
 void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)

@@ -25,6 +25,9 @@ class TFBrokerWatch;
 class TFMQTT_Set_Topic;
 class TFTopicTemplate;
 class TFFleet;
+namespace RecoveryFolder {
+struct Found;
+}
 
 // The main window: the five numbered steps, the open configuration in view, and the place from
 // which every other window is opened. Its creation starts the tool (folders, settings, texts),
@@ -76,6 +79,13 @@ private:
     void Write_Report();
     void Compare_With_Earlier();
     void showConfigurationLabels();
+    // Offers the unsaved edits that recovery files of the open configuration kept: restore them
+    // into their window, show what differs, or discard them; those that cannot be applied are
+    // told and kept aside.
+    void Offer_Recovery();
+    void offerRecoveryFile(RecoveryFolder::Found& found);
+    // Opens the window that wrote the recovery file with its edits.
+    void restoreRecoveryFile(RecoveryFolder::Found&& found);
     void L_VelmarClick();
     void Timer_UpdateTimer();
     void showVersionAnswer(const std::optional<QString>& newerVersion);
@@ -124,4 +134,5 @@ private:
     TFMQTT_Set_Topic* m_mqttSetTopic = nullptr;
     TFTopicTemplate* m_topicTemplate = nullptr;
     TFFleet* m_fleet = nullptr;
+    bool m_recoveryOffered = false;
 };

@@ -11,6 +11,7 @@
 
 namespace {
 std::deque<MessageBox::Answer> answers;
+std::deque<int> choices;
 QStringList shown;
 QString shownDetails;     // of the last box
 QStringList shownButtons; // of the last box
@@ -146,6 +147,30 @@ MessageBox::Answer MessageBox::askYesNoCancel(QWidget* parent, const QString& te
     }
 }
 
+int MessageBox::choose(QWidget* parent, const QString& text, const QStringList& captions)
+{
+    shown.append(text);
+    shownDetails.clear();
+    shownButtons = captions;
+    if (!choices.empty()) {
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+    if (QGuiApplication::platformName() == u"offscreen" && !shownOffscreen)
+        return -1;
+    const QPointer<QWidget> field = QApplication::focusWidget();
+    const QPointer<QWidget> opener = parent ? parent->window() : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("KT40512"), ShownText::drivesJoined(text),
+                    QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& caption : captions)
+        buttons.append(box.addButton(caption, QMessageBox::AcceptRole));
+    box.exec();
+    giveFocusBack(field, opener);
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 void MessageBox::show(QWidget* parent, const QList<Message>& messages)
 {
     for (const Message& message : messages) {
@@ -178,6 +203,11 @@ void MessageBox::setNextAnswer(Answer answer)
     answers.push_back(answer);
 }
 
+void MessageBox::setNextChoice(int index)
+{
+    choices.push_back(index);
+}
+
 QString MessageBox::lastText()
 {
     return shown.isEmpty() ? QString() : shown.constLast();
@@ -204,9 +234,10 @@ void MessageBox::clearShown()
     shownDetails.clear();
     shownButtons.clear();
     answers.clear();
+    choices.clear();
 }
 
 int MessageBox::pendingAnswers()
 {
-    return int(answers.size());
+    return int(answers.size() + choices.size());
 }

@@ -33,11 +33,17 @@ public:
     // Yes, No or Cancel, for a question whose No and Cancel lead to different things.
     static Answer askYesNoCancel(QWidget* parent, const QString& text);
 
+    // A question whose answers are buttons of its own, by caption: the index of the one pressed,
+    // -1 when the box was closed without a choice (Escape, or unanswered on the offscreen
+    // platform).
+    static int choose(QWidget* parent, const QString& text, const QStringList& captions);
+
     // A check's messages in order, each with its icon.
     static void show(QWidget* parent, const QList<Message>& messages);
 
     // For tests.
     static void setNextAnswer(Answer answer);
+    static void setNextChoice(int index); // for choose()
     // Boxes without a prepared answer are shown on the offscreen platform too, for a test that
     // answers them with keys.
     static void showOffscreen(bool show);

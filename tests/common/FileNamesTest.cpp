@@ -39,3 +39,23 @@ TEST(FileNames, WindowsDeviceNamesAreRefusedByTheOneRule)
 }
 
 } // namespace
+
+namespace {
+
+// The files that belong to one temporary file share its target and random part; other names
+// have none.
+TEST(FileNames, TemporarySiblingsShareTargetAndRandomPart)
+{
+    const QString made =
+        FileNames::temporaryName(QStringLiteral("ParGen.xml"), QLatin1StringView("recover"));
+    const QString sibling = FileNames::temporarySibling(made, QLatin1StringView("recoverlock"));
+    const std::optional<FileNames::TemporaryName> parts = FileNames::temporaryNameParts(sibling);
+    ASSERT_TRUE(parts.has_value()) << sibling.toStdString();
+    EXPECT_EQ(parts->target, QStringLiteral("ParGen.xml"));
+    EXPECT_EQ(parts->kind, QStringLiteral("recoverlock"));
+    EXPECT_EQ(sibling.right(8), made.right(8));
+    EXPECT_EQ(FileNames::temporarySibling(QStringLiteral("ParGen.xml"), QLatin1StringView("lock")),
+              QString());
+}
+
+} // namespace

@@ -190,7 +190,7 @@ TEST_F(LanguageFileTest, WrittenDefaultsReadBackAsTheDefaults)
     EXPECT_EQ(LanguageFile::qtLocale(LanguageFile::decode(bytes)), u"en"_s);
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
-    EXPECT_EQ(bytes.count("\r\nSTR"), 1139); // every entry but the single blanks
+    EXPECT_EQ(bytes.count("\r\nSTR"), 1152); // every entry but the single blanks
     for (const char* line :
          {"\r\nSTR0009 = \xC2\xB6None Configuration Opened \xC2\xB6\r\n",
           "\r\nSTR0018 = Error! Project not Valid\r\n", "\r\nSTR0306 = \xC2\xB6 / \xC2\xB6\r\n"})

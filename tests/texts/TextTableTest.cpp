@@ -38,8 +38,8 @@ TEST(TextTableTest, DefaultsAreTheTsvTextsAndABlankElsewhere)
     };
     for (const auto& [number, text] : named)
         EXPECT_EQ(table.text(number), text) << "entry " << number;
-    // 1140 lines in the TSV, one of which (458) is itself a single blank.
-    EXPECT_EQ(TextsTest::entriesOtherThan(table, u" "_s).size(), 1139u);
+    // 1153 lines in the TSV, one of which (458) is itself a single blank.
+    EXPECT_EQ(TextsTest::entriesOtherThan(table, u" "_s).size(), 1152u);
 
     // Every entry against the TSV, so that no text is bent on its way through the generator.
     Entries expected;
@@ -49,7 +49,7 @@ TEST(TextTableTest, DefaultsAreTheTsvTextsAndABlankElsewhere)
         if (tab > 0)
             expected.emplace(line.left(tab).toInt(), QString::fromUtf8(line.mid(tab + 1)));
     }
-    ASSERT_EQ(expected.size(), 1140u);
+    ASSERT_EQ(expected.size(), 1153u);
     for (int number = 0; number < TextTable::Text_Count; ++number) {
         const auto listed = expected.find(number);
         EXPECT_EQ(table.text(number), listed == expected.end() ? u" "_s : listed->second)
