@@ -25,6 +25,7 @@
 #include "BenchConfiguration.h"
 #include "BenchSupport.h"
 #include "LargestDevices.h"
+#include "LargestDevicesState.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,28 +39,11 @@ const bool steadyAllocator = BenchSupport::useSteadyAllocator();
 constexpr int Characters = 200;
 constexpr int Never = 24 * 60 * 60 * 1000;
 
-struct Fixture {
-    QTemporaryDir dir;
-    AppState state;
-    std::unique_ptr<BenchSupport::LargestDevices> devices;
-};
+using Fixture = BenchSupport::LargestDevicesState;
 
 Fixture& fixture()
 {
-    static Fixture f;
-    static const bool ready = [] {
-        if (!BenchSupport::openNewConfiguration(f.state, f.dir.path()))
-            return false;
-        const IoLinkConfiguration::Folders folders =
-            BenchSupport::LargestDevices::folders(f.state.Conf_Folder);
-        f.state.IODD_Catalog_Folder = folders.IODD_Catalog_Folder;
-        f.state.IOLink_StaDef_Folder = folders.IOLink_StaDef_Folder;
-        f.devices = std::make_unique<BenchSupport::LargestDevices>(f.state.Conf_Folder);
-        return true;
-    }();
-    if (!ready)
-        std::abort();
-    return f;
+    return BenchSupport::largestDevicesState();
 }
 
 struct Pauses {

@@ -293,6 +293,7 @@ TEST(UnitPool, AJobsExceptionIsThrownToTheCallerAfterTheOtherThreadsEnded)
 }
 
 struct LineCase {
+    const char* name;
     bool terminal;
     int total;
     QString printed;
@@ -314,15 +315,16 @@ TEST_P(ProgressLines, ATerminalsLineIsRewrittenALogGetsOneLineATenth)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgressLines,
     testing::Values(
-        LineCase{true, 3,
+        LineCase{"Terminal", true, 3,
                  u"\rCompiled 1 of 3 units\rCompiled 2 of 3 units\rCompiled 3 of 3 units\n"_s},
-        LineCase{false, 3,
+        LineCase{"LogOfThree", false, 3,
                  u"Compiled 1 of 3 units\nCompiled 2 of 3 units\nCompiled 3 of 3 units\n"_s},
-        LineCase{false, 25,
+        LineCase{"LogOfTwentyFive", false, 25,
                  u"Compiled 3 of 25 units\nCompiled 5 of 25 units\nCompiled 8 of 25 units\n"
                  u"Compiled 10 of 25 units\nCompiled 13 of 25 units\nCompiled 15 of 25 units\n"
                  u"Compiled 18 of 25 units\nCompiled 20 of 25 units\nCompiled 23 of 25 units\n"
-                 u"Compiled 25 of 25 units\n"_s}));
+                 u"Compiled 25 of 25 units\n"_s}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FleetCompileRun, TheCommandPrintsItsProgressAndEndsWithTheExitCodes)
 {

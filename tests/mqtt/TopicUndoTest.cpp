@@ -1,5 +1,6 @@
 // Undo and redo in the topic window and the template window, driven as a user drives them.
 
+#include "TopicWindowFixture.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicSteps.h"
 #include "mqtt/TFTopicTemplate.h"
@@ -33,15 +34,11 @@ namespace {
 
 namespace Col = TopicColumns;
 
-class TopicUndo : public WindowTestFixture {
+class TopicUndo : public TopicWindowFixture {
 protected:
     void SetUp() override
     {
-        WindowTestFixture::SetUp();
-        ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
-        window = std::make_unique<TFMQTT_Set_Topic>(state, nullptr);
-        templateWindow = std::make_unique<TFTopicTemplate>(state, window.get());
-        window->setTemplateWindow(templateWindow.get());
+        TopicWindowFixture::SetUp();
 
         // Two publish rows and a subscription, as a saved file brings them.
         TopicList publish(TopicListKind::Publish);
@@ -126,17 +123,6 @@ protected:
         select(g, row, Col::Topic);
         QTest::keyClick(g, Qt::Key_Space, Qt::ShiftModifier);
     }
-
-    void doubleClickCell(TextGrid* g, int row, int column)
-    {
-        g->scrollTo(g->model()->index(row, column));
-        const QPoint centre = g->visualRect(g->model()->index(row, column)).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
-    }
-
-    std::unique_ptr<TFMQTT_Set_Topic> window;
-    std::unique_ptr<TFTopicTemplate> templateWindow;
 };
 
 // Every kind of change the topic window takes is one step: undone, the lists OK would save and

@@ -1,3 +1,4 @@
+#include "TopicWindowFixture.h"
 #include "compiler/BankCompiler.h"
 #include "configuration/FolderSources.h"
 #include "iolink/IoLinkConfiguration.h"
@@ -35,17 +36,8 @@ namespace {
 
 namespace Col = TopicColumns;
 
-class TopicWindow : public WindowTestFixture {
+class TopicWindow : public TopicWindowFixture {
 protected:
-    void SetUp() override
-    {
-        WindowTestFixture::SetUp();
-        ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
-        window = std::make_unique<TFMQTT_Set_Topic>(state, nullptr);
-        templateWindow = std::make_unique<TFTopicTemplate>(state, window.get());
-        window->setTemplateWindow(templateWindow.get());
-    }
-
     void open()
     {
         ASSERT_TRUE(window->FormShow());
@@ -87,17 +79,6 @@ protected:
         pub->setCell(row, Col::Position, u"%1"_s.arg(row * 2));
         pub->setCell(row, Col::PublishOnChange, u"Y"_s);
     }
-
-    void doubleClickCell(TextGrid* g, int row, int column)
-    {
-        g->scrollTo(g->model()->index(row, column));
-        const QPoint centre = g->visualRect(g->model()->index(row, column)).center();
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centre);
-    }
-
-    std::unique_ptr<TFMQTT_Set_Topic> window;
-    std::unique_ptr<TFTopicTemplate> templateWindow;
 };
 
 TEST_F(TopicWindow, OpensWithNumberedEmptyListsAndItsColumns)

@@ -3,7 +3,9 @@
 #include "state/AppState.h"
 #include "widgets/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,16 @@ protected:
     {
         EXPECT_EQ(MessageBox::pendingAnswers(), 0) << "a prepared answer was not asked for";
         MessageBox::clearShown();
+    }
+
+    // A double click on a cell, as a user opens its editor.
+    static void doubleClickCell(QAbstractItemView* view, int row, int column)
+    {
+        const QModelIndex cell = view->model()->index(row, column);
+        view->scrollTo(cell);
+        const QPoint centre = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
     }
 
     QTemporaryDir dir;
