@@ -28,21 +28,12 @@ WindowRecovery::WindowRecovery(QWidget* window, const TextTable& texts,
     , m_writer(std::make_unique<RecoveryWriter>(window->objectName()))
     , m_timer(new QTimer(this))
 {
-    m_writing.setMaxThreadCount(1);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &WindowRecovery::save);
     qApp->installEventFilter(this);
 }
 
-WindowRecovery::~WindowRecovery()
-{
-    m_writing.waitForDone();
-}
-
-void WindowRecovery::waitForWrites()
-{
-    m_writing.waitForDone();
-}
+WindowRecovery::~WindowRecovery() = default;
 
 void WindowRecovery::setDelayMs(int ms)
 {
@@ -57,7 +48,6 @@ void WindowRecovery::opening(const QString& file, const QByteArray& savedBytes)
         connect(undo, &WindowUndo::stepped, this, &WindowRecovery::stepped);
         m_undoFollowed = true;
     }
-    m_writing.waitForDone();
     m_writer->open(file);
     m_openedBytes = savedBytes;
     m_written = savedBytes;
@@ -75,7 +65,6 @@ void WindowRecovery::closing()
 {
     m_timer->stop();
     m_open = false;
-    m_writing.waitForDone();
     m_writer->remove();
 }
 
@@ -103,19 +92,15 @@ void WindowRecovery::save()
     if (bytes == m_written)
         return;
     m_written = bytes;
-    RecoveryWriter* writer = m_writer.get();
     if (bytes == m_openedBytes) {
-        m_writing.start([writer] { writer->remove(); });
+        m_writer->remove();
         return;
     }
-    m_writing.start([this, writer, bytes, time = QDateTime::currentDateTimeUtc()] {
-        try {
-            writer->write(bytes, time);
-        } catch (const KtError& error) {
-            QMetaObject::invokeMethod(
-                this, [this, reason = error.text()] { failed(reason); }, Qt::QueuedConnection);
-        }
-    });
+    try {
+        m_writer->write(bytes, QDateTime::currentDateTimeUtc());
+    } catch (const KtError& error) {
+        failed(error.text());
+    }
 }
 
 void WindowRecovery::failed(const QString& reason)

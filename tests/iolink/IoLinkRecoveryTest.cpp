@@ -62,9 +62,8 @@ public:
         QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents(); // the pause, cut to nothing, ends
-        window->findChild<WindowRecovery*>()->waitForWrites();
-        QApplication::processEvents(); // what the writing had to tell
+        QApplication::processEvents(); // the step ends and the pause begins
+        QApplication::processEvents(); // the pause, cut to nothing, ends: the file is written
     }
 
     QString timeOut() const
