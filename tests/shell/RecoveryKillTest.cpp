@@ -31,6 +31,9 @@ class RecoveryKill : public testing::Test {
 protected:
     void SetUp() override
     {
+        if (TestSupport::underWine())
+            GTEST_SKIP() << "under Wine the child configurator ends in a fail-fast exit before "
+                            "its window opens; the native run shows the kill and the restore";
         ASSERT_TRUE(dir.isValid());
         AppState state;
         startApplication(state, dir.path());
