@@ -70,10 +70,13 @@ std::optional<Fault> fault(Key key, QStringView text)
 qint64 number(Key key, QStringView text)
 {
     const ParameterKeys::Info& info = ParameterKeys::info(key);
+    // The default must outlive the view taken of it.
+    QString defaultText;
     if (text.isEmpty()) {
         if (info.kind == Kind::Number)
             return info.emptyValue;
-        text = QString::fromLatin1(info.defaultText);
+        defaultText = QString::fromLatin1(info.defaultText);
+        text = defaultText;
     }
     return TextRules::readWholeNumber64(text).value_or(info.indexFallback);
 }
