@@ -59,6 +59,9 @@ FleetMake::Result FleetMake::run(bool overwriteEdits, const TextTable& texts,
     const FleetUnit::Files templateFiles =
         FleetUnit::templateFiles(m_fleet.templateFolder(), texts);
     // Each unit is written and checked in its own folder, so the units are made side by side.
+    // Their shared parent is made first: on Windows, Qt's mkpath fails when another thread makes
+    // a folder on its way at the same moment.
+    UnitRefresh::makeFolders(m_fleet.unitsFolder(), m_fleet.unitsFolder(), texts);
     const QStringList folders = m_fleet.unitFolders(sheet.rows);
     std::vector<Unit> units(std::size_t(sheet.rows.size()));
     const int begun = UnitPool(m_threads).run(

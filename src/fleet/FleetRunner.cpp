@@ -1,9 +1,9 @@
 #include "fleet/FleetRunner.h"
 
 #include "common/KtError.h"
+#include "common/LastingThreads.h"
 
 #include <QEventLoop>
-#include <QThread>
 
 FleetRunner::FleetRunner(QObject* parent)
     : QObject(parent)
@@ -17,19 +17,21 @@ FleetRunner::~FleetRunner()
 
 void FleetRunner::start(Job job)
 {
-    if (m_thread)
+    if (m_running)
         return;
+    m_running = true;
     m_cancelling = false;
     m_messages.clear();
-    m_thread = QThread::create([this, job = std::move(job)] {
+    LastingThreads::run([this, job = std::move(job)]() mutable {
         try {
             m_messages = job([this](int done, int total) { return tell(done, total); });
         } catch (const KtError& error) {
             m_messages = {Message::error(error.text())};
         }
+        job = nullptr; // what it holds goes before the window hears of the end
+        // The last use of this object on that thread: the destructor waits for finish.
+        QMetaObject::invokeMethod(this, &FleetRunner::finish, Qt::QueuedConnection);
     });
-    connect(m_thread, &QThread::finished, this, &FleetRunner::finish);
-    m_thread->start();
 }
 
 bool FleetRunner::tell(int done, int total)
@@ -47,15 +49,13 @@ bool FleetRunner::tell(int done, int total)
 
 void FleetRunner::finish()
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_running = false;
     Q_EMIT ended(m_messages);
 }
 
 void FleetRunner::waitUntilEnded()
 {
-    if (!m_thread)
+    if (!m_running)
         return;
     QEventLoop loop;
     connect(this, &FleetRunner::ended, &loop, &QEventLoop::quit);

@@ -8,9 +8,7 @@
 
 #include <functional>
 
-class QThread;
-
-// Runs one fleet job at a time (a make, check or compile) on a thread of its own, so that the
+// Runs one fleet job at a time (a make, check or compile) on a background thread, so that the
 // window that started it stays responsive. The job's progress is handed to this object's thread
 // and waits there until it is shown, so a cancel asked while the count is shown stops the job
 // before its next unit.
@@ -27,7 +25,7 @@ public:
 
     // Ignored while a job runs.
     void start(Job job);
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_running; }
     // The job stops when it next tells its progress.
     void cancel() { m_cancelling = true; }
     // Handles the events of this thread until the job under way has ended.
@@ -41,7 +39,7 @@ private:
     bool tell(int done, int total);
     void finish();
 
-    QThread* m_thread = nullptr;
+    bool m_running = false;    // read and written on this object's thread only
     bool m_cancelling = false; // read and written on this object's thread only
     QList<Message> m_messages; // written by the job's thread until it ends
 };

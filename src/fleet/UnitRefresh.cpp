@@ -24,14 +24,16 @@ bool editedByHand(const FleetRecord::Hashes& recorded, const QString& path,
     return entry == recorded.end() || entry->second != FleetRecord::hash(current);
 }
 
-void makeFolders(const QString& writeTop, const QString& folder, const TextTable& texts)
+} // namespace
+
+void UnitRefresh::makeFolders(const QString& writeTop, const QString& folder,
+                              const TextTable& texts)
 {
     WriteFolder::refuseLinks(writeTop, folder);
     if (!QDir().mkpath(folder))
         throw KtError(
             TextFormat::printf(texts.text(FleetTexts::FolderNotMade), ShownText::path(folder)));
 }
-} // namespace
 
 UnitRefresh::Outcome UnitRefresh::apply(const QString& writeTop, const QString& unitFolder,
                                         const FleetUnit::Files& files, bool overwriteEdits,

@@ -29,4 +29,8 @@ public:
     static Outcome apply(const QString& writeTop, const QString& unitFolder,
                          const FleetUnit::Files& files, bool overwriteEdits,
                          const TextTable& texts);
+
+    // Makes folder and the folders on the way below writeTop, none of them a link.
+    static void makeFolders(const QString& writeTop, const QString& folder,
+                            const TextTable& texts);
 };

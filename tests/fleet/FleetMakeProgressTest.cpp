@@ -1,4 +1,5 @@
-// FleetMake tells its progress after each unit and stops between units when asked.
+// FleetMake tells its progress after each unit and stops between units when asked, and makes
+// a new fleet's units side by side.
 
 #include "FleetTemplate.h"
 #include "fleet/FleetMake.h"
@@ -53,6 +54,29 @@ TEST(FleetMakeProgress, IsToldAfterEachUnitAndStopsBetweenUnits)
         EXPECT_EQ(result.cancelled, c.cancelled);
         EXPECT_EQ(result.passed(), !c.cancelled);
         EXPECT_EQ(QFileInfo(fleet.unitFolder(u"P3"_s)).isDir(), !c.cancelled);
+    }
+}
+
+// The units' threads all make folders in the units folder at once: on Windows a folder made by
+// one of them while another made its own path failed that other unit.
+TEST(FleetMakeProgress, AFirstMakeOnSeveralThreadsMakesEveryUnit)
+{
+    QByteArray sheet = "Unit;Ethernet_IP4\r\n";
+    for (int unit = 1; unit <= 12; ++unit)
+        sheet += "P" + QByteArray::number(unit) + ';' + QByteArray::number(20 + unit) + "\r\n";
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QTemporaryDir dir;
+        const QString app = dir.filePath(u"app"_s);
+        const FleetFolder fleet(dir.filePath(u"fleet"_s));
+        FleetTemplate::prepare(app + u"/IOLink_StaDef"_s, fleet.path());
+        TestSupport::writeFile(fleet.sheet(), sheet);
+        FleetMake make(fleet, app);
+        make.setThreads(12);
+        const FleetMake::Result result = make.run(false, TestSupport::defaultTexts(), u'.');
+        ASSERT_EQ(result.units.size(), 12);
+        for (const FleetMake::Unit& unit : result.units)
+            EXPECT_TRUE(unit.made && !unit.refusal) << unit.name.toStdString();
     }
 }
 
