@@ -33,7 +33,15 @@ WindowRecovery::WindowRecovery(QWidget* window, const TextTable& texts,
     qApp->installEventFilter(this);
 }
 
-WindowRecovery::~WindowRecovery() = default;
+WindowRecovery::~WindowRecovery()
+{
+    m_writing.waitForDone();
+}
+
+void WindowRecovery::waitForWrites()
+{
+    m_writing.waitForDone();
+}
 
 void WindowRecovery::setDelayMs(int ms)
 {
@@ -48,6 +56,7 @@ void WindowRecovery::opening(const QString& file, const QByteArray& savedBytes)
         connect(undo, &WindowUndo::stepped, this, &WindowRecovery::stepped);
         m_undoFollowed = true;
     }
+    m_writing.waitForDone();
     m_writer->open(file);
     m_openedBytes = savedBytes;
     m_written = savedBytes;
@@ -58,6 +67,7 @@ void WindowRecovery::opening(const QString& file, const QByteArray& savedBytes)
 void WindowRecovery::restoring(RecoveryFolder::Found&& found)
 {
     m_written = found.content.bytes;
+    m_writing.waitForDone();
     m_writer->adopt(std::move(found));
 }
 
@@ -65,6 +75,7 @@ void WindowRecovery::closing()
 {
     m_timer->stop();
     m_open = false;
+    m_writing.waitForDone();
     m_writer->remove();
 }
 
@@ -92,15 +103,19 @@ void WindowRecovery::save()
     if (bytes == m_written)
         return;
     m_written = bytes;
+    RecoveryWriter* writer = m_writer.get();
     if (bytes == m_openedBytes) {
-        m_writer->remove();
+        m_writing.start([writer] { writer->remove(); });
         return;
     }
-    try {
-        m_writer->write(bytes, QDateTime::currentDateTimeUtc());
-    } catch (const KtError& error) {
-        failed(error.text());
-    }
+    m_writing.start([this, writer, bytes, time = QDateTime::currentDateTimeUtc()] {
+        try {
+            writer->write(bytes, time);
+        } catch (const KtError& error) {
+            QMetaObject::invokeMethod(
+                this, [this, reason = error.text()] { failed(reason); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 void WindowRecovery::failed(const QString& reason)

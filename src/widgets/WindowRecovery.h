@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SerialTasks.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -19,8 +21,8 @@ struct Found;
 // seconds after each step (stepped(): the steps of the window's WindowUndo, and the user's last
 // key or click in the window) the bytes OK would save now are written whole, and the file is
 // removed again when the edits are back to what the window opened with and when the window
-// closes. The write is made on the GUI thread, where the window's state lives: a few milliseconds
-// after a pause in the typing, and never left running when the program ends. A folder that
+// closes. The bytes are taken on the GUI thread, where the window's state lives; the durable
+// write goes to a thread of its own, so that the typing never waits for the disk. A folder that
 // cannot be written is told once per opening.
 class WindowRecovery final : public QObject {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     // The pause between a step and the writing; a few seconds unless a test or the benchmark
     // sets it.
     static void setDelayMs(int ms);
+    // Until every write asked for so far is done, for tests.
+    void waitForWrites();
 
 public:
     void stepped();
@@ -53,7 +57,9 @@ private:
     QWidget* m_window;
     const TextTable& m_texts;
     std::function<QByteArray()> m_bytesNow;
+    // Used by the writing thread alone between an opening and a closing; both wait for it.
     std::unique_ptr<RecoveryWriter> m_writer;
+    SerialTasks m_writing; // the writes in the order of the steps
     QTimer* m_timer;
     QByteArray m_openedBytes; // what OK would have saved at the opening
     QByteArray m_written;     // what the recovery file holds

@@ -63,7 +63,9 @@ public:
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents(); // the step ends and the pause begins
-        QApplication::processEvents(); // the pause, cut to nothing, ends: the file is written
+        QApplication::processEvents(); // the pause, cut to nothing, ends
+        window->findChild<WindowRecovery*>()->waitForWrites();
+        QApplication::processEvents(); // what the writing had to tell
     }
 
     QString timeOut() const

@@ -33,6 +33,7 @@ protected:
     QByteArray recovered()
     {
         QApplication::processEvents();
+        window->findChild<WindowRecovery*>()->waitForWrites();
         QByteArray bytes;
         for (const QString& name : QDir(state.Conf_Folder).entryList(QDir::Files | QDir::Hidden))
             if (RecoveryFile::targetOf(name))
