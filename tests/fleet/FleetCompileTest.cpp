@@ -24,7 +24,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -233,23 +235,29 @@ TEST_P(UnitPoolRun, BeginsTheFirstUnitsOnceAndTellsTheCallingThreadAsTheyEnd)
     const PoolCase c = GetParam();
     std::vector<std::atomic<int>> calls(std::size_t(c.count));
     // The units after the stop wait for it, so the threads cannot all run ahead of the progress.
-    std::atomic<bool> stopped = false;
+    // A mutex and a condition rather than std::atomic::wait, which hung under MinGW's runtime.
+    std::mutex mutex;
+    std::condition_variable stopChanged;
+    bool stopped = false;
     const std::thread::id caller = std::this_thread::get_id();
     QList<int> told;
     const int begun = UnitPool(c.threads).run(
         c.count,
         [&](int index) {
             ++calls[std::size_t(index)];
-            if (c.stopAfter > 0 && index >= c.stopAfter)
-                stopped.wait(false);
+            if (c.stopAfter > 0 && index >= c.stopAfter) {
+                std::unique_lock lock(mutex);
+                stopChanged.wait(lock, [&] { return stopped; });
+            }
         },
         [&](int done, int total) {
             EXPECT_EQ(std::this_thread::get_id(), caller);
             EXPECT_EQ(total, c.count);
             told.append(done);
             if (done == c.stopAfter) {
+                const std::lock_guard lock(mutex);
                 stopped = true;
-                stopped.notify_all();
+                stopChanged.notify_all();
             }
             return c.stopAfter == 0 || done < c.stopAfter;
         });
