@@ -31,9 +31,6 @@ class RecoveryKill : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (TestSupport::underWine())
-            GTEST_SKIP() << "under Wine the child configurator ends in a fail-fast exit before "
-                            "its window opens; the native run shows the kill and the restore";
         ASSERT_TRUE(dir.isValid());
         AppState state;
         startApplication(state, dir.path());
@@ -78,7 +75,9 @@ protected:
         child.start(QStringLiteral(KT_RECOVERY_CHILD), {mode, dir.path()});
         EXPECT_TRUE(child.waitForFinished(WaitMs));
         EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().data();
-        return QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        // Windows writes the child's lines with CR LF.
+        return QString::fromUtf8(child.readAllStandardOutput())
+            .split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
     }
 
     QTemporaryDir dir;
