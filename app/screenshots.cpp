@@ -8,6 +8,8 @@
 #include "iodd/IoddReader.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/IoLinkConfiguration.h"
+#include "iolink/TFDataMapPage.h"
+#include "iolink/TFDataMapView.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicPick.h"
@@ -21,8 +23,6 @@
 #include "update/TFBoot.h"
 #include "update/Updater.h"
 #include "widgets/BusyBox.h"
-#include "widgets/DataMapPage.h"
-#include "widgets/DataMapView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -269,13 +269,13 @@ bool saveDataMap(const QString& folder, const TextTable& texts)
     configuration.changeProcessDataCondition(3, 0);
 
     QTabWidget tabs;
-    DataMapPage page(texts);
+    TFDataMapPage page(texts);
     page.setConfiguration(&configuration);
     tabs.addTab(&page, page.caption());
     tabs.resize(1000, 680);
     bool ok = save(&tabs, folder, QStringLiteral("DataMap"));
 
-    DataMapView* view = page.view();
+    TFDataMapView* view = page.view();
     const QSize top(view->width(), 420);
     QImage image(top * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);

@@ -5,8 +5,8 @@
 
 #include "iolink/DataMap.h"
 #include "iolink/IoLinkConfiguration.h"
+#include "iolink/TFDataMapPainter.h"
 #include "texts/TextTable.h"
-#include "widgets/DataMapPainter.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -46,7 +46,7 @@ struct Workspace {
 void BM_PaintDataMap(benchmark::State& state)
 {
     static const Workspace space;
-    const DataMapPainter painter(*space.map, space.texts, QGuiApplication::font());
+    const TFDataMapPainter painter(*space.map, space.texts, QGuiApplication::font());
     QImage image(painter.size(), QImage::Format_ARGB32_Premultiplied);
     BenchSupport::Spent floor;
     BenchSupport::Spent measured;

@@ -187,3 +187,9 @@ std::optional<DataMap> ConfigurationFolder::placements() const
     const IoLinkFolder folder(m_confFolder, m_appFolder);
     return DataMap(folder.configuration());
 }
+
+std::function<std::optional<DataMap>()> ConfigurationFolder::openPlacements(const AppState& state)
+{
+    return
+        [&state] { return ConfigurationFolder(state.Conf_Folder, state.Exe_Folder).placements(); };
+}

@@ -9,8 +9,10 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+struct AppState;
 class IoLinkConfiguration;
 class ParameterSet;
 class TextTable;
@@ -71,6 +73,9 @@ public:
     // The placed items of the folder's IOLink_SetAccess.xml; none when the file does not exist.
     // Throws KtError when it is not readable XML.
     std::optional<DataMap> placements() const;
+    // The placements of the configuration open in `state` when it is called, for a window that
+    // must not know the configuration as a whole (the topic window's warning on OK).
+    static std::function<std::optional<DataMap>()> openPlacements(const AppState& state);
 
 private:
     QString m_confFolder;

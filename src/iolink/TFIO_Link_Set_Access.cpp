@@ -11,12 +11,12 @@
 #include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkConfiguration.h"
+#include "iolink/TFDataMapPage.h"
 #include "iolink/TFIoLinkSteps.h"
 #include "iolink/VariableGridRows.h"
 #include "state/AppState.h"
 #include "state/RecoveryFolder.h"
 #include "widgets/ButtonKey.h"
-#include "widgets/DataMapPage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TextGrid.h"
@@ -263,17 +263,17 @@ void TFIO_Link_Set_Access::buildPages()
     TS_Events = page("TS_Events", ACG_Events);
     TS_DevIde = buildIdentityPage();
     TS_TransLay = buildTransportPage();
-    TS_DataMap = new DataMapPage(m_state.Texts);
+    TS_DataMap = new TFDataMapPage(m_state.Texts);
     TS_DataMap->setObjectName(QStringLiteral("TS_DataMap"));
     for (QWidget* tab : {TS_ProcessData, TS_Variables, TS_IO_Options, TS_Events, TS_DevIde,
                          TS_TransLay, static_cast<QWidget*>(TS_DataMap)})
         PageControl1->addTab(tab, QString());
 
-    connect(TS_DataMap, &DataMapPage::captionChanged, this, [this](const QString& caption) {
+    connect(TS_DataMap, &TFDataMapPage::captionChanged, this, [this](const QString& caption) {
         PageControl1->setTabText(PageControl1->indexOf(TS_DataMap), caption);
     });
-    connect(TS_DataMap, &DataMapPage::itemChosen, this, &TFIO_Link_Set_Access::showMapItem);
-    connect(TS_DataMap, &DataMapPage::placesPacked, this, [this] {
+    connect(TS_DataMap, &TFDataMapPage::itemChosen, this, &TFIO_Link_Set_Access::showMapItem);
+    connect(TS_DataMap, &TFDataMapPage::placesPacked, this, [this] {
         showChannel(m_channel);
         m_steps->changedAll(m_steps->packName(), {.channel = m_channel});
     });

@@ -8,7 +8,7 @@
 
 struct AppState;
 class IoLinkConfiguration;
-class DataMapPage;
+class TFDataMapPage;
 class QComboBox;
 class QLabel;
 class QTabWidget;
@@ -115,7 +115,7 @@ private:
     QWidget* TS_Events;
     QWidget* TS_DevIde;
     QWidget* TS_TransLay;
-    DataMapPage* TS_DataMap;
+    TFDataMapPage* TS_DataMap;
     QWidget* P_PD_Condition;
     QLabel* L_PD_Condition;
     QComboBox* CB_PD_ConditionList;

@@ -4,7 +4,6 @@
 #include "common/ProductIdentity.h"
 #include "common/TextFormat.h"
 #include "common/Xml.h"
-#include "configuration/ConfigurationFolder.h"
 #include "mqtt/PublishTriggers.h"
 #include "mqtt/TFTopicPick.h"
 #include "mqtt/TFTopicTemplate.h"
@@ -416,9 +415,11 @@ bool TFMQTT_Set_Topic::Confirm_Bank3_Room()
 
 void TFMQTT_Set_Topic::Warn_Topic_Coverage(const TopicList& publish, const TopicList& subscribe)
 {
+    if (!m_placements)
+        return;
     std::optional<DataMap> map;
     try {
-        map = ConfigurationFolder(m_state.Conf_Folder, m_state.Exe_Folder).placements();
+        map = m_placements();
     } catch (const KtError&) {
         return; // the IO-Link window reports a file it cannot read
     }

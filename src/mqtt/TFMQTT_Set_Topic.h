@@ -1,11 +1,14 @@
 #pragma once
 
 #include "common/GridRows.h"
+#include "iolink/DataMap.h"
 #include "mqtt/Bank3Room.h"
 #include "mqtt/TFTopicSteps.h"
 #include "mqtt/TopicColumns.h"
 #include "widgets/WindowFrame.h"
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 struct AppState;
@@ -30,6 +33,13 @@ public:
 
     // The template window is created after this one; it edits the Template cells.
     void setTemplateWindow(TFTopicTemplate* window) { m_templateWindow = window; }
+
+    // The placed items of the open configuration's IOLink_SetAccess.xml, none without the file;
+    // throws KtError when it cannot be read. OK warns of topics that meet none of them. They are
+    // the configuration's, which lies above this window: the main window hands in how to read
+    // them. Without a reader, no such warning.
+    using PlacementsReader = std::function<std::optional<DataMap>()>;
+    void setPlacementsReader(PlacementsReader reader) { m_placements = std::move(reader); }
 
     void Set_Lang();
 
@@ -104,6 +114,7 @@ private:
     PictureButton* Btn_PickIOLink;
     TFTopicPick* m_pickWindow;
     TFTopicTemplate* m_templateWindow = nullptr;
+    PlacementsReader m_placements;
     WindowUndo* m_undo;
     StepRecorder<TopicLists> m_steps;
     // Both lists as the opening showed them, to tell whether the user changed anything.

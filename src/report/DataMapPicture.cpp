@@ -1,7 +1,7 @@
 #include "report/DataMapPicture.h"
 
+#include "iolink/TFDataMapPainter.h"
 #include "texts/TextTable.h"
-#include "widgets/DataMapPainter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -13,7 +13,7 @@ namespace DataMapPicture {
 namespace {
 constexpr int Title = 1742;
 
-QByteArray svgOf(const DataMapPainter& mapPainter, const TextTable& texts)
+QByteArray svgOf(const TFDataMapPainter& mapPainter, const TextTable& texts)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -31,14 +31,14 @@ QByteArray svgOf(const DataMapPainter& mapPainter, const TextTable& texts)
 
 QByteArray svg(const DataMap& map, const TextTable& texts, const QString& footer)
 {
-    DataMapPainter mapPainter(map, texts, QGuiApplication::font());
+    TFDataMapPainter mapPainter(map, texts, QGuiApplication::font());
     mapPainter.setFooter(footer);
     return svgOf(mapPainter, texts);
 }
 
 ReportDocument::Picture picture(const DataMap& map, const TextTable& texts)
 {
-    DataMapPainter mapPainter(map, texts, QGuiApplication::font());
+    TFDataMapPainter mapPainter(map, texts, QGuiApplication::font());
     mapPainter.showRowsInUse(1);
     return {svgOf(mapPainter, texts), QByteArrayLiteral("image/svg+xml"), mapPainter.size(),
             texts.text(Title)};

@@ -9,6 +9,7 @@
 #include "compiler/BankCompiler.h"
 #include "configuration/ConfigurationDiff.h"
 #include "configuration/ConfigurationFlashHistory.h"
+#include "configuration/ConfigurationFolder.h"
 #include "configuration/DiffHtmlReport.h"
 #include "configuration/DiffTexts.h"
 #include "configuration/UpdateGate.h"
@@ -238,6 +239,7 @@ void TFFabricoreFirmWare::createWindows()
     m_mqttSetTopic = new TFMQTT_Set_Topic(m_state, this);
     m_topicTemplate = new TFTopicTemplate(m_state, this);
     m_mqttSetTopic->setTemplateWindow(m_topicTemplate);
+    m_mqttSetTopic->setPlacementsReader(ConfigurationFolder::openPlacements(m_state));
     m_fleet = new TFFleet(m_state, this);
 }
 

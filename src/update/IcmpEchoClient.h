@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+#include <array>
+
+class KtError;
 class TextTable;
 
 // ICMP echo over IPv4, with the rights an ordinary user has where the system allows it.
@@ -21,6 +24,16 @@ public:
              const std::function<void()>& idle) override;
 
 private:
+    // How often idle() is called while a reply is awaited.
+    static constexpr int PollMs = 10;
+
+    // The request itself, in each system's calls (IcmpEchoClient_posix.cpp, _win.cpp), to an
+    // address already checked.
+    int echo(const std::array<quint8, 4>& address, const QByteArray& data, int timeoutMs,
+             const std::function<void()>& idle);
+    // Entry 1444: no request can be made, and why.
+    KtError unavailable(const QString& cause) const;
+
     const TextTable& m_texts;
 #ifndef Q_OS_WIN
     quint16 m_requests = 0; // makes each raw request's identifier its own

@@ -1,9 +1,6 @@
 #include "update/IcmpEchoClient.h"
 
 #include "common/KtError.h"
-#include "common/TextFormat.h"
-#include "texts/TextTable.h"
-#include "update/IpAddress.h"
 
 #include <QElapsedTimer>
 
@@ -21,7 +18,6 @@
 
 namespace {
 
-constexpr int PollMs = 10;
 constexpr int HeaderBytes = 8; // type, code, checksum, identifier, sequence
 constexpr quint8 EchoRequest = 8;
 constexpr quint8 EchoReply = 0;
@@ -100,17 +96,9 @@ std::optional<int> replyData(const quint8* packet, qsizetype size, Socket::Kind 
 
 } // namespace
 
-IcmpEchoClient::IcmpEchoClient(const TextTable& texts)
-    : m_texts(texts)
-{}
-
-int IcmpEchoClient::ping(const QString& host, const QByteArray& data, int timeoutMs,
-                         const std::function<void()>& idle)
+int IcmpEchoClient::echo(const std::array<quint8, 4>& address, const QByteArray& data,
+                         int timeoutMs, const std::function<void()>& idle)
 {
-    const std::optional<std::array<quint8, 4>> address = IpAddress::strictDottedQuad(host);
-    if (!address)
-        throw KtError(m_texts.text(1437));
-
     std::optional<Socket> socket;
     if (const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP); fd >= 0) {
         socket.emplace(fd, Socket::Kind::Datagram);
@@ -120,7 +108,7 @@ int IcmpEchoClient::ping(const QString& host, const QByteArray& data, int timeou
         if (raw < 0) {
             const QString cause = QStringLiteral("datagram socket: %1; raw socket: %2")
                                       .arg(errnoText(datagramError), errnoText(errno));
-            throw KtError(TextFormat::printf(m_texts.text(1444), cause));
+            throw unavailable(cause);
         }
         socket.emplace(raw, Socket::Kind::Raw);
     }
@@ -129,7 +117,7 @@ int IcmpEchoClient::ping(const QString& host, const QByteArray& data, int timeou
     const QByteArray packet = echoRequest(identifier, data);
     sockaddr_in target{};
     target.sin_family = AF_INET;
-    std::memcpy(&target.sin_addr, address->data(), address->size()); // in network order
+    std::memcpy(&target.sin_addr, address.data(), address.size()); // in network order
     QElapsedTimer clock;
     clock.start();
     // A request that cannot leave (no route, for instance) is a request without a reply.

@@ -1,9 +1,6 @@
 #include "update/IcmpEchoClient.h"
 
 #include "common/KtError.h"
-#include "common/TextFormat.h"
-#include "texts/TextTable.h"
-#include "update/IpAddress.h"
 
 #include <QElapsedTimer>
 
@@ -22,7 +19,6 @@
 
 namespace {
 
-constexpr int PollMs = 10;
 constexpr int IcmpErrorBytes = 8; // room for an ICMP error message after the data
 
 class OwnedHandle final {
@@ -64,35 +60,27 @@ std::optional<int> replyData(std::vector<char>& buffer)
 
 } // namespace
 
-IcmpEchoClient::IcmpEchoClient(const TextTable& texts)
-    : m_texts(texts)
-{}
-
-int IcmpEchoClient::ping(const QString& host, const QByteArray& data, int timeoutMs,
-                         const std::function<void()>& idle)
+int IcmpEchoClient::echo(const std::array<quint8, 4>& address, const QByteArray& data,
+                         int timeoutMs, const std::function<void()>& idle)
 {
-    const std::optional<std::array<quint8, 4>> address = IpAddress::strictDottedQuad(host);
-    if (!address)
-        throw KtError(m_texts.text(1437));
-
     // The system writes the reply into this buffer until the request ends. The ICMP handle is
     // declared after it, so it is closed first, which ends a request still under way.
     std::vector<char> reply(sizeof(ICMP_ECHO_REPLY) + std::size_t(data.size()) + IcmpErrorBytes +
                             sizeof(IO_STATUS_BLOCK));
-    const auto unavailable = [this](const char* what) {
-        const QString cause = QString::fromLatin1(what) + QStringLiteral(": ") +
-                              qt_error_string(int(::GetLastError()));
-        return KtError(TextFormat::printf(m_texts.text(1444), cause));
+    // What could not be had, and the system's words for why.
+    const auto lastError = [](const char* what) {
+        return QString::fromLatin1(what) + QStringLiteral(": ") +
+               qt_error_string(int(::GetLastError()));
     };
     const OwnedHandle done(::CreateEventW(nullptr, TRUE, FALSE, nullptr), ::CloseHandle);
     if (!done.isOpen())
-        throw unavailable("event");
+        throw unavailable(lastError("event"));
     const OwnedHandle icmp(::IcmpCreateFile(), ::IcmpCloseHandle);
     if (!icmp.isOpen())
-        throw unavailable("ICMP echo service");
+        throw unavailable(lastError("ICMP echo service"));
 
     IPAddr target = 0;
-    std::memcpy(&target, address->data(), sizeof target); // in network order
+    std::memcpy(&target, address.data(), sizeof target); // in network order
     QElapsedTimer clock;
     clock.start();
     ::SetLastError(ERROR_SUCCESS);

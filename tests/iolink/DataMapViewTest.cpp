@@ -3,9 +3,9 @@
 
 #include "IoLinkTestSupport.h"
 
+#include "iolink/TFDataMapPage.h"
+#include "iolink/TFDataMapView.h"
 #include "texts/TextTable.h"
-#include "widgets/DataMapPage.h"
-#include "widgets/DataMapView.h"
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ protected:
     }
 
     // The middle of the item's bit (position * 8 + bit) on the view.
-    static QPoint pointAt(const DataMapView& view, Area area, qint64 bitIndex)
+    static QPoint pointAt(const TFDataMapView& view, Area area, qint64 bitIndex)
     {
         const DataMap& map = view.map();
         for (const int index : map.itemsAt(area, bitIndex)) {
@@ -57,7 +57,7 @@ protected:
         return {};
     }
 
-    static QString hover(DataMapView& view, const QPoint& point)
+    static QString hover(TFDataMapView& view, const QPoint& point)
     {
         QTest::mouseMove(&view, point);
         QHelpEvent help(QEvent::ToolTip, point, view.mapToGlobal(point));
@@ -71,11 +71,11 @@ protected:
 
 TEST_F(DataMapWidgets, HoverShowsTheItemsAndAClickChoosesTheActiveOne)
 {
-    DataMapView view(m_texts);
+    TFDataMapView view(m_texts);
     view.setMap(DataMap(*m_configuration));
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QSignalSpy chosen(&view, &DataMapView::itemChosen);
+    QSignalSpy chosen(&view, &TFDataMapView::itemChosen);
 
     struct Case {
         qint64 bitIndex;
@@ -123,9 +123,9 @@ TEST_F(DataMapWidgets, HoverShowsTheItemsAndAClickChoosesTheActiveOne)
 
 TEST_F(DataMapWidgets, PackButtonAsksThenRemovesTheOverlapsAndTheCaptionSaysSo)
 {
-    DataMapPage page(m_texts);
-    QSignalSpy captions(&page, &DataMapPage::captionChanged);
-    QSignalSpy packed(&page, &DataMapPage::placesPacked);
+    TFDataMapPage page(m_texts);
+    QSignalSpy captions(&page, &TFDataMapPage::captionChanged);
+    QSignalSpy packed(&page, &TFDataMapPage::placesPacked);
     page.setConfiguration(m_configuration.get());
     page.show();
     EXPECT_EQ(page.caption(), u"Data Map (1 overlaps)"_s);

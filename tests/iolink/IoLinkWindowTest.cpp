@@ -1,6 +1,8 @@
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/ChannelGridRows.h"
 #include "iolink/IoLinkConfiguration.h"
+#include "iolink/TFDataMapPage.h"
+#include "iolink/TFDataMapView.h"
 #include "iolink/TFIO_Link_Set_Access.h"
 #include "iolink/VariableGridRows.h"
 #include "parameters/ParGenFile.h"
@@ -9,8 +11,6 @@
 #include "support/ModalDialog.h"
 #include "support/TestSupport.h"
 #include "support/WindowTestFixture.h"
-#include "widgets/DataMapPage.h"
-#include "widgets/DataMapView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/TextGrid.h"
 #include "widgets/TextGridModel.h"
@@ -523,7 +523,7 @@ TEST_F(IoLinkWindow, DataMapFollowsTheEditsAndLeadsToTheItem)
     });
     open();
     auto* pages = child<QTabWidget>("PageControl1");
-    auto* map = child<DataMapPage>("TS_DataMap");
+    auto* map = child<TFDataMapPage>("TS_DataMap");
     const int mapPage = pages->indexOf(map);
     EXPECT_EQ(mapPage, pages->count() - 1);
     EXPECT_EQ(pages->tabText(mapPage), u"Data Map"_s);
@@ -537,7 +537,7 @@ TEST_F(IoLinkWindow, DataMapFollowsTheEditsAndLeadsToTheItem)
 
     selectChannel(1);
     pages->setCurrentIndex(mapPage);
-    DataMapView* view = map->view();
+    TFDataMapView* view = map->view();
     const std::vector<DataMap::Item>& items = view->map().area(DataMap::Area::Input).items;
     const auto event = std::find_if(items.begin(), items.end(), [](const DataMap::Item& item) {
         return item.channel == 4 && item.kind == DataMap::Kind::Event;
@@ -1009,7 +1009,7 @@ TEST_F(IoLinkUndo, UndoShowsTheChannelPageAndCellOfTheChange)
     prepareDevices();
     open();
     auto* pages = child<QTabWidget>("PageControl1");
-    auto* map = child<DataMapPage>("TS_DataMap");
+    auto* map = child<TFDataMapPage>("TS_DataMap");
     const QString caption = map->caption();
     selectChannel(3);
     const QString place = grid("ACG_ProcessDataIn")->cell(0, Rows::PdPosition);

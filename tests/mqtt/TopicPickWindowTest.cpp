@@ -1,5 +1,6 @@
 // Topic rows picked from the data the IO-Link configuration places, in the real topic window.
 
+#include "configuration/ConfigurationFolder.h"
 #include "iolink/CliTestSupport.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
@@ -38,6 +39,7 @@ protected:
         WindowTestFixture::SetUp();
         ASSERT_TRUE(Configurations::createConfiguration(state, u"Line 4"_s).passed);
         window = std::make_unique<TFMQTT_Set_Topic>(state, nullptr);
+        window->setPlacementsReader(ConfigurationFolder::openPlacements(state));
     }
 
     // Devices from the catalog into channels 1, 2 ..., each in IO-Link mode, saved as the IO-Link

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configuration/ConfigurationFolder.h"
 #include "mqtt/TFMQTT_Set_Topic.h"
 #include "mqtt/TFTopicTemplate.h"
 #include "shell/Configurations.h"
@@ -18,6 +19,7 @@ protected:
         window = std::make_unique<TFMQTT_Set_Topic>(state, nullptr);
         templateWindow = std::make_unique<TFTopicTemplate>(state, window.get());
         window->setTemplateWindow(templateWindow.get());
+        window->setPlacementsReader(ConfigurationFolder::openPlacements(state));
     }
 
     std::unique_ptr<TFMQTT_Set_Topic> window;

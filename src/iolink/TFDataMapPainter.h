@@ -19,12 +19,12 @@ class TextTable;
 // colour, pale when it is not sent; pin levels and events carry a small mark; bits two items
 // cover are hatched red (pale red when one of them is not sent). Uses QtGui only, so that
 // the command-line companion draws the same picture into an SVG file.
-class DataMapPainter final {
+class TFDataMapPainter final {
 public:
     static constexpr int BytesPerRow = 8;
     static constexpr qint64 Rows = DataMap::AreaBytes / BytesPerRow;
 
-    DataMapPainter(const DataMap& map, const TextTable& texts, const QFont& font);
+    TFDataMapPainter(const DataMap& map, const TextTable& texts, const QFont& font);
 
     // A line drawn under the map; empty: none.
     void setFooter(const QString& footer);

@@ -1,4 +1,4 @@
-#include "widgets/DataMapPainter.h"
+#include "iolink/TFDataMapPainter.h"
 
 #include "iolink/DataMapTexts.h"
 #include "iolink/IoLinkConfiguration.h"
@@ -15,7 +15,7 @@ namespace {
 using Area = DataMap::Area;
 using Kind = DataMap::Kind;
 
-constexpr int BitsPerRow = DataMapPainter::BytesPerRow * 8;
+constexpr int BitsPerRow = TFDataMapPainter::BytesPerRow * 8;
 
 // Distinct at a glance and readable under white marks; red is kept for the overlaps.
 constexpr std::array<QRgb, 8> ChannelColours = {
@@ -48,7 +48,7 @@ int areaIndex(Area area)
 }
 } // namespace
 
-DataMapPainter::DataMapPainter(const DataMap& map, const TextTable& texts, const QFont& font)
+TFDataMapPainter::TFDataMapPainter(const DataMap& map, const TextTable& texts, const QFont& font)
     : m_map(map)
     , m_font(font)
     , m_areaTitles{DataMapTexts::areaCaption(Area::Input, texts),
@@ -90,13 +90,13 @@ DataMapPainter::DataMapPainter(const DataMap& map, const TextTable& texts, const
     updateHeight();
 }
 
-void DataMapPainter::setFooter(const QString& footer)
+void TFDataMapPainter::setFooter(const QString& footer)
 {
     m_footer = footer;
     updateHeight();
 }
 
-void DataMapPainter::showRowsInUse(qint64 spareRows)
+void TFDataMapPainter::showRowsInUse(qint64 spareRows)
 {
     qint64 endBit = 0;
     for (const Area area : {Area::Input, Area::Output}) {
@@ -108,12 +108,12 @@ void DataMapPainter::showRowsInUse(qint64 spareRows)
     updateHeight();
 }
 
-void DataMapPainter::updateHeight()
+void TFDataMapPainter::updateHeight()
 {
     m_size.setHeight(rowY(m_rows) + (m_footer.isEmpty() ? 0 : m_lineHeight + 4) + m_margin);
 }
 
-void DataMapPainter::layoutLegend(int width)
+void TFDataMapPainter::layoutLegend(int width)
 {
     const QFontMetrics metrics(m_font);
     int x = m_margin;
@@ -132,28 +132,28 @@ void DataMapPainter::layoutLegend(int width)
     m_legendBottom = y + m_rowHeight;
 }
 
-int DataMapPainter::areaLeft(Area area) const
+int TFDataMapPainter::areaLeft(Area area) const
 {
     return m_margin + (area == Area::Input ? 0 : m_areaWidth + m_areaGap);
 }
 
-int DataMapPainter::bitX(Area area, qint64 bitInRow) const
+int TFDataMapPainter::bitX(Area area, qint64 bitInRow) const
 {
     return areaLeft(area) + m_labelWidth + int(bitInRow) * m_bitWidth;
 }
 
-int DataMapPainter::rowY(qint64 row) const
+int TFDataMapPainter::rowY(qint64 row) const
 {
     return m_gridTop + int(row) * m_rowHeight;
 }
 
-QColor DataMapPainter::channelColour(int channel, bool active)
+QColor TFDataMapPainter::channelColour(int channel, bool active)
 {
     const QColor colour(ChannelColours[std::size_t(qMax(channel - 1, 0)) % ChannelColours.size()]);
     return active ? colour : pale(colour);
 }
 
-void DataMapPainter::paint(QPainter& painter, const QRect& exposed) const
+void TFDataMapPainter::paint(QPainter& painter, const QRect& exposed) const
 {
     const QRect clip = exposed.isNull() ? QRect(QPoint(0, 0), m_size) : exposed;
     painter.save();
@@ -214,7 +214,8 @@ void DataMapPainter::paint(QPainter& painter, const QRect& exposed) const
     painter.restore();
 }
 
-void DataMapPainter::paintArea(QPainter& painter, Area area, qint64 firstRow, qint64 lastRow) const
+void TFDataMapPainter::paintArea(QPainter& painter, Area area, qint64 firstRow,
+                                 qint64 lastRow) const
 {
     const DataMap::AreaMap& map = m_map.area(area);
     const QRect rows(bitX(area, 0), rowY(firstRow), BitsPerRow * m_bitWidth,
@@ -263,7 +264,8 @@ void DataMapPainter::paintArea(QPainter& painter, Area area, qint64 firstRow, qi
     }
 }
 
-void DataMapPainter::paintGrid(QPainter& painter, Area area, qint64 firstRow, qint64 lastRow) const
+void TFDataMapPainter::paintGrid(QPainter& painter, Area area, qint64 firstRow,
+                                 qint64 lastRow) const
 {
     const int left = bitX(area, 0);
     const int right = bitX(area, BitsPerRow);
@@ -292,8 +294,8 @@ void DataMapPainter::paintGrid(QPainter& painter, Area area, qint64 firstRow, qi
     }
 }
 
-void DataMapPainter::paintLabels(QPainter& painter, Area area, qint64 firstRow,
-                                 qint64 lastRow) const
+void TFDataMapPainter::paintLabels(QPainter& painter, Area area, qint64 firstRow,
+                                   qint64 lastRow) const
 {
     // Items of a byte or more carry their name (or id) in the first row they reach.
     const QFontMetrics metrics(m_font);
@@ -319,8 +321,8 @@ void DataMapPainter::paintLabels(QPainter& painter, Area area, qint64 firstRow,
     }
 }
 
-void DataMapPainter::paintMark(QPainter& painter, const QRect& cell, LegendEntry::Mark mark,
-                               bool active)
+void TFDataMapPainter::paintMark(QPainter& painter, const QRect& cell, LegendEntry::Mark mark,
+                                 bool active)
 {
     // White on the full colours, grey on the pale ones, where white would vanish.
     const QColor colour = active ? QColor(255, 255, 255, 230) : QColor(110, 110, 110);
@@ -340,7 +342,7 @@ void DataMapPainter::paintMark(QPainter& painter, const QRect& cell, LegendEntry
     }
 }
 
-void DataMapPainter::paintHatch(QPainter& painter, const QRect& rect, const QColor& colour)
+void TFDataMapPainter::paintHatch(QPainter& painter, const QRect& rect, const QColor& colour)
 {
     // Lines, not a pattern brush: they look the same in an SVG file.
     painter.save();
@@ -354,7 +356,7 @@ void DataMapPainter::paintHatch(QPainter& painter, const QRect& rect, const QCol
     painter.restore();
 }
 
-std::optional<DataMapPainter::Cell> DataMapPainter::cellAt(const QPoint& point) const
+std::optional<TFDataMapPainter::Cell> TFDataMapPainter::cellAt(const QPoint& point) const
 {
     if (point.y() < m_gridTop || point.y() >= rowY(m_rows))
         return std::nullopt;
@@ -367,7 +369,7 @@ std::optional<DataMapPainter::Cell> DataMapPainter::cellAt(const QPoint& point) 
     return std::nullopt;
 }
 
-std::vector<QRect> DataMapPainter::itemRects(Area area, int index) const
+std::vector<QRect> TFDataMapPainter::itemRects(Area area, int index) const
 {
     std::vector<QRect> rects;
     const DataMap::Item& item = m_map.area(area).items.at(std::size_t(index));

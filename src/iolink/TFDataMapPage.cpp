@@ -1,11 +1,11 @@
-#include "widgets/DataMapPage.h"
+#include "iolink/TFDataMapPage.h"
 
 #include "common/TextFormat.h"
 #include "iolink/IoLinkCheck.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/PlacePacker.h"
+#include "iolink/TFDataMapView.h"
 #include "texts/TextTable.h"
-#include "widgets/DataMapView.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 
@@ -14,12 +14,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-DataMapPage::DataMapPage(const TextTable& texts, QWidget* parent)
+TFDataMapPage::TFDataMapPage(const TextTable& texts, QWidget* parent)
     : QWidget(parent)
     , m_texts(texts)
 {
     setObjectName(QStringLiteral("DataMapPage"));
-    m_view = new DataMapView(texts);
+    m_view = new TFDataMapView(texts);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("SB_DataMap"));
     m_scroll->setWidget(m_view);
@@ -34,18 +34,18 @@ DataMapPage::DataMapPage(const TextTable& texts, QWidget* parent)
     layout->addWidget(m_scroll, 1);
     layout->addLayout(bottom);
 
-    connect(m_view, &DataMapView::itemChosen, this, &DataMapPage::itemChosen);
-    connect(m_pack, &QPushButton::clicked, this, &DataMapPage::Btn_PackPlacesClick);
+    connect(m_view, &TFDataMapView::itemChosen, this, &TFDataMapPage::itemChosen);
+    connect(m_pack, &QPushButton::clicked, this, &TFDataMapPage::Btn_PackPlacesClick);
     Set_Lang();
 }
 
-void DataMapPage::setConfiguration(IoLinkConfiguration* configuration)
+void TFDataMapPage::setConfiguration(IoLinkConfiguration* configuration)
 {
     m_configuration = configuration;
     refresh();
 }
 
-void DataMapPage::refresh()
+void TFDataMapPage::refresh()
 {
     m_view->setMap(m_configuration ? DataMap(*m_configuration) : DataMap());
     const DataMap& map = m_view->map();
@@ -56,20 +56,20 @@ void DataMapPage::refresh()
     Q_EMIT captionChanged(caption());
 }
 
-void DataMapPage::Set_Lang()
+void TFDataMapPage::Set_Lang()
 {
     m_pack->setText(m_texts.text(1757));
     m_pack->setToolTip(m_texts.text(1758));
     refresh();
 }
 
-QString DataMapPage::caption() const
+QString TFDataMapPage::caption() const
 {
     const int overlaps = m_view->map().activeOverlapCount();
     return overlaps == 0 ? m_texts.text(1742) : TextFormat::printf(m_texts.text(1743), overlaps);
 }
 
-void DataMapPage::Btn_PackPlacesClick()
+void TFDataMapPage::Btn_PackPlacesClick()
 {
     if (!m_configuration || !MessageBox::question(this, m_texts.text(1759)))
         return;

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class DataMapView;
+class TFDataMapView;
 class IoLinkConfiguration;
 class QLabel;
 class QPushButton;
@@ -13,10 +13,10 @@ class TextTable;
 
 // The data map as a page of the IO-Link window: the map in a scroll area, the bytes used under
 // it, and the button that gives every channel fresh compact places (after a Yes to its question).
-class DataMapPage final : public QWidget {
+class TFDataMapPage final : public QWidget {
     Q_OBJECT
 public:
-    DataMapPage(const TextTable& texts, QWidget* parent = nullptr);
+    TFDataMapPage(const TextTable& texts, QWidget* parent = nullptr);
 
     // The configuration the page shows and packs; it must outlive the page or be replaced.
     void setConfiguration(IoLinkConfiguration* configuration);
@@ -26,7 +26,7 @@ public:
 
     // "Data Map", with the number of overlapping pairs of active items when there are any.
     QString caption() const;
-    DataMapView* view() const { return m_view; }
+    TFDataMapView* view() const { return m_view; }
 
 Q_SIGNALS:
     void itemChosen(int channel, DataMap::Kind kind, int row, DataMap::Area area);
@@ -38,7 +38,7 @@ private:
 
     const TextTable& m_texts;
     IoLinkConfiguration* m_configuration = nullptr;
-    DataMapView* m_view = nullptr;
+    TFDataMapView* m_view = nullptr;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_bytesUsed = nullptr;
     QPushButton* m_pack = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "iolink/DataMap.h"
-#include "widgets/DataMapPainter.h"
+#include "iolink/TFDataMapPainter.h"
 
 #include <QWidget>
 
@@ -10,14 +10,14 @@
 
 class TextTable;
 
-// The data map of a configuration, painted by DataMapPainter. Hovering shows the items under the
+// The data map of a configuration, painted by TFDataMapPainter. Hovering shows the items under the
 // pointer and outlines them; a click chooses the item under the pointer (an active one before a
 // pale one) and tells which channel, kind and row of its list it is.
-class DataMapView final : public QWidget {
+class TFDataMapView final : public QWidget {
     Q_OBJECT
 public:
-    DataMapView(const TextTable& texts, QWidget* parent = nullptr);
-    ~DataMapView() override;
+    TFDataMapView(const TextTable& texts, QWidget* parent = nullptr);
+    ~TFDataMapView() override;
 
     void setMap(DataMap map);
     const DataMap& map() const { return *m_map; }
@@ -57,6 +57,6 @@ private:
 
     const TextTable& m_texts;
     std::unique_ptr<DataMap> m_map;
-    std::unique_ptr<DataMapPainter> m_painter;
+    std::unique_ptr<TFDataMapPainter> m_painter;
     Hovered m_hovered;
 };

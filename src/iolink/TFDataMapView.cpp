@@ -1,4 +1,4 @@
-#include "widgets/DataMapView.h"
+#include "iolink/TFDataMapView.h"
 
 #include "iolink/DataMapTexts.h"
 #include "texts/TextTable.h"
@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-DataMapView::DataMapView(const TextTable& texts, QWidget* parent)
+TFDataMapView::TFDataMapView(const TextTable& texts, QWidget* parent)
     : QWidget(parent)
     , m_texts(texts)
     , m_map(std::make_unique<DataMap>())
@@ -20,9 +20,9 @@ DataMapView::DataMapView(const TextTable& texts, QWidget* parent)
     Set_Lang();
 }
 
-DataMapView::~DataMapView() = default;
+TFDataMapView::~TFDataMapView() = default;
 
-void DataMapView::setMap(DataMap map)
+void TFDataMapView::setMap(DataMap map)
 {
     // The painter looks at the map: it goes first.
     m_painter.reset();
@@ -31,29 +31,29 @@ void DataMapView::setMap(DataMap map)
     Set_Lang();
 }
 
-void DataMapView::Set_Lang()
+void TFDataMapView::Set_Lang()
 {
-    m_painter = std::make_unique<DataMapPainter>(*m_map, m_texts, font());
+    m_painter = std::make_unique<TFDataMapPainter>(*m_map, m_texts, font());
     setFixedSize(m_painter->size());
     update();
 }
 
-QSize DataMapView::sizeHint() const
+QSize TFDataMapView::sizeHint() const
 {
     return m_painter->size();
 }
 
-DataMapView::Hovered DataMapView::hoveredAt(const QPoint& point) const
+TFDataMapView::Hovered TFDataMapView::hoveredAt(const QPoint& point) const
 {
-    const std::optional<DataMapPainter::Cell> cell = m_painter->cellAt(point);
+    const std::optional<TFDataMapPainter::Cell> cell = m_painter->cellAt(point);
     if (!cell)
         return {};
     return {cell->area, m_map->itemsAt(cell->area, cell->bitIndex)};
 }
 
-QString DataMapView::toolTipAt(const QPoint& point) const
+QString TFDataMapView::toolTipAt(const QPoint& point) const
 {
-    const std::optional<DataMapPainter::Cell> cell = m_painter->cellAt(point);
+    const std::optional<TFDataMapPainter::Cell> cell = m_painter->cellAt(point);
     if (!cell)
         return {};
     const Hovered hovered = hoveredAt(point);
@@ -66,7 +66,7 @@ QString DataMapView::toolTipAt(const QPoint& point) const
     return lines.join(u'\n');
 }
 
-bool DataMapView::event(QEvent* event)
+bool TFDataMapView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
@@ -83,7 +83,7 @@ bool DataMapView::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void DataMapView::paintEvent(QPaintEvent* event)
+void TFDataMapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     m_painter->paint(painter, event->rect());
@@ -98,7 +98,7 @@ void DataMapView::paintEvent(QPaintEvent* event)
     }
 }
 
-void DataMapView::updateItems(const Hovered& hovered)
+void TFDataMapView::updateItems(const Hovered& hovered)
 {
     for (const int index : hovered.items) {
         for (const QRect& rect : m_painter->itemRects(hovered.area, index))
@@ -106,7 +106,7 @@ void DataMapView::updateItems(const Hovered& hovered)
     }
 }
 
-void DataMapView::setHovered(Hovered hovered)
+void TFDataMapView::setHovered(Hovered hovered)
 {
     if (hovered == m_hovered)
         return;
@@ -115,19 +115,19 @@ void DataMapView::setHovered(Hovered hovered)
     updateItems(m_hovered);
 }
 
-void DataMapView::mouseMoveEvent(QMouseEvent* event)
+void TFDataMapView::mouseMoveEvent(QMouseEvent* event)
 {
     setHovered(hoveredAt(event->position().toPoint()));
     QWidget::mouseMoveEvent(event);
 }
 
-void DataMapView::leaveEvent(QEvent* event)
+void TFDataMapView::leaveEvent(QEvent* event)
 {
     setHovered({});
     QWidget::leaveEvent(event);
 }
 
-void DataMapView::mousePressEvent(QMouseEvent* event)
+void TFDataMapView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);

@@ -1,0 +1,2 @@
+// A subsystem that asks the configuration above it.
+#include "configuration/ConfigurationFolder.h"

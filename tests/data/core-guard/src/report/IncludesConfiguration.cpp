@@ -1,0 +1,2 @@
+// The report shows the configuration as a whole and may ask it.
+#include "configuration/ConfigurationFolder.h"
