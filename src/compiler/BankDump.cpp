@@ -1,6 +1,8 @@
 #include "compiler/BankDump.h"
 
+#include "compiler/BankBytes.h"
 #include "compiler/BankLayout.h"
+#include "compiler/DumpEmitter.h"
 #include "compiler/ParameterBlock.h"
 
 #include <QFileInfo>
@@ -8,18 +10,15 @@
 #include <QRegularExpression>
 
 #include <array>
-#include <bit>
 #include <optional>
 #include <vector>
 
 namespace {
 
+// Offsets and addresses in the problems as the text shows them.
 QString hex(qint64 value)
 {
-    return QStringLiteral("0x%1")
-        .arg(value, 0, 16)
-        .toUpper()
-        .replace(QStringLiteral("0X"), QStringLiteral("0x"));
+    return DumpEmitter::hex(value);
 }
 
 const char* bitRateText(int code)
@@ -73,144 +72,6 @@ QString withKeysMasked(const QString& text)
     }
     shown += QStringView(text).mid(from);
     return shown;
-}
-
-// Builds the JSON tree and the text lines side by side, so both show the same fields.
-class Emitter final {
-public:
-    // Addresses: a number in JSON, hexadecimal in the text.
-    void pointer(const QString& key, qint64 address, qint64 offset)
-    {
-        line(key, hex(address), offset, false);
-        insert(key, double(address));
-    }
-    // Whole numbers: in full in the text, where the format of a double would shorten a 32-bit
-    // field of ten digits to six significant ones.
-    void integer(const QString& key, qint64 value, qint64 offset)
-    {
-        line(key, QString::number(value), offset, false);
-        insert(key, double(value));
-    }
-    void value(const QString& key, const QJsonValue& value, qint64 offset = -1)
-    {
-        line(key, value, offset);
-        insert(key, value);
-    }
-    void insert(const QString& key, const QJsonValue& value)
-    {
-        Frame& frame = m_stack.back();
-        if (frame.isArray)
-            frame.array.append(value);
-        else
-            frame.object.insert(key, value);
-    }
-    void beginObject(const QString& key)
-    {
-        line(key, {}, -1);
-        m_stack.push_back({false, key, {}, {}});
-    }
-    void beginArray(const QString& key)
-    {
-        line(key, {}, -1);
-        m_stack.push_back({true, key, {}, {}});
-    }
-    void end()
-    {
-        Frame frame = std::move(m_stack.back());
-        m_stack.pop_back();
-        Frame& parent = m_stack.back();
-        const QJsonValue value = frame.isArray ? QJsonValue(frame.array) : QJsonValue(frame.object);
-        if (parent.isArray)
-            parent.array.append(value);
-        else
-            parent.object.insert(frame.key, value);
-    }
-    QJsonObject& root() { return m_stack.front().object; }
-    const QString& text() const { return m_text; }
-    void heading(const QString& text) { m_text += text + u'\n'; }
-
-private:
-    struct Frame {
-        bool isArray = false;
-        QString key;
-        QJsonObject object;
-        QJsonArray array;
-    };
-
-    void line(const QString& key, const QJsonValue& value, qint64 offset, bool quoted = true)
-    {
-        QString text(int(2 * (m_stack.size() - 1)), u' ');
-        text += offset >= 0 ? QStringLiteral("[%1] ").arg(hex(offset)) : QString();
-        text += key;
-        if (value.isString() && quoted)
-            text += QStringLiteral(": \"%1\"").arg(value.toString());
-        else if (value.isString())
-            text += QStringLiteral(": %1").arg(value.toString());
-        else if (value.isBool())
-            text += value.toBool() ? QStringLiteral(": true") : QStringLiteral(": false");
-        else if (value.isDouble())
-            text += QStringLiteral(": %1").arg(value.toDouble(), 0, 'g', 9);
-        else
-            text += u':';
-        m_text += text + u'\n';
-    }
-
-    std::vector<Frame> m_stack{Frame{}};
-    QString m_text;
-};
-
-// Bounds-checked little-endian reads; a read past the end gives 0 and is noted by the caller
-// through fits().
-class Reader final {
-public:
-    explicit Reader(const QByteArray& bytes)
-        : m_bytes(bytes)
-    {}
-    qint64 size() const { return m_bytes.size(); }
-    bool fits(qint64 offset, qint64 length) const
-    {
-        return offset >= 0 && length >= 0 && offset <= size() && length <= size() - offset;
-    }
-    quint32 u8(qint64 offset) const { return fits(offset, 1) ? quint8(m_bytes[offset]) : 0; }
-    quint32 u16(qint64 offset) const { return u8(offset) | (u8(offset + 1) << 8); }
-    quint32 u32(qint64 offset) const { return u16(offset) | (u16(offset + 2) << 16); }
-    qint32 i32(qint64 offset) const { return qint32(u32(offset)); }
-    float f32(qint64 offset) const { return std::bit_cast<float>(u32(offset)); }
-    // The zero-terminated text at offset; nothing when no zero byte follows inside the bank.
-    std::optional<QByteArray> cString(qint64 offset) const
-    {
-        if (!fits(offset, 1))
-            return std::nullopt;
-        const qsizetype end = m_bytes.indexOf('\0', offset);
-        if (end < 0)
-            return std::nullopt;
-        return m_bytes.mid(offset, end - offset);
-    }
-    QByteArray slice(qint64 offset, qint64 length) const
-    {
-        return fits(offset, length) ? m_bytes.mid(offset, length) : QByteArray();
-    }
-
-private:
-    const QByteArray& m_bytes;
-};
-
-QString dotted(const Reader& r, qint64 offset)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(r.u8(offset))
-        .arg(r.u8(offset + 1))
-        .arg(r.u8(offset + 2))
-        .arg(r.u8(offset + 3));
-}
-
-// A zero-filled byte field as the low bytes of its characters.
-QString byteText(const Reader& r, qint64 offset, qint64 size)
-{
-    QString text;
-    for (qint64 i = 0; i < size && r.u8(offset + i) != 0; ++i)
-        text += QChar(char16_t(r.u8(offset + i)));
-    return text;
 }
 
 } // namespace
@@ -291,23 +152,23 @@ private:
             if (m_r.size() < BankLayout::Parameter_Block_Size)
                 return;
         }
-        text("ip_address", dotted(m_r, B::IP_Address), B::IP_Address);
-        text("subnet_mask", dotted(m_r, B::Subnet_Mask), B::Subnet_Mask);
-        text("gateway", dotted(m_r, B::Gateway), B::Gateway);
+        text("ip_address", m_r.dotted(B::IP_Address), B::IP_Address);
+        text("subnet_mask", m_r.dotted(B::Subnet_Mask), B::Subnet_Mask);
+        text("gateway", m_r.dotted(B::Gateway), B::Gateway);
         const quint32 flags = m_r.u16(B::Address_Flags);
         m_out.value(QStringLiteral("dhcp_cable"), bool(flags & 1u), B::Address_Flags);
         m_out.value(QStringLiteral("dhcp_wifi"), bool(flags & 2u), B::Address_Flags);
-        text("device_name", byteText(m_r, B::Device_Name, B::Device_Name_Size), B::Device_Name);
-        text("secondary_dns", dotted(m_r, B::Secondary_DNS), B::Secondary_DNS);
-        text("primary_dns", dotted(m_r, B::Primary_DNS), B::Primary_DNS);
+        text("device_name", m_r.byteText(B::Device_Name, B::Device_Name_Size), B::Device_Name);
+        text("secondary_dns", m_r.dotted(B::Secondary_DNS), B::Secondary_DNS);
+        text("primary_dns", m_r.dotted(B::Primary_DNS), B::Primary_DNS);
         pointer("bank3_address", m_r.u32(B::Bank3_Pointer), B::Bank3_Pointer);
         number("io_link_channels", m_r.u32(B::Channel_Count), B::Channel_Count);
         pointer("bank2_address", m_r.u32(B::Bank2_Pointer), B::Bank2_Pointer);
-        text("software_version", byteText(m_r, B::Software_Version, B::Software_Version_Size),
+        text("software_version", m_r.byteText(B::Software_Version, B::Software_Version_Size),
              B::Software_Version);
         pointer("web_image_address", m_r.u32(B::Web_Image_Pointer), B::Web_Image_Pointer);
-        text("web_username", byteText(m_r, B::Web_Username, B::Web_Text_Size), B::Web_Username);
-        shown(Field::Secret, "web_password", byteText(m_r, B::Web_Password, B::Web_Text_Size),
+        text("web_username", m_r.byteText(B::Web_Username, B::Web_Text_Size), B::Web_Username);
+        shown(Field::Secret, "web_password", m_r.byteText(B::Web_Password, B::Web_Text_Size),
               B::Web_Password);
         const quint32 stored = m_r.u32(B::Checksum);
         const QByteArray block = m_r.slice(0, BankLayout::Parameter_Block_Size);
@@ -814,9 +675,9 @@ private:
                         .arg(m_r.size()));
     }
 
-    Reader m_r;
+    BankBytes m_r;
     BankDump::Secrets m_secrets;
-    Emitter m_out;
+    DumpEmitter m_out;
     BankDump m_dump;
     std::vector<ChannelLists> m_lists;
 };
