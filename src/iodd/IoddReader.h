@@ -29,6 +29,9 @@ public:
         : m_iodd(target)
         , m_dataTypes(m_texts, m_scopes)
     {}
+    // Its data-type reader refers to its own pool and scopes.
+    IoddReader(const IoddReader&) = delete;
+    IoddReader& operator=(const IoddReader&) = delete;
 
     // No IODD comes near this size; a bigger file is refused before it is read, so that a wrong
     // pick or a hostile file cannot make the tool take all the memory.
