@@ -9,7 +9,7 @@ struct TopicRecord final {
     // The rows a list may hold: the topic step reads and checks as many, and no more compile.
     static constexpr int List_Rows = 1024;
 
-    std::string_view topic;
-    std::string_view templateText;
-    std::string_view mnemonic; // a publication's; a subscription has none
+    std::string_view topic{};
+    std::string_view templateText{};
+    std::string_view mnemonic{}; // a publication's; a subscription has none
 };
