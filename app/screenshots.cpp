@@ -5,7 +5,7 @@
 #include "common/RuntimeFolder.h"
 #include "common/TextFormat.h"
 #include "fleet/TFFleet.h"
-#include "iodd/IoddReader.h"
+#include "iodd/IoddListing.h"
 #include "iodd/TFIOLink_IODD_Catalog.h"
 #include "iolink/IoLinkConfiguration.h"
 #include "iolink/TFDataMapPage.h"
@@ -105,7 +105,7 @@ QString illustratedCatalog(const QString& sharedFiles)
             QFile::copy(info.filePath(), copy);
         IoddPictures::Names names;
         try {
-            names = IoddReader::readListingEntry(bytes, info.filePath()).Pictures;
+            names = IoddListing::read(bytes, info.filePath()).Pictures;
         } catch (const std::exception&) {
             continue; // no device description: nothing to draw
         }

@@ -2,8 +2,8 @@
 // give either a refusal of the whole package or files whose names are plain file names.
 
 #include "common/KtError.h"
+#include "iodd/IoddListing.h"
 #include "iodd/IoddPackage.h"
-#include "iodd/IoddReader.h"
 
 #include <QByteArray>
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         total += file.Bytes.size();
         // Each entry as the intake classifies it.
         try {
-            IoddReader::readListingEntry(file.Bytes, file.Name);
+            IoddListing::read(file.Bytes, file.Name);
         } catch (const KtError&) {
         }
     }

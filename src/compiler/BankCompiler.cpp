@@ -8,9 +8,9 @@
 #include "compiler/BankLayout.h"
 #include "compiler/CompileSources.h"
 #include "compiler/ParGenFields.h"
+#include "compiler/TopicRecord.h"
 #include "iolink/ChannelElements.h"
 #include "iolink/PortLayout.h"
-#include "mqtt/TopicList.h"
 #include "parameters/ParGenFile.h"
 #include "parameters/ParameterSet.h"
 
@@ -71,12 +71,12 @@ void BankCompiler::compile(const CompileSources& sources)
     for (const auto& [list, rows] :
          {std::pair{"MQTT_Publish", m_mqtt.record().Publish_Data.size()},
           std::pair{"MQTT_Subscribe", m_mqtt.record().Subscribe_Data.size()}}) {
-        if (rows > std::size_t(TopicList::RowCount)) {
+        if (rows > std::size_t(TopicRecord::List_Rows)) {
             refuse(QStringLiteral("The list %1 cannot be compiled: it holds %2 rows, but a list "
                                   "has at most %3")
                        .arg(QString::fromLatin1(list))
                        .arg(rows)
-                       .arg(TopicList::RowCount));
+                       .arg(TopicRecord::List_Rows));
         }
     }
     m_block.putU32(ParameterBlock::Bank3_Pointer, BankLayout::Bank3_Address);

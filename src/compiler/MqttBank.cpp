@@ -233,8 +233,9 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
         const RowValues v = rowAttributes.read(row);
         const RowNumbers numbers(v, origin, "MQTT_Publish", rowNumber);
         TMQTT_Publish_Data data;
-        setPublicationTexts(data, CompilerXml::view(v[rTopic]), CompilerXml::view(v[rTemplate]),
-                            CompilerXml::view(v[rMnemonic]));
+        setPublicationTexts(data, {.topic = CompilerXml::view(v[rTopic]),
+                                   .templateText = CompilerXml::view(v[rTemplate]),
+                                   .mnemonic = CompilerXml::view(v[rMnemonic])});
         data.Retained = isYes(CompilerXml::view(v[rRetained])) ? 1 : 0;
         data.QoS = requiredQoS(v[rQoS], "MQTT_Publish", rowNumber, origin);
         if (isYes(CompilerXml::view(v[rOnChange])))
@@ -259,8 +260,9 @@ void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
         const RowNumbers numbers(v, origin, "MQTT_Subscribe", rowNumber);
         TMQTTString filter;
         TMQTT_Subscribe_Data data;
-        setSubscriptionTexts(filter, data, CompilerXml::view(v[rTopic]),
-                             CompilerXml::view(v[rTemplate]));
+        setSubscriptionTexts(filter, data,
+                             {.topic = CompilerXml::view(v[rTopic]),
+                              .templateText = CompilerXml::view(v[rTemplate])});
         m_record.Topic_Filters.push_back(std::move(filter));
         m_record.Topic_Filter_QoS.push_back(
             requiredQoS(v[rQoS], "MQTT_Subscribe", rowNumber, origin));
@@ -371,20 +373,34 @@ qint64 MqttBank::publicationLength(const TMQTT_Publish_Data& data)
            storedLength(data.Output_Template);
 }
 
-void MqttBank::setPublicationTexts(TMQTT_Publish_Data& data, std::string_view topic,
-                                   std::string_view templateText, std::string_view mnemonic)
+qint64 MqttBank::subscriptionLength(const TopicRecord& row)
 {
-    data.Publish_Topic.CString = Remove_Line_Breaks(bankText(topic));
-    data.Output_Template = Remove_Line_Breaks(bankText(templateText));
-    data.Description = bankText(mnemonic);
+    TMQTTString filter;
+    TMQTT_Subscribe_Data data;
+    setSubscriptionTexts(filter, data, row);
+    return subscriptionLength(filter, data);
+}
+
+qint64 MqttBank::publicationLength(const TopicRecord& row)
+{
+    TMQTT_Publish_Data data;
+    setPublicationTexts(data, row);
+    return publicationLength(data);
+}
+
+void MqttBank::setPublicationTexts(TMQTT_Publish_Data& data, const TopicRecord& row)
+{
+    data.Publish_Topic.CString = Remove_Line_Breaks(bankText(row.topic));
+    data.Output_Template = Remove_Line_Breaks(bankText(row.templateText));
+    data.Description = bankText(row.mnemonic);
 }
 
 void MqttBank::setSubscriptionTexts(TMQTTString& filter, TMQTT_Subscribe_Data& data,
-                                    std::string_view topic, std::string_view templateText)
+                                    const TopicRecord& row)
 {
-    filter.CString = Remove_Line_Breaks(bankText(topic));
+    filter.CString = Remove_Line_Breaks(bankText(row.topic));
     // Kept as it stands, line breaks included, unlike a publication's.
-    data.Input_Template = bankText(templateText);
+    data.Input_Template = bankText(row.templateText);
 }
 
 qint64 MqttBank::Write_Bank3(quint32 base, ByteWriter& bank3) const

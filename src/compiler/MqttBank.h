@@ -1,13 +1,12 @@
 #pragma once
 
 #include "compiler/TMQTT.h"
+#include "compiler/TopicRecord.h"
 
 #include <QString>
 #include <QtGlobal>
 
 #include <pugixml.hpp>
-
-#include <string_view>
 
 class ByteWriter;
 class ParGenFields;
@@ -43,14 +42,15 @@ public:
     static qint64 subscriptionLength(const TMQTTString& filter, const TMQTT_Subscribe_Data& data);
     // A publication's entry and its texts.
     static qint64 publicationLength(const TMQTT_Publish_Data& data);
-
-    // The texts of a row as the bank stores them, from the attribute values of the topic file.
-    static void setPublicationTexts(TMQTT_Publish_Data& data, std::string_view topic,
-                                    std::string_view templateText, std::string_view mnemonic);
-    static void setSubscriptionTexts(TMQTTString& filter, TMQTT_Subscribe_Data& data,
-                                     std::string_view topic, std::string_view templateText);
+    // The same parts of a row from its texts alone, as the layout pass would count them.
+    static qint64 subscriptionLength(const TopicRecord& row);
+    static qint64 publicationLength(const TopicRecord& row);
 
 private:
+    // The texts of a row as the bank stores them.
+    static void setPublicationTexts(TMQTT_Publish_Data& data, const TopicRecord& row);
+    static void setSubscriptionTexts(TMQTTString& filter, TMQTT_Subscribe_Data& data,
+                                     const TopicRecord& row);
     void readPublications(pugi::xml_node list, const QString& origin);
     void readSubscriptions(pugi::xml_node list, const QString& origin);
     void layout();

@@ -7,6 +7,7 @@
 #include "common/ShownText.h"
 #include "common/TextFormat.h"
 #include "iodd/IoddCatalog.h"
+#include "iodd/IoddListing.h"
 #include "iodd/IoddPackage.h"
 #include "iodd/IoddReader.h"
 #include "texts/TextTable.h"
@@ -179,8 +180,7 @@ bool CatalogIntake::sortInto(Offer& offer, const Document& document) const
     switch (kindOf(document.Bytes)) {
     case Kind::Iodd:
         try {
-            IoddReader::ListingEntry entry =
-                IoddReader::readListingEntry(document.Bytes, document.Name);
+            IoddListing::Entry entry = IoddListing::read(document.Bytes, document.Name);
             offer.Iodds.append({document, std::move(entry.Pictures)});
             return true;
         } catch (const KtError&) {

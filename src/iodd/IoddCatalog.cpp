@@ -2,6 +2,7 @@
 
 #include "common/KtError.h"
 #include "common/SafeFile.h"
+#include "iodd/IoddListing.h"
 #include "iodd/IoddPictures.h"
 #include "iodd/IoddReader.h"
 
@@ -106,8 +107,7 @@ IoddCatalog::Cached IoddCatalog::readFile(const QFileInfo& info)
     }
     const QString path = info.absoluteFilePath();
     try {
-        IoddReader::ListingEntry entry =
-            IoddReader::readListingEntry(IoddReader::readFile(path), path);
+        IoddListing::Entry entry = IoddListing::read(IoddReader::readFile(path), path);
         result.entry.VendorName = std::move(entry.VendorName);
         result.entry.DeviceName = std::move(entry.DeviceName);
         result.entry.IoddVersion = std::move(entry.IoddVersion);

@@ -4,8 +4,8 @@
 #include "common/KtError.h"
 #include "common/ShownText.h"
 #include "common/TextFormat.h"
-#include "common/TextRules.h"
 #include "common/Xml.h"
+#include "iodd/IoddDocument.h"
 #include "iodd/IoddXml.h"
 #include "iodd/StandardDefinitionsCache.h"
 #include "iodd/TDeviceIdentity.h"
@@ -13,193 +13,15 @@
 #include "texts/TextTable.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstring>
-#include <limits>
-#include <optional>
 #include <utility>
 #include <variant>
 
 using namespace IoddXml;
+using namespace IoddDocument;
 
 namespace {
-
-void parse(pugi::xml_document& document, QByteArray& bytes, const QString& origin)
-{
-    // In place: the tree points into `bytes`, which outlives the document.
-    const pugi::xml_parse_result result =
-        document.load_buffer_inplace(bytes.data(), std::size_t(bytes.size()), pugi::parse_default);
-    if (!result) {
-        throw KtError(QStringLiteral("The file \"%1\" is not well-formed XML: %2 at byte %3")
-                          .arg(ShownText::path(origin), QString::fromUtf8(result.description()))
-                          .arg(result.offset));
-    }
-}
-
-std::optional<TActualSimpleDataType> simpleTypeOf(const char* xsiType)
-{
-    struct Name {
-        const char* lower;
-        TActualSimpleDataType type;
-    };
-    static constexpr Name names[] = {
-        {"booleant", asdtBooleanT}, {"uintegert", asdtUIntegerT},
-        {"integert", asdtIntegerT}, {"float32t", asdtFloat32T},
-        {"stringt", asdtStringT},   {"octetstringt", asdtOctetStringT},
-        {"timet", asdtTimeT},       {"timespant", asdtTimeSpanT},
-    };
-    for (const Name& name : names) {
-        if (trimmedEqualsAnyCase(xsiType, name.lower))
-            return name.type;
-    }
-    return std::nullopt;
-}
-
-template <typename Read> void forEachElement(pugi::xml_node parent, Read read)
-{
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element)
-            read(node);
-    }
-}
-
-TProfileRevision revisionOf(pugi::xml_node root)
-{
-    const pugi::xml_node revision = child(child(root, "ProfileHeader"), "ProfileRevision");
-    return std::strcmp(revision.child_value(), "1.1") == 0 ? prPR11 : prPR10;
-}
-
-// IODD 1.0.1 names a variant by ProductName and ProductText where 1.1 writes Name and
-// Description, and has no DeviceName: its device goes by the name of its first variant. A 1.1
-// file is read by its own elements alone.
-pugi::xml_node variantName(pugi::xml_node variant, TProfileRevision revision)
-{
-    const pugi::xml_node name = child(variant, "Name");
-    return name || revision == prPR11 ? name : child(variant, "ProductName");
-}
-
-pugi::xml_node variantDescription(pugi::xml_node variant, TProfileRevision revision)
-{
-    const pugi::xml_node description = child(variant, "Description");
-    return description || revision == prPR11 ? description : child(variant, "ProductText");
-}
-
-pugi::xml_node deviceName(pugi::xml_node identity, TProfileRevision revision)
-{
-    const pugi::xml_node name = child(identity, "DeviceName");
-    if (name || revision == prPR11)
-        return name;
-    return variantName(child(child(identity, "DeviceVariantCollection"), "DeviceVariant"),
-                       revision);
-}
-
-// The length in octets as bits; a length whose bits do not fit counts as unreadable.
-int fixedLengthInBits(const char* fixedLength)
-{
-    const qint64 bits = qint64(valueWholeNumberOr(fixedLength, 0)) * 8;
-    if (bits > std::numeric_limits<int>::max() || bits < std::numeric_limits<int>::min())
-        return 0;
-    return int(bits);
-}
-
-// The first element of the parsed bytes, checked to be a device description.
-pugi::xml_node parseDevice(pugi::xml_document& document, QByteArray& bytes, const QString& origin)
-{
-    parse(document, bytes, origin);
-    const pugi::xml_node root = Xml::firstElement(document);
-    if (!isNamed(root, "IODevice")) {
-        throw KtError(QStringLiteral("The file \"%1\" is not an IODD device description: its root "
-                                     "element is <%2>, not <IODevice>.")
-                          .arg(ShownText::path(origin), QString::fromUtf8(root.name())));
-    }
-    return root;
-}
-
-// The version in the schema file name the root names ("... IODD1.1.xsd"): every real IODD states
-// it there. The profile revision ("1.1", "1.00" for 1.0.1 files) is the fallback.
-QString ioddVersionOf(pugi::xml_node root)
-{
-    static const QRegularExpression schema(QStringLiteral("IODD(\\d+(?:\\.\\d+)*)\\.xsd"));
-    for (const pugi::xml_attribute attribute : root.attributes()) {
-        const std::string_view name = attribute.name();
-        if (name != "schemaLocation" && !name.ends_with(":schemaLocation"))
-            continue;
-        const QRegularExpressionMatch match = schema.match(QString::fromUtf8(attribute.value()));
-        if (match.hasMatch())
-            return match.captured(1);
-    }
-    const pugi::xml_node revision = child(child(root, "ProfileHeader"), "ProfileRevision");
-    if (!revision)
-        return {};
-    return revisionOf(root) == prPR11 ? QStringLiteral("1.1") : QStringLiteral("1.0.1");
-}
-
-IoddPictures::Names picturesOf(pugi::xml_node identity)
-{
-    TDeviceIdentity names;
-    names.FVendorLogo = IoddXml::text(child(identity, "VendorLogo"), "name");
-    forEachElement(child(identity, "DeviceVariantCollection"), [&names](pugi::xml_node node) {
-        if (!isNamed(node, "DeviceVariant"))
-            return;
-        auto variant = std::make_unique<TDeviceVariant>();
-        variant->FDeviceSymbol = IoddXml::text(node, "deviceSymbol");
-        variant->FDeviceIcon = IoddXml::text(node, "deviceIcon");
-        names.DeviceVariant_List.push_back(std::move(variant));
-    });
-    return IoddPictures::of(names);
-}
-
-const QString& standardDefinitionsName(TProfileRevision revision)
-{
-    return revision == prPR11 ? TIODD::StandardDefinitions11 : TIODD::StandardDefinitions101;
-}
-
-// The text ids as TExtTextCol::Find_ID compares them once read (a-z ignoring case, UTF-16 code
-// units), on the raw UTF-8 without making QStrings: the listing compares two ids with every text
-// of the file. A byte above 0x7F always gives a unit above 0x7F (a malformed sequence gives
-// U+FFFD), so an ASCII id never equals one that is not.
-bool sameTextIdIgnoringCase(const char* a, const char* b)
-{
-    const char* x = a;
-    const char* y = b;
-    bool ascii = true;
-    for (; *x && *y; ++x, ++y) {
-        const auto cx = static_cast<unsigned char>(*x);
-        const auto cy = static_cast<unsigned char>(*y);
-        if (cx >= 0x80 || cy >= 0x80) {
-            ascii = false;
-            break;
-        }
-        const auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-        if (lower(cx) != lower(cy))
-            return false;
-    }
-    if (ascii)
-        return *x == *y;
-    if (std::strcmp(x, y) == 0)
-        return true;
-    const auto isAscii = [](const char* text) {
-        for (; *text; ++text) {
-            if (static_cast<unsigned char>(*text) >= 0x80)
-                return false;
-        }
-        return true;
-    };
-    if (isAscii(x) || isAscii(y))
-        return false;
-    return TextRules::sameTextIgnoringCase(QString::fromUtf8(a), QString::fromUtf8(b));
-}
-
-// The number of child elements: lists are sized once instead of growing step by step, each
-// step moving what was read so far.
-std::size_t elementCount(pugi::xml_node parent)
-{
-    std::size_t count = 0;
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling())
-        count += node.type() == pugi::node_element;
-    return count;
-}
 
 // A reference kind of one menu entry, filled where it stands in the menu's list.
 template <typename Reference> Reference& appendReference(TMenu& menu)
@@ -209,17 +31,6 @@ template <typename Reference> Reference& appendReference(TMenu& menu)
 }
 
 } // namespace
-
-QString IoddReader::text(pugi::xml_node node, const char* attribute) const
-{
-    const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
-    return valueText(a ? a.value() : nullptr);
-}
-
-QString IoddReader::childTextId(pugi::xml_node parent, const char* childName) const
-{
-    return text(child(parent, childName), "textId");
-}
 
 void IoddReader::decode(QByteArray bytes, const QString& origin, bool Simple_Decode)
 {
@@ -246,43 +57,6 @@ void IoddReader::decode(QByteArray bytes, const QString& origin, bool Simple_Dec
     Read_ExternalTextCollection();
     if (!Simple_Decode)
         Read_CommNetworkProfile();
-}
-
-IoddReader::ListingEntry IoddReader::readListingEntry(QByteArray bytes, const QString& origin)
-{
-    pugi::xml_document document;
-    const pugi::xml_node root = parseDevice(document, bytes, origin);
-    ListingEntry entry;
-    entry.StandardDefinitions = standardDefinitionsName(revisionOf(root));
-    entry.IoddVersion = ioddVersionOf(root);
-
-    // The two ids as Simple_Decode keeps them: a missing one is empty.
-    const pugi::xml_node identity = child(child(root, "ProfileBody"), "DeviceIdentity");
-    const pugi::xml_attribute vendorAttribute = attribute(identity, "vendorName");
-    const char* vendor = vendorAttribute ? vendorAttribute.value() : nullptr;
-    const pugi::xml_attribute deviceAttribute =
-        attribute(deviceName(identity, revisionOf(root)), "textId");
-    const char* device = deviceAttribute ? deviceAttribute.value() : nullptr;
-
-    // Each shown as GetDesc_ExtTextCol does: the value of the first text with that id, else the
-    // id itself.
-    const pugi::xml_node primary = child(child(root, "ExternalTextCollection"), "PrimaryLanguage");
-    pugi::xml_node vendorText;
-    pugi::xml_node deviceText;
-    for (pugi::xml_node text = primary.first_child(); text && !(vendorText && deviceText);
-         text = text.next_sibling()) {
-        if (text.type() != pugi::node_element)
-            continue;
-        const char* id = attribute(text, "id").value();
-        if (!vendorText && sameTextIdIgnoringCase(id, vendor ? vendor : ""))
-            vendorText = text;
-        if (!deviceText && sameTextIdIgnoringCase(id, device ? device : ""))
-            deviceText = text;
-    }
-    entry.VendorName = vendorText ? IoddXml::text(vendorText, "value") : IoddXml::valueText(vendor);
-    entry.DeviceName = deviceText ? IoddXml::text(deviceText, "value") : IoddXml::valueText(device);
-    entry.Pictures = picturesOf(identity);
-    return entry;
 }
 
 QByteArray IoddReader::readFile(const QString& path)
@@ -407,7 +181,7 @@ void IoddReader::Read_SD_DatatypeCollection(pugi::xml_node root)
     auto types = std::make_shared<TDataTypeCollection>();
     forEachElement(collection, [&](pugi::xml_node node) {
         auto type = std::make_unique<TDataType>();
-        if (Read_DataType(node, *type))
+        if (m_dataTypes.Read_DataType(node, *type))
             types->ListDataType.push_back(std::move(type));
     });
     m_iodd.SD_DataTypeCollection = std::move(types);
@@ -522,7 +296,7 @@ void IoddReader::Read_ProfileBody_DeviceFunction_DataTypeCollection(pugi::xml_no
     list.reserve(elementCount(collection));
     forEachElement(collection, [&](pugi::xml_node node) {
         auto type = std::make_unique<TDataType>();
-        if (Read_DataType(node, *type))
+        if (m_dataTypes.Read_DataType(node, *type))
             list.push_back(std::move(type));
     });
 }
@@ -588,165 +362,6 @@ void IoddReader::Read_ProfileBody_DeviceFunction_UserInterface_MenuCollection(
     });
 }
 
-bool IoddReader::Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT)
-{
-    if (!isNamedAnyCase(XmlDT, "datatype")) {
-        if (isNamedAnyCase(XmlDT, "datatyperef")) {
-            App_DT.IsDataTypeRef = true;
-            App_DT.Ref_DataTypeId = text(XmlDT, "datatypeId");
-        }
-        return false;
-    }
-    App_DT.IsDataTypeRef = false;
-    App_DT.Ref_DataTypeId.clear();
-    const char* type = xsiType(XmlDT, m_scopes).value();
-    if (const std::optional<TActualSimpleDataType> simple = simpleTypeOf(type)) {
-        App_DT.IsSimpleDataType = true;
-        App_DT.SimpleDataType = std::make_unique<TSimpleDataType>();
-        Decode_SimpleDataType(XmlDT, *simple, *App_DT.SimpleDataType);
-        return true;
-    }
-
-    App_DT.IsSimpleDataType = false;
-    auto complex = std::make_unique<TComplexDataType>();
-    const auto [id, subindexAccessSupported, count, bitLength] =
-        attributeValues(XmlDT, {"id", "subindexAccessSupported", "count", "bitLength"});
-    complex->Id = valueText(id);
-    // Stated either way, the access is known: "false" is what makes a record or array all or
-    // none, so it must not read as if nothing had been said.
-    if (subindexAccessSupported) {
-        complex->SubIndexAccessSupPresent = true;
-        complex->SubIndexAccessSup = valueIsTrue(subindexAccessSupported);
-    }
-    if (trimmedEqualsAnyCase(type, "arrayt")) {
-        complex->ActualComplexDataType = acdtArrayT;
-        complex->Count = valueWholeNumberOr(count, 0);
-        if (XmlDT.first_child()) {
-            complex->Arr_RecItem.clear();
-            const pugi::xml_node element = child(XmlDT, "SimpleDatatype");
-            if (const auto simple = simpleTypeOf(xsiType(element, m_scopes).value())) {
-                Decode_SimpleDataType(element, *simple,
-                                      std::get<TSimpleDataType>(complex->Arr_RecItem.emplace_back(
-                                          std::in_place_type<TSimpleDataType>)));
-            }
-        }
-    } else if (trimmedEqualsAnyCase(type, "recordt")) {
-        complex->ActualComplexDataType = acdtRecordT;
-        complex->BitLength = valueWholeNumberOr(bitLength, 0);
-        complex->Arr_RecItem.clear();
-        complex->Arr_RecItem.reserve(elementCount(XmlDT));
-        forEachElement(XmlDT, [&](pugi::xml_node node) {
-            const auto [simpleNode, reference, name, description] =
-                childElements(node, {"SimpleDatatype", "DatatypeRef", "Name", "Description"});
-            std::unique_ptr<TSimpleDataType> itemType;
-            if (simpleNode) {
-                const auto simple = simpleTypeOf(xsiType(simpleNode, m_scopes).value());
-                if (!simple)
-                    return;
-                itemType = std::make_unique<TSimpleDataType>();
-                Decode_SimpleDataType(simpleNode, *simple, *itemType);
-            } else if (reference) {
-                itemType = std::make_unique<TSimpleDataType>();
-                itemType->IsSimpleDataRef = true;
-                itemType->DataTypeId = text(reference, "datatypeId");
-            } else {
-                return;
-            }
-            auto& item = std::get<TRecordItem>(
-                complex->Arr_RecItem.emplace_back(std::in_place_type<TRecordItem>));
-            const auto [subindex, bitOffset] = attributeValues(node, {"subindex", "bitOffset"});
-            item.SubIndex = valueWholeNumberOr(subindex, 1);
-            item.BitOffset = valueWholeNumberOr(bitOffset, 0);
-            item.SimpleTD = std::move(itemType);
-            item.Name = text(name, "textId");
-            item.Description = text(description, "textId");
-        });
-    }
-    App_DT.ComplexDataType = std::move(complex);
-    return true;
-}
-
-void IoddReader::Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDataType DataType,
-                                       TSimpleDataType& app_SDT)
-{
-    const auto [id, bitLength, fixedLength, encoding] =
-        attributeValues(main_xml, {"id", "bitLength", "fixedLength", "encoding"});
-    app_SDT.Id = valueText(id);
-    app_SDT.ActualSimpleDataType = DataType;
-    bool readValues = false;
-    switch (DataType) {
-    case asdtBooleanT:
-    case asdtFloat32T:
-        readValues = true;
-        break;
-    case asdtUIntegerT:
-    case asdtIntegerT:
-        app_SDT.BitLength = valueWholeNumberOr(bitLength, 0);
-        readValues = true;
-        break;
-    case asdtStringT:
-        app_SDT.FixedLength = fixedLengthInBits(fixedLength);
-        app_SDT.Encodig = valueText(encoding);
-        break;
-    case asdtOctetStringT:
-        app_SDT.FixedLength = fixedLengthInBits(fixedLength);
-        break;
-    case asdtTimeT:
-    case asdtTimeSpanT:
-    case asdtNONE:
-        break;
-    }
-    app_SDT.SingleValueRange.clear();
-    if (readValues && main_xml.first_child()) {
-        app_SDT.SingleValueRange.reserve(elementCount(main_xml));
-        forEachElement(main_xml,
-                       [&](pugi::xml_node node) { Read_SingleValueRange(node, app_SDT); });
-    }
-}
-
-void IoddReader::Read_SingleValueRange(pugi::xml_node XmlSVR, TSimpleDataType& app_SDT)
-{
-    const TActualSimpleDataType type = app_SDT.ActualSimpleDataType;
-    const bool isInteger = type == asdtUIntegerT || type == asdtIntegerT;
-    auto& values = app_SDT.SingleValueRange;
-    if (isNamedAnyCase(XmlSVR, "singlevalue")) {
-        if (type == asdtBooleanT) {
-            auto& value =
-                std::get<TBooleanValueT>(values.emplace_back(std::in_place_type<TBooleanValueT>));
-            value.Value = isTrue(XmlSVR, "value");
-            value.Name = childTextId(XmlSVR, "Name");
-        } else if (isInteger) {
-            auto& value = std::get<TIntegerValueRangeT>(
-                values.emplace_back(std::in_place_type<TIntegerValueRangeT>));
-            value.ValueType = true;
-            value.Value = wholeNumberOr(XmlSVR, "value", 0);
-            value.Name = childTextId(XmlSVR, "Name");
-        } else if (type == asdtFloat32T) {
-            auto& value = std::get<TFloat32ValueRangeT>(
-                values.emplace_back(std::in_place_type<TFloat32ValueRangeT>));
-            value.ValueType = true;
-            value.Value = floatOr(XmlSVR, "value", 0);
-            value.Name = childTextId(XmlSVR, "Name");
-        }
-    } else if (isNamedAnyCase(XmlSVR, "valuerange")) {
-        if (isInteger) {
-            const auto [lower, upper] = attributeValues(XmlSVR, {"lowerValue", "upperValue"});
-            auto& value = std::get<TIntegerValueRangeT>(
-                values.emplace_back(std::in_place_type<TIntegerValueRangeT>));
-            value.LowerValue = valueWholeNumber64(lower).value_or(0);
-            value.UpperValue = valueWholeNumber64(upper).value_or(0);
-            value.Name = childTextId(XmlSVR, "Name");
-        } else if (type == asdtFloat32T) {
-            const auto [lower, upper] = attributeValues(XmlSVR, {"lowerValue", "upperValue"});
-            auto& value = std::get<TFloat32ValueRangeT>(
-                values.emplace_back(std::in_place_type<TFloat32ValueRangeT>));
-            value.LowerValue = valueFloatOr(lower, 0);
-            value.UpperValue = valueFloatOr(upper, 0);
-            value.Name = childTextId(XmlSVR, "Name");
-        }
-    }
-}
-
 bool IoddReader::Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>& App_Var,
                                bool& VarRef)
 {
@@ -790,11 +405,11 @@ bool IoddReader::Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>
         variable->Description = text(description, "textId");
         if (type) {
             variable->DataType = std::make_unique<TDataType>();
-            Read_DataType(type, *variable->DataType);
+            m_dataTypes.Read_DataType(type, *variable->DataType);
         }
         if (reference) {
             variable->DataType = std::make_unique<TDataType>();
-            Read_DataType(reference, *variable->DataType);
+            m_dataTypes.Read_DataType(reference, *variable->DataType);
         }
         App_Var = std::move(variable);
         VarRef = false;
@@ -850,9 +465,9 @@ bool IoddReader::Read_ProcessData(pugi::xml_node XmlPD, TProcessData& App_PD)
         inOut->Name = text(name, "textId");
         // Both into the same object, in this order: a reference next to a type keeps the type.
         if (type)
-            Read_DataType(type, *inOut->DataType);
+            m_dataTypes.Read_DataType(type, *inOut->DataType);
         if (reference)
-            Read_DataType(reference, *inOut->DataType);
+            m_dataTypes.Read_DataType(reference, *inOut->DataType);
         return inOut;
     };
     if (in)

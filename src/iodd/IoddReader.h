@@ -1,13 +1,11 @@
 #pragma once
 
-#include "iodd/IoddPictures.h"
+#include "iodd/DataTypeReader.h"
 #include "iodd/IoddXml.h"
-#include "iodd/TDataType.h"
 #include "iodd/TEventData.h"
 #include "iodd/TMenu.h"
 #include "iodd/TProcessData.h"
 #include "iodd/TRecordItemInfo.h"
-#include "iodd/TSimpleDataType.h"
 #include "iodd/TVariable.h"
 
 #include <QByteArray>
@@ -23,12 +21,17 @@ class TUserInterface;
 
 // Fills a fresh TIODD from an IODD and the standard definitions it relies on. One parse of each
 // file; every value is read on its own with its default, and what the tool does not use is
-// passed over.
+// passed over. The data types are read by a DataTypeReader; the catalog's listing is
+// IoddListing.
 class IoddReader final {
 public:
     explicit IoddReader(TIODD& target)
         : m_iodd(target)
+        , m_dataTypes(m_texts, m_scopes)
     {}
+    // Its data-type reader refers to its own pool and scopes.
+    IoddReader(const IoddReader&) = delete;
+    IoddReader& operator=(const IoddReader&) = delete;
 
     // No IODD comes near this size; a bigger file is refused before it is read, so that a wrong
     // pick or a hostile file cannot make the tool take all the memory.
@@ -42,20 +45,6 @@ public:
     // Throws KtError naming the file when it is not well-formed XML or not a device description
     // (root other than IODevice), or when the standard-definitions file is not well-formed.
     void decode(QByteArray bytes, const QString& origin, bool Simple_Decode);
-
-    // What the catalog shows of a device, exactly as a Simple_Decode followed by
-    // GetDesc_ExtTextCol would give it, without making a string of every text of the file.
-    struct ListingEntry {
-        QString VendorName;
-        QString DeviceName;
-        QString StandardDefinitions; // the file the device relies on, as standardDefinitionsFile()
-        // The IODD schema version ("1.1", "1.0.1") from the schema the root names, else from
-        // the profile revision; empty when the file states neither.
-        QString IoddVersion;
-        IoddPictures::Names Pictures;
-    };
-    // Throws KtError as decode does.
-    static ListingEntry readListingEntry(QByteArray bytes, const QString& origin);
 
 private:
     void Read_DocumentInfo();
@@ -82,11 +71,6 @@ private:
     void Read_SD_VariableCollection(pugi::xml_node root);
     void Read_SD_EventCollection(pugi::xml_node root);
 
-    // True only for a Datatype; a DatatypeRef only marks App_DT as a reference.
-    bool Read_DataType(pugi::xml_node XmlDT, TDataType& App_DT);
-    void Decode_SimpleDataType(pugi::xml_node main_xml, TActualSimpleDataType DataType,
-                               TSimpleDataType& app_SDT);
-    void Read_SingleValueRange(pugi::xml_node XmlSVR, TSimpleDataType& app_SDT);
     bool Read_Variable(pugi::xml_node XmlVar, std::unique_ptr<TVariable>& App_Var, bool& VarRef);
     bool Read_RecordItemInfo(pugi::xml_node XmlRII, TRecordItemInfo& App_RII);
     bool Read_ProcessData(pugi::xml_node XmlPD, TProcessData& App_PD);
@@ -101,11 +85,14 @@ private:
     {
         return value ? m_texts.text(value) : fallback;
     }
-    QString text(pugi::xml_node node, const char* attribute) const;
-    QString childTextId(pugi::xml_node parent, const char* childName) const;
+    QString text(pugi::xml_node node, const char* attribute) const
+    {
+        return m_texts.text(node, attribute);
+    }
 
     TIODD& m_iodd;
     pugi::xml_node m_root;
     mutable IoddXml::TextPool m_texts;
     IoddXml::InstanceScopes m_scopes;
+    DataTypeReader m_dataTypes; // over the two above
 };

@@ -424,6 +424,17 @@ QString TextPool::text(const char* value)
     }
 }
 
+QString TextPool::text(pugi::xml_node node, const char* attribute)
+{
+    const pugi::xml_attribute a = IoddXml::attribute(node, attribute);
+    return text(a ? a.value() : nullptr);
+}
+
+QString TextPool::childTextId(pugi::xml_node parent, const char* childName)
+{
+    return text(child(parent, childName), "textId");
+}
+
 void TextPool::clear()
 {
     m_slots.clear();

@@ -106,18 +106,15 @@ qint64 Bank3Room::length() const
 
 qint64 Bank3Room::rowLength(TopicListKind kind, const Row& row)
 {
+    // The cells as the topic file stores them, handed to the compiler as its own record.
     const QByteArray topic = TopicFile::storedText(row.topic);
     const QByteArray templateText = TopicFile::storedText(row.templateText);
     if (kind == TopicListKind::Publish) {
-        TMQTT_Publish_Data data;
-        MqttBank::setPublicationTexts(data, view(topic), view(templateText),
-                                      view(TopicFile::storedText(row.mnemonic)));
-        return MqttBank::publicationLength(data);
+        const QByteArray mnemonic = TopicFile::storedText(row.mnemonic);
+        return MqttBank::publicationLength(
+            {.topic = view(topic), .templateText = view(templateText), .mnemonic = view(mnemonic)});
     }
-    TMQTTString filter;
-    TMQTT_Subscribe_Data data;
-    MqttBank::setSubscriptionTexts(filter, data, view(topic), view(templateText));
-    return MqttBank::subscriptionLength(filter, data);
+    return MqttBank::subscriptionLength({.topic = view(topic), .templateText = view(templateText)});
 }
 
 // Only the sum of the kept parts: no row is encoded again.

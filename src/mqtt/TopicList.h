@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GridRows.h"
+#include "compiler/TopicRecord.h"
 #include "mqtt/TopicColumns.h"
 
 // One of the two topic lists: 1024 rows of cell texts, column 0 holding the row number. The
@@ -8,7 +9,8 @@
 // nor saved.
 class TopicList final {
 public:
-    static constexpr int RowCount = 1024;
+    // As many as the compiler takes.
+    static constexpr int RowCount = TopicRecord::List_Rows;
 
     explicit TopicList(TopicListKind kind);
 

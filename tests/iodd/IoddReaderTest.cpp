@@ -3,6 +3,7 @@
 #include "IoddTestSupport.h"
 
 #include "common/KtError.h"
+#include "iodd/IoddListing.h"
 #include "iodd/IoddReader.h"
 
 #include <QDir>
@@ -351,7 +352,7 @@ TEST_P(DeviceNames, ComeFromTheElementsOfTheFilesRevision)
         EXPECT_EQ(names.descriptions, c.descriptions) << "simple " << simple;
     }
     const QString path = TestSupport::dataPath(QStringLiteral("iodd/") + file);
-    EXPECT_EQ(IoddReader::readListingEntry(IoddReader::readFile(path), path).DeviceName,
+    EXPECT_EQ(IoddListing::read(IoddReader::readFile(path), path).DeviceName,
               QString::fromUtf8(c.device));
 }
 
