@@ -2,7 +2,8 @@
 # source outside src/shell includes a header of src/shell (the main window sits above every
 # subsystem it opens), when a source of src/widgets includes a subsystem's header (the windows'
 # shared parts know no subsystem), or when a subsystem below src/configuration, its windows
-# included, includes a header of src/configuration (the configuration as a whole sits above them).
+# included, includes a header of src/configuration (the configuration as a whole sits above them),
+# or when a source of src/compiler includes a header of src/mqtt.
 # Run with -DSOURCES=... (core) -DWINDOW_SOURCES=... (TF* files) -DWIDGET_SOURCES=...
 # (src/widgets) -DSTAMP=...; each list may be empty.
 
@@ -52,4 +53,9 @@ foreach(sources IN ITEMS SOURCES WINDOW_SOURCES)
     "The subsystems below src/configuration must not include its headers"
     IN ${sources} ONLY "${below_configuration}")
 endforeach()
+# The topic room hands the compiler its rows as the compiler's own records: the arrow runs from
+# mqtt/ to compiler/ only.
+kt_check_includes("#[ \t]*include[ \t]*\"mqtt/"
+  "src/compiler must not include the headers of src/mqtt (the topic room hands it TopicRecords)"
+  ONLY "/src/compiler/")
 file(TOUCH ${STAMP})
