@@ -232,10 +232,7 @@ QList<IoLinkConfiguration::UnreadableCopy> IoLinkConfiguration::unreadableCopies
 
 void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
 {
-    std::vector<const TChannel_IOLink*> channels;
-    for (const TChannel_IOLink& channel : m_channels)
-        channels.push_back(&channel);
-    SetAccessFile::write(document, channels, m_kept);
+    SetAccessFile::write(document, m_channels, m_kept);
 }
 
 void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess)
@@ -264,9 +261,13 @@ void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAcces
 
 QByteArray IoLinkConfiguration::fileBytes() const
 {
-    pugi::xml_document document;
-    saveDocument(document);
-    return Xml::bytes(document, Xml::Declaration::Omit, Xml::Indentation::None);
+    return SetAccessFile::bytes(m_channels, m_kept);
+}
+
+DeferredBytes IoLinkConfiguration::deferredFileBytes() const
+{
+    return DeferredBytes(
+        [channels = m_channels, kept = m_kept] { return SetAccessFile::bytes(channels, kept); });
 }
 
 void IoLinkConfiguration::Add_Name_to_Configuration()

@@ -2,6 +2,7 @@
 
 // The IO-Link step of a configuration: its channels, their devices and the window's edits.
 
+#include "common/DeferredBytes.h"
 #include "iolink/ChannelLists.h"
 #include "iolink/KeptRows.h"
 #include "iolink/PortLayout.h"
@@ -91,6 +92,9 @@ public:
     void saveDocument(pugi::xml_document& document) const;
     // The bytes Save_Configuration writes.
     QByteArray fileBytes() const;
+    // The same bytes as the configuration stands now, made only when first asked for: the
+    // channels are copied now (their texts shared), the file form is written then.
+    DeferredBytes deferredFileBytes() const;
 
     void Add_Name_to_Configuration();
 

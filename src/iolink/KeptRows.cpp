@@ -6,7 +6,7 @@
 
 void KeptRows::reset(int channels)
 {
-    m_document.reset();
+    m_document = std::make_shared<pugi::xml_document>();
     m_items.assign(std::size_t(channels), pugi::xml_node());
     m_channels.clear();
     m_rows.clear();
@@ -14,7 +14,7 @@ void KeptRows::reset(int channels)
 
 void KeptRows::keepItems(int channel, pugi::xml_node element)
 {
-    pugi::xml_node kept = m_document.append_child("Channel");
+    pugi::xml_node kept = m_document->append_child("Channel");
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element && std::strcmp(child.name(), "IODD_File") != 0)
             kept.append_copy(child);
@@ -24,12 +24,12 @@ void KeptRows::keepItems(int channel, pugi::xml_node element)
 
 void KeptRows::keepChannel(int number, pugi::xml_node element)
 {
-    m_channels.append({number, m_document.append_copy(element)});
+    m_channels.append({number, m_document->append_copy(element)});
 }
 
 void KeptRows::keepRow(ExtraRow row, pugi::xml_node record)
 {
-    m_rows.append({std::move(row), m_document.append_copy(record)});
+    m_rows.append({std::move(row), m_document->append_copy(record)});
 }
 
 void KeptRows::forget(int channel)

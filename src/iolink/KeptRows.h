@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     using KeptRow = std::pair<ExtraRow, pugi::xml_node>;
 
     // Nothing kept, for `channels` ports. Nodes a channel no longer refers to stay until then:
-    // a channel state may set them back.
+    // a channel state may set them back. Copies taken before keep the nodes they refer to.
     void reset(int channels);
 
     // The elements of the channel's Channel element other than its IODD_File record.
@@ -64,7 +65,8 @@ public:
 private:
     std::size_t slot(int channel) const { return std::size_t(channel - 1); }
 
-    pugi::xml_document m_document;
+    // Shared with the copies: nodes are only ever added to it, so theirs stay valid.
+    std::shared_ptr<pugi::xml_document> m_document = std::make_shared<pugi::xml_document>();
     std::vector<pugi::xml_node> m_items;
     QList<std::pair<int, pugi::xml_node>> m_channels;
     QList<KeptRow> m_rows;

@@ -324,7 +324,7 @@ void readRows(TChannel_IOLink& channel, int number, pugi::xml_node element, Kept
     readEvents(channel, number, element.child("Events"), kept);
 }
 
-void write(pugi::xml_document& document, std::span<const TChannel_IOLink* const> channels,
+void write(pugi::xml_document& document, const std::vector<TChannel_IOLink>& channels,
            const KeptRows& kept)
 {
     document.reset();
@@ -332,7 +332,7 @@ void write(pugi::xml_document& document, std::span<const TChannel_IOLink* const>
     Xml::appendVersionComment(document, ProductIdentity::SW_Version);
     pugi::xml_node list = root.append_child("IO-Link_Channels");
     for (std::size_t k = 0; k < channels.size(); ++k) {
-        const TChannel_IOLink& channel = *channels[k];
+        const TChannel_IOLink& channel = channels[k];
         const int number = int(k) + 1;
         pugi::xml_node element = list.append_child("Channel");
         setAttributes(element.append_child("IODD_File"), {{"FileName", channel.IODD_File},
@@ -358,6 +358,13 @@ void write(pugi::xml_document& document, std::span<const TChannel_IOLink* const>
         writeItems(element, channel, number, kept);
     }
     kept.appendChannels(list);
+}
+
+QByteArray bytes(const std::vector<TChannel_IOLink>& channels, const KeptRows& kept)
+{
+    pugi::xml_document document;
+    write(document, channels, kept);
+    return Xml::bytes(document, Xml::Declaration::Omit, Xml::Indentation::None);
 }
 
 } // namespace SetAccessFile

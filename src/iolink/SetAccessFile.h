@@ -5,11 +5,12 @@
 #include "iolink/KeptRows.h"
 #include "iolink/TChannel_IOLink.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <pugixml.hpp>
 
-#include <span>
+#include <vector>
 
 namespace SetAccessFile {
 
@@ -22,7 +23,9 @@ qint32 processDataCondition(pugi::xml_node processData);
 void readRows(TChannel_IOLink& channel, int number, pugi::xml_node element, KeptRows& kept);
 
 // The whole file: every channel, and what was kept for it and past the ports.
-void write(pugi::xml_document& document, std::span<const TChannel_IOLink* const> channels,
+void write(pugi::xml_document& document, const std::vector<TChannel_IOLink>& channels,
            const KeptRows& kept);
+// The bytes a save writes for them.
+QByteArray bytes(const std::vector<TChannel_IOLink>& channels, const KeptRows& kept);
 
 } // namespace SetAccessFile
