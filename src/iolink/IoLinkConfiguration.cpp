@@ -1,9 +1,7 @@
 #include "iolink/IoLinkConfiguration.h"
 
-#include "common/FileBytes.h"
 #include "common/FileNames.h"
 #include "common/KtError.h"
-#include "common/ProductIdentity.h"
 #include "common/SafeFile.h"
 #include "common/TextRules.h"
 #include "common/WriteFolder.h"
@@ -13,8 +11,9 @@
 #include "iodd/PictureFile.h"
 #include "iodd/TIODD.h"
 #include "iolink/ChannelElements.h"
+#include "iolink/ChannelEntries.h"
 #include "iolink/IoddItems.h"
-#include "iolink/SetAccessRecords.h"
+#include "iolink/SetAccessFile.h"
 #include "texts/TextTable.h"
 
 #include <QDir>
@@ -23,94 +22,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <limits>
-#include <optional>
-
-namespace {
-
-// Replaces the entries of one channel in a list ordered by channel: `order` gives an entry's
-// channel less the one replaced. The other channels' entries keep their order.
-template <typename T, typename Order>
-void replaceChannelEntries(QList<T>& list, const QList<T>& entries, Order order)
-{
-    list.removeIf([&order](const T& entry) { return order(entry) == 0; });
-    qsizetype at = std::find_if(list.cbegin(), list.cend(),
-                                [&order](const T& entry) { return order(entry) > 0; }) -
-                   list.cbegin();
-    for (const T& entry : entries)
-        list.insert(at++, entry);
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-// A text exactly as QString::number writes an int ("" for the empty text), as a number; the
-// items' keys are written that way, so equal numbers mean equal texts.
-std::optional<qint64> keyNumber(const char* text)
-{
-    if (!text || !*text)
-        return std::numeric_limits<qint64>::min();
-    const char* digits = *text == '-' ? text + 1 : text;
-    qint64 value = 0;
-    int count = 0;
-    for (const char* c = digits; *c; ++c, ++count) {
-        if (*c < '0' || *c > '9' || count == 10)
-            return std::nullopt;
-        value = value * 10 + (*c - '0');
-    }
-    // No digits, a leading zero, or "-0" are texts no item has.
-    if (count == 0 || (*digits == '0' && (count > 1 || digits != text)))
-        return std::nullopt;
-    return digits != text ? -value : value;
-}
-
-std::optional<qint64> keyNumber(const QString& text)
-{
-    return keyNumber(text.toLatin1().constData());
-}
-
-QString text(const char* value, const QString& fallback = {})
-{
-    if (!value)
-        return fallback;
-    return *value ? QString::fromUtf8(value) : QString();
-}
-
-bool isTrue(const char* value)
-{
-    return value && std::strcmp(value, "True") == 0;
-}
-
-void setAttributes(pugi::xml_node node,
-                   std::initializer_list<std::pair<const char*, QString>> attributes)
-{
-    for (const auto& [name, value] : attributes)
-        node.append_attribute(name).set_value(value.toUtf8().constData());
-}
-
-class ByteWriter final : public pugi::xml_writer {
-public:
-    void write(const void* data, size_t size) override
-    {
-        m_bytes.append(static_cast<const char*>(data), qsizetype(size));
-    }
-    QByteArray m_bytes;
-};
-
-QString normalisedPin4Mode(const QString& text)
-{
-    for (const QString& mode : {TChannel_IOLink::Disable, TChannel_IOLink::IOLink,
-                                TChannel_IOLink::DIn, TChannel_IOLink::DOut}) {
-        if (text == mode)
-            return mode;
-    }
-    return TChannel_IOLink::Disable;
-}
-} // namespace
 
 IoLinkConfiguration::IoLinkConfiguration(const PortLayout& layout, Folders folders)
     : m_layout(layout)
@@ -129,10 +40,7 @@ void IoLinkConfiguration::resetChannels()
         m_channels.emplace_back(m_layout.isTypeA(k));
         m_IODD_List.emplace_back();
     }
-    m_kept.reset();
-    m_keptItems.assign(m_channels.size(), pugi::xml_node());
-    m_extraChannels.clear();
-    m_extraRows.clear();
+    m_kept.reset(Num_Channels());
     m_unreadableCopies.clear();
     m_copiesRead.clear();
     m_insertedCopies.clear();
@@ -198,39 +106,21 @@ std::unique_ptr<TIODD> IoLinkConfiguration::readCopy(int channel, const QString&
     }
 }
 
-void IoLinkConfiguration::keepItems(int channel, pugi::xml_node element)
-{
-    pugi::xml_node kept = m_kept.append_child("Channel");
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && std::strcmp(child.name(), "IODD_File") != 0)
-            kept.append_copy(child);
-    }
-    m_keptItems[slot(channel)] = kept;
-}
-
 void IoLinkConfiguration::forgetKeptItems(int channel)
 {
-    m_keptItems[slot(channel)] = pugi::xml_node();
-    m_extraRows.removeIf([channel](const std::pair<ExtraRow, pugi::xml_node>& extra) {
-        return extra.first.channel == channel;
-    });
+    m_kept.forget(channel);
     m_unreadableCopies.removeIf(
         [channel](const UnreadableCopy& copy) { return copy.channel == channel; });
 }
 
 QList<int> IoLinkConfiguration::extraChannels() const
 {
-    QList<int> numbers;
-    for (const auto& [number, element] : m_extraChannels)
-        numbers.append(number);
-    return numbers;
+    return m_kept.extraChannels();
 }
 
 QList<int> IoLinkConfiguration::dropExtraChannels()
 {
-    const QList<int> numbers = extraChannels();
-    m_extraChannels.clear();
-    return numbers;
+    return m_kept.dropExtraChannels();
 }
 
 ChannelLists::FreePlaces IoLinkConfiguration::Find_First_Address_Data_Free(int channelsBefore) const
@@ -292,7 +182,7 @@ IoLinkConfiguration::loadDocument(const pugi::xml_document& document)
         if (k <= Num_Channels())
             readChannel(k, element, outcome);
         else if (ChannelElements::holdsSettings(element))
-            m_extraChannels.append({k, m_kept.append_copy(element)});
+            m_kept.keepChannel(k, element);
     }
     m_unreadableCopies = outcome.unreadableCopies;
     return outcome;
@@ -303,217 +193,36 @@ void IoLinkConfiguration::readChannel(int channel, pugi::xml_node element, LoadO
     TChannel_IOLink& target = m_channels[slot(channel)];
     target.IODD_File.clear();
     const pugi::xml_node processData = element.child("ProcessData");
-    const pugi::xml_node file = element.child("IODD_File");
-    if (file) {
-        namespace Record = SetAccessRecords::Channel;
-        static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
-        const auto values = attributes.read(file);
-        target.IODD_File = text(values[Record::FileName]);
+    if (const pugi::xml_node file = element.child("IODD_File")) {
+        SetAccessFile::readChannelRecord(target, file);
         if (!target.IODD_File.isEmpty()) {
             m_IODD_List[slot(channel)] =
                 readCopy(channel, target.IODD_File, outcome.unreadableCopies);
             if (!m_IODD_List[slot(channel)])
-                keepItems(channel, element);
+                m_kept.keepItems(channel, element);
             // The stored condition is known before the lists are built, so they are built once.
-            if (processData) {
-                target.ProcDataCondition =
-                    TextRules::readWholeNumber(
-                        QString::fromUtf8(processData.child("processDataCondition").child_value()))
-                        .value_or(0);
-            }
+            if (processData)
+                target.ProcDataCondition = SetAccessFile::processDataCondition(processData);
             if (m_IODD_List[slot(channel)])
                 buildLists(channel, false);
         }
-        target.Pin4Mode = normalisedPin4Mode(text(values[Record::Pin4Mode]));
-        target.ReadPin2 = text(values[Record::ReadPin2], QStringLiteral("N"));
-        target.Pin2_Pos = text(values[Record::Pin2Pos]);
-        target.Pin2_Bit = text(values[Record::Pin2Bit]);
-        target.Pin2_Inv = text(values[Record::Pin2Inv], QStringLiteral("N"));
-        target.Pin2_In_Type = text(values[Record::Pin2InType], QStringLiteral("None"));
-        target.Pin2_Mne = text(values[Record::Pin2Mne]);
-        target.Pin4_Pos = text(values[Record::Pin4Pos]);
-        target.Pin4_Bit = text(values[Record::Pin4Bit]);
-        target.Pin4_Inv = text(values[Record::Pin4Inv], QStringLiteral("N"));
-        target.Pin4_Mne = text(values[Record::Pin4Mne]);
-        target.TimeOut = text(values[Record::TimeOut]);
     }
     if (!m_IODD_List[slot(channel)]) {
         // Without a device nothing of the file's items is used, the condition included.
         target.ProcDataCondition = 0;
         return;
     }
-
-    readVariables(channel, element.child("Variables"));
-    if (processData)
-        readProcessData(channel, processData);
-    readEvents(channel, element.child("Events"));
-}
-
-namespace {
-// Calls visit(record, row) for every element row of a list (row from 1): the compiler takes
-// every element, whatever its name.
-template <typename Visit> void forEachRow(pugi::xml_node list, Visit visit)
-{
-    int row = 0;
-    for (pugi::xml_node record = list.first_child(); record; record = record.next_sibling()) {
-        if (record.type() == pugi::node_element)
-            visit(record, ++row);
-    }
-}
-
-bool named(pugi::xml_node record, const char* name)
-{
-    return std::strcmp(record.name(), name) == 0;
-}
-} // namespace
-
-void IoLinkConfiguration::readVariables(int channel, pugi::xml_node list)
-{
-    namespace Record = SetAccessRecords::Variable;
-    static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
-    TChannel_IOLink& target = m_channels[slot(channel)];
-    // A device has hundreds of items and the file a record for each: they are found through
-    // their keys as numbers, without converting or comparing texts.
-    QHash<std::pair<qint64, qint64>, int> variables;
-    variables.reserve(qsizetype(target.Var_List.size()));
-    bool allKeyed = true;
-    for (std::size_t i = target.Var_List.size(); i-- > 0;) {
-        const TVarObjValue& item = target.Var_List[i];
-        const std::optional<qint64> index = keyNumber(item.Index);
-        const std::optional<qint64> subIndex = keyNumber(item.SubIndex);
-        if (index && subIndex)
-            variables.insert({*index, *subIndex}, int(i)); // the first item with a key wins
-        else
-            allKeyed = false;
-    }
-    std::vector<bool> taken(target.Var_List.size());
-    forEachRow(list, [&](pugi::xml_node record, int row) {
-        const auto values = attributes.read(record);
-        int position = -1;
-        if (named(record, "Variable")) {
-            const std::optional<qint64> index = keyNumber(values[Record::Index]);
-            const std::optional<qint64> subIndex = keyNumber(values[Record::SubIndex]);
-            if (index && subIndex)
-                position = variables.value({*index, *subIndex}, -1);
-            if (position < 0 && !allKeyed)
-                position =
-                    target.Get_Index(text(values[Record::Index]), text(values[Record::SubIndex]));
-        }
-        if (position < 0 || taken[std::size_t(position)]) {
-            keepExtraRow({channel, ExtraRow::List::Variables, row, QString::fromUtf8(record.name()),
-                          text(values[Record::Index]), text(values[Record::SubIndex])},
-                         record);
-            return;
-        }
-        taken[std::size_t(position)] = true;
-        TVarObjValue& item = target.Var_List[std::size_t(position)];
-        item.Enable = isTrue(values[Record::Enable]);
-        item.Value = text(values[Record::Value]);
-        item.Position = text(values[Record::Position]);
-        item.Bit = text(values[Record::Bit]);
-        item.Time = text(values[Record::Time]);
-        item.On_CMD = isTrue(values[Record::On_CMD]);
-        item.On_Change = isTrue(values[Record::On_Change]);
-        item.On_Timer = isTrue(values[Record::On_Timer]);
-        item.ReadTime = text(values[Record::ReadTime]);
-        item.ReadPos = text(values[Record::ReadPos]);
-        item.ReadBit = text(values[Record::ReadBit]);
-    });
-}
-
-void IoLinkConfiguration::readProcessData(int channel, pugi::xml_node processData)
-{
-    namespace Record = SetAccessRecords::ProcessData;
-    static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
-    TChannel_IOLink& target = m_channels[slot(channel)];
-    const auto take = [](TProcDataObjValue& item,
-                         const std::array<const char*, Record::Count>& values) {
-        item.gradient = text(values[Record::Gradient]);
-        item.offset = text(values[Record::Offset]);
-        item.unitCode = text(values[Record::UnitCode]);
-        item.position = text(values[Record::Position]);
-        item.bit = text(values[Record::Bit]);
-    };
-    const auto extra = [&](ExtraRow::List list, pugi::xml_node record, int row,
-                           const std::array<const char*, Record::Count>& values) {
-        keepExtraRow({channel, list, row, QString::fromUtf8(record.name()),
-                      text(values[Record::VariableId]), text(values[Record::SubIndex])},
-                     record);
-    };
-    // In by order, out by key: the two lists have always been read this way.
-    std::size_t k = 0;
-    forEachRow(processData.child("ProcessDataIn"), [&](pugi::xml_node record, int row) {
-        const auto values = attributes.read(record);
-        if (!named(record, "PD_Record") || !target.ProcDataIn_List ||
-            k >= target.ProcDataIn_List->size())
-            return extra(ExtraRow::List::ProcessDataIn, record, row, values);
-        take((*target.ProcDataIn_List)[k++], values);
-    });
-    std::vector<bool> taken(target.ProcDataOut_List ? target.ProcDataOut_List->size() : 0);
-    forEachRow(processData.child("ProcessDataOut"), [&](pugi::xml_node record, int row) {
-        const auto values = attributes.read(record);
-        const int position = named(record, "PD_Record")
-                                 ? target.PD_Get_Index(false, text(values[Record::VariableId]),
-                                                       text(values[Record::SubIndex]))
-                                 : -1;
-        if (position < 0 || taken[std::size_t(position)])
-            return extra(ExtraRow::List::ProcessDataOut, record, row, values);
-        taken[std::size_t(position)] = true;
-        take((*target.ProcDataOut_List)[std::size_t(position)], values);
-    });
-}
-
-void IoLinkConfiguration::readEvents(int channel, pugi::xml_node list)
-{
-    namespace Record = SetAccessRecords::Event;
-    static constexpr Xml::RecordAttributes<Record::Count> attributes(Record::names);
-    TChannel_IOLink& target = m_channels[slot(channel)];
-    std::vector<bool> taken(target.Event_List.size());
-    forEachRow(list, [&](pugi::xml_node record, int row) {
-        const auto values = attributes.read(record);
-        const int position =
-            named(record, "Event")
-                ? target.Event_Get_Index(
-                      TextRules::readWholeNumber(text(values[Record::Code])).value_or(-1))
-                : -1;
-        if (position < 0 || taken[std::size_t(position)]) {
-            keepExtraRow({channel,
-                          ExtraRow::List::Events,
-                          row,
-                          QString::fromUtf8(record.name()),
-                          text(values[Record::Code]),
-                          {}},
-                         record);
-            return;
-        }
-        taken[std::size_t(position)] = true;
-        TEventObjValue& item = target.Event_List[std::size_t(position)];
-        item.Enable = isTrue(values[Record::Enable]);
-        item.TimeOut = text(values[Record::TimeOut], QStringLiteral("1000"));
-        item.Position = text(values[Record::Position], QStringLiteral("0"));
-        item.Bit = text(values[Record::Bit], QStringLiteral("0"));
-        item.Mnemonic = text(values[Record::Mnemonic], QStringLiteral("0"));
-    });
-}
-
-void IoLinkConfiguration::keepExtraRow(ExtraRow row, pugi::xml_node record)
-{
-    m_extraRows.append({std::move(row), m_kept.append_copy(record)});
+    SetAccessFile::readRows(target, channel, element, m_kept);
 }
 
 QList<IoLinkConfiguration::ExtraRow> IoLinkConfiguration::extraRows() const
 {
-    QList<ExtraRow> rows;
-    for (const auto& [row, record] : m_extraRows)
-        rows.append(row);
-    return rows;
+    return m_kept.extraRows();
 }
 
 QList<IoLinkConfiguration::ExtraRow> IoLinkConfiguration::dropExtraRows()
 {
-    const QList<ExtraRow> rows = extraRows();
-    m_extraRows.clear();
-    return rows;
+    return m_kept.dropExtraRows();
 }
 
 QList<IoLinkConfiguration::UnreadableCopy> IoLinkConfiguration::unreadableCopies() const
@@ -521,113 +230,9 @@ QList<IoLinkConfiguration::UnreadableCopy> IoLinkConfiguration::unreadableCopies
     return m_unreadableCopies;
 }
 
-void IoLinkConfiguration::appendExtraRows(std::size_t channelSlot, ExtraRow::List list,
-                                          pugi::xml_node parent, const char* listElement) const
-{
-    pugi::xml_node element = parent.child(listElement);
-    for (const auto& [row, record] : m_extraRows) {
-        if (std::size_t(row.channel - 1) != channelSlot || row.list != list)
-            continue;
-        if (!element)
-            element = parent.append_child(listElement);
-        element.append_copy(record);
-    }
-}
-
 void IoLinkConfiguration::saveDocument(pugi::xml_document& document) const
 {
-    document.reset();
-    pugi::xml_node root = document.append_child("IO-Link");
-    Xml::appendVersionComment(document, ProductIdentity::SW_Version);
-    pugi::xml_node list = root.append_child("IO-Link_Channels");
-    for (std::size_t k = 0; k < m_channels.size(); ++k) {
-        const TChannel_IOLink& channel = m_channels[k];
-        pugi::xml_node element = list.append_child("Channel");
-        setAttributes(element.append_child("IODD_File"), {{"FileName", channel.IODD_File},
-                                                          {"Pin4Mode", channel.Pin4Mode},
-                                                          {"ReadPin2", channel.ReadPin2},
-                                                          {"Pin2Pos", channel.Pin2_Pos},
-                                                          {"Pin2Bit", channel.Pin2_Bit},
-                                                          {"Pin2Inv", channel.Pin2_Inv},
-                                                          {"Pin2InType", channel.Pin2_In_Type},
-                                                          {"Pin2Mne", channel.Pin2_Mne},
-                                                          {"Pin4Pos", channel.Pin4_Pos},
-                                                          {"Pin4Bit", channel.Pin4_Bit},
-                                                          {"Pin4Inv", channel.Pin4_Inv},
-                                                          {"Pin4Mne", channel.Pin4_Mne},
-                                                          {"TimeOut", channel.TimeOut}});
-        if (channel.IODD_File.isEmpty())
-            continue;
-        if (const pugi::xml_node kept = m_keptItems[k]) {
-            for (pugi::xml_node item = kept.first_child(); item; item = item.next_sibling())
-                element.append_copy(item);
-            continue;
-        }
-        pugi::xml_node variables = element.append_child("Variables");
-        for (const TVarObjValue& item : channel.Var_List) {
-            setAttributes(variables.append_child("Variable"),
-                          {{"Enable", boolText(item.Enable)},
-                           {"Index", item.Index},
-                           {"SubIndex", item.SubIndex},
-                           {"Value", item.Value},
-                           {"Position", item.Position},
-                           {"Bit", item.Bit},
-                           {"Time", item.Time},
-                           {"On_CMD", boolText(item.On_CMD)},
-                           {"On_Change", boolText(item.On_Change)},
-                           {"On_Timer", boolText(item.On_Timer)},
-                           {"Length", item.Dimension},
-                           {"Access", item.Access},
-                           {"ReadTime", item.ReadTime},
-                           {"ReadPos", item.ReadPos},
-                           {"ReadBit", item.ReadBit},
-                           {"Total_bit_length", item.total_bit_length},
-                           {"SubindexAccessSupported", item.subindexAccessSupported},
-                           {"Bit_offset", item.bit_offset},
-                           {"Name", item.Name},
-                           {"VarType", item.VarType}});
-        }
-        appendExtraRows(k, ExtraRow::List::Variables, element, "Variables");
-        pugi::xml_node processData = element.append_child("ProcessData");
-        Xml::appendTextElement(processData, "processDataCondition",
-                               QString::number(channel.ProcDataCondition));
-        for (const bool In : {true, false}) {
-            const auto& items = channel.processDataList(In);
-            if (!items)
-                continue;
-            pugi::xml_node listElement =
-                processData.append_child(In ? "ProcessDataIn" : "ProcessDataOut");
-            for (const TProcDataObjValue& item : *items) {
-                setAttributes(listElement.append_child("PD_Record"),
-                              {{"VariableId", item.variableId},
-                               {"SubIndex", item.SubIndex},
-                               {"BitLength", item.BitLength},
-                               {"Gradient", item.gradient},
-                               {"Offset", item.offset},
-                               {"UnitCode", item.unitCode},
-                               {"Position", item.position},
-                               {"Bit", item.bit},
-                               {"BitOffset", item.BitOffset},
-                               {"Name", item.Name},
-                               {"VarType", item.VarType}});
-            }
-        }
-        appendExtraRows(k, ExtraRow::List::ProcessDataIn, processData, "ProcessDataIn");
-        appendExtraRows(k, ExtraRow::List::ProcessDataOut, processData, "ProcessDataOut");
-        pugi::xml_node events = element.append_child("Events");
-        for (const TEventObjValue& item : channel.Event_List) {
-            setAttributes(events.append_child("Event"), {{"Enable", boolText(item.Enable)},
-                                                         {"Code", QString::number(item.RealCode)},
-                                                         {"TimeOut", item.TimeOut},
-                                                         {"Position", item.Position},
-                                                         {"Bit", item.Bit},
-                                                         {"Mnemonic", item.Mnemonic},
-                                                         {"Name", item.Name}});
-        }
-        appendExtraRows(k, ExtraRow::List::Events, element, "Events");
-    }
-    for (const auto& [number, extra] : m_extraChannels)
-        list.append_copy(extra);
+    SetAccessFile::write(document, m_channels, m_kept);
 }
 
 void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAccess)
@@ -656,11 +261,13 @@ void IoLinkConfiguration::Save_Configuration(const QString& File_IOLink_SetAcces
 
 QByteArray IoLinkConfiguration::fileBytes() const
 {
-    pugi::xml_document document;
-    saveDocument(document);
-    ByteWriter writer;
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return writer.m_bytes;
+    return SetAccessFile::bytes(m_channels, m_kept);
+}
+
+DeferredBytes IoLinkConfiguration::deferredFileBytes() const
+{
+    return DeferredBytes(
+        [channels = m_channels, kept = m_kept] { return SetAccessFile::bytes(channels, kept); });
 }
 
 void IoLinkConfiguration::Add_Name_to_Configuration()
@@ -793,11 +400,8 @@ IoLinkConfiguration::ChannelState IoLinkConfiguration::channelState(int channel)
     state.channel = channel;
     state.record = std::make_shared<const TChannel_IOLink>(m_channels[k]);
     state.device = m_IODD_List[k];
-    state.keptItems = m_keptItems[k];
-    for (const auto& extra : m_extraRows) {
-        if (extra.first.channel == channel)
-            state.extraRows.append(extra);
-    }
+    state.keptItems = m_kept.items(channel);
+    state.extraRows = m_kept.rowsOf(channel);
     for (const UnreadableCopy& copy : m_unreadableCopies) {
         if (copy.channel == channel)
             state.unreadableCopies.append(copy);
@@ -814,9 +418,7 @@ void IoLinkConfiguration::setChannelState(const ChannelState& state)
     const std::size_t k = slot(channel);
     m_channels[k] = *state.record;
     m_IODD_List[k] = state.device;
-    m_keptItems[k] = state.keptItems;
-    replaceChannelEntries(m_extraRows, state.extraRows,
-                          [channel](const auto& extra) { return extra.first.channel - channel; });
+    m_kept.setChannel(channel, state.keptItems, state.extraRows);
     const QString& fileName = state.record->IODD_File;
     if (state.staged) {
         m_insertedCopies.insert(fileName, *state.staged);
@@ -826,8 +428,9 @@ void IoLinkConfiguration::setChannelState(const ChannelState& state)
                             })) {
         m_insertedCopies.remove(fileName);
     }
-    replaceChannelEntries(m_unreadableCopies, state.unreadableCopies,
-                          [channel](const UnreadableCopy& copy) { return copy.channel - channel; });
+    ChannelEntries::replace(
+        m_unreadableCopies, state.unreadableCopies,
+        [channel](const UnreadableCopy& copy) { return copy.channel - channel; });
 }
 
 bool IoLinkConfiguration::changeProcessDataCondition(int channel, int j)

@@ -1,6 +1,10 @@
 #pragma once
 
+// The IO-Link step of a configuration: its channels, their devices and the window's edits.
+
+#include "common/DeferredBytes.h"
 #include "iolink/ChannelLists.h"
+#include "iolink/KeptRows.h"
 #include "iolink/PortLayout.h"
 #include "iolink/TChannel_IOLink.h"
 
@@ -88,6 +92,9 @@ public:
     void saveDocument(pugi::xml_document& document) const;
     // The bytes Save_Configuration writes.
     QByteArray fileBytes() const;
+    // The same bytes as the configuration stands now, made only when first asked for: the
+    // channels are copied now (their texts shared), the file form is written then.
+    DeferredBytes deferredFileBytes() const;
 
     void Add_Name_to_Configuration();
 
@@ -97,20 +104,9 @@ public:
     // Forgets them, so that a save drops them; gives the numbers of those dropped.
     QList<int> dropExtraChannels();
 
-    // A row of a channel's lists in the file that no item of its device takes (no item with its
-    // key, a second row for one item, a row past the end of the list, an element of another
-    // name): the compiler would send it, though nothing checked it. Like extra channels, such
-    // rows are written back as they were read and refused by the check.
-    struct ExtraRow {
-        enum class List { Variables, ProcessDataIn, ProcessDataOut, Events };
-        int channel = 0;
-        List list = List::Variables;
-        int row = 0;    // from 1, among the element rows of the list in the file
-        QString name;   // the row element's name
-        QString key;    // Index, VariableId or Code as the file gives it
-        QString subKey; // SubIndex; empty for events
-        friend bool operator==(const ExtraRow&, const ExtraRow&) = default;
-    };
+    // A row of a channel's lists in the file that no item of its device takes. Like extra
+    // channels, such rows are written back as they were read and refused by the check.
+    using ExtraRow = KeptRows::ExtraRow;
     QList<ExtraRow> extraRows() const;
     // Forgets them, so that a save drops them; gives those dropped.
     QList<ExtraRow> dropExtraRows();
@@ -222,16 +218,9 @@ private:
     void removeOtherSpelling(const QString& copy) const;
     // The pictures the device names that the catalog holds, by name.
     QHash<QString, QByteArray> cataloguedPictures(const TIODD& device) const;
-    void keepItems(int channel, pugi::xml_node element);
     // Forgets what the file held for the channel's previous device: its kept items, its extra
     // rows and the note that its copy was unreadable.
     void forgetKeptItems(int channel);
-    void keepExtraRow(ExtraRow row, pugi::xml_node record);
-    void appendExtraRows(std::size_t channelSlot, ExtraRow::List list, pugi::xml_node parent,
-                         const char* listElement) const;
-    void readVariables(int channel, pugi::xml_node list);
-    void readProcessData(int channel, pugi::xml_node processData);
-    void readEvents(int channel, pugi::xml_node list);
     // Lists of the channel's device at the free places after the channels before it; the pins
     // are placed only when `placePins`.
     void buildLists(int channel, bool placePins);
@@ -242,13 +231,7 @@ private:
     std::vector<TChannel_IOLink> m_channels;
     // Shared with the channel states taken for undo, which set a device object back as it was.
     std::vector<std::shared_ptr<const TIODD>> m_IODD_List;
-    // Copies of what the file holds and no IODD object can rebuild: per channel the items of a
-    // channel whose copy cannot be read (null otherwise), and the channels past the ports. Nodes
-    // a channel no longer refers to stay until the next load: a channel state may set them back.
-    pugi::xml_document m_kept;
-    std::vector<pugi::xml_node> m_keptItems;
-    QList<std::pair<int, pugi::xml_node>> m_extraChannels;
-    QList<std::pair<ExtraRow, pugi::xml_node>> m_extraRows;
+    KeptRows m_kept;
     QList<UnreadableCopy> m_unreadableCopies;
     QHash<QString, QByteArray> m_copiesRead;
     // Catalog files inserted since the file was read, by name: the copies a save writes.

@@ -448,7 +448,7 @@ bool TFIO_Link_Set_Access::FormShow(const QByteArray* recovered)
             TextFormat::printf(m_state.text(1761), ChannelElements::numbersText(extra))));
     notices.append(IoLinkCheck::extraRowNotices(*m_configuration, m_state.Texts));
     MessageBox::show(parentWidget(), notices);
-    m_shownBytes = savedBytes ? *savedBytes : m_configuration->fileBytes();
+    m_shownBytes = savedBytes ? DeferredBytes(*savedBytes) : m_configuration->deferredFileBytes();
     m_recovery->opening(m_state.File_IOLink_SetAccess, m_shownBytes);
     return true;
 }
@@ -460,7 +460,7 @@ QByteArray TFIO_Link_Set_Access::fileBytes() const
 
 QString TFIO_Link_Set_Access::unsavedEditsQuestion() const
 {
-    return fileBytes() == m_shownBytes ? QString() : m_state.text(3550);
+    return fileBytes() == m_shownBytes.bytes() ? QString() : m_state.text(3550);
 }
 
 int TFIO_Link_Set_Access::exec()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBytes.h"
 #include "common/Message.h"
 #include "iolink/DataMap.h"
 #include "widgets/WindowFrame.h"
@@ -97,7 +98,7 @@ private:
     AppState& m_state;
     std::unique_ptr<IoLinkConfiguration> m_configuration;
     // What OK would have saved right after the opening, to tell whether the user changed anything.
-    QByteArray m_shownBytes;
+    DeferredBytes m_shownBytes;
     int m_channel = 1;
     TFIOLink_IODD_Catalog* m_catalogWindow = nullptr;
     WindowUndo* m_undo = nullptr;

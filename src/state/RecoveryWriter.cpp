@@ -21,10 +21,13 @@ void RecoveryWriter::open(const QString& file)
     remove();
     m_file = file;
     try {
-        m_opened = RecoveryFile::fingerprint(FileBytes::readIfPresent(file));
+        // Read now, while it is the file the window opened; fingerprinted at the first write, on
+        // the writing thread: most openings end without an edit.
+        m_opened = DeferredBytes(
+            [bytes = FileBytes::readIfPresent(file)] { return RecoveryFile::fingerprint(bytes); });
     } catch (const KtError&) {
         // A file the window cannot read either: no recovery file could ever apply to it.
-        m_opened.clear();
+        m_opened = DeferredBytes();
     }
 }
 
@@ -39,15 +42,16 @@ void RecoveryWriter::adopt(RecoveryFolder::Found&& found)
 
 void RecoveryWriter::write(QByteArrayView bytes, const QDateTime& time)
 {
-    if (m_opened.isEmpty())
+    if (m_opened.bytes().isEmpty())
         return;
     if (m_path.isEmpty()) {
         const QFileInfo file(m_file);
         m_path = file.path() + u'/' + RecoveryFile::nameFor(file.fileName());
         m_lock = RecoveryFolder::lockOf(m_path);
     }
-    SafeFile::writeAll(m_path, RecoveryFile::encode(
-                                   {ProductIdentity::SW_Version, m_window, time, m_opened}, bytes));
+    SafeFile::writeAll(m_path,
+                       RecoveryFile::encode(
+                           {ProductIdentity::SW_Version, m_window, time, m_opened.bytes()}, bytes));
 }
 
 void RecoveryWriter::remove()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBytes.h"
 #include "common/NativeFiles.h"
 
 #include <QByteArray>
@@ -38,7 +39,7 @@ public:
 private:
     QString m_window;
     QString m_file;
-    QByteArray m_opened; // RecoveryFile::fingerprint of m_file at the opening
+    DeferredBytes m_opened; // RecoveryFile::fingerprint of m_file at the opening
     QString m_path;
     std::unique_ptr<NativeFiles::OwnerLock> m_lock;
 };

@@ -48,7 +48,7 @@ void WindowRecovery::setDelayMs(int ms)
     delayMs = ms;
 }
 
-void WindowRecovery::opening(const QString& file, const QByteArray& savedBytes)
+void WindowRecovery::opening(const QString& file, DeferredBytes savedBytes)
 {
     // The window's undo, once it has one: its steps are the recovery's cue as well.
     if (auto* undo = m_window->findChild<WindowUndo*>(QString(), Qt::FindDirectChildrenOnly);
@@ -58,8 +58,8 @@ void WindowRecovery::opening(const QString& file, const QByteArray& savedBytes)
     }
     m_writing.waitForDone();
     m_writer->open(file);
-    m_openedBytes = savedBytes;
-    m_written = savedBytes;
+    m_openedBytes = std::move(savedBytes);
+    m_written.reset();
     m_open = true;
     m_failureTold = false;
 }
@@ -100,11 +100,11 @@ void WindowRecovery::save()
     if (!m_open)
         return;
     const QByteArray bytes = m_bytesNow();
-    if (bytes == m_written)
+    if (bytes == (m_written ? *m_written : m_openedBytes.bytes()))
         return;
     m_written = bytes;
     RecoveryWriter* writer = m_writer.get();
-    if (bytes == m_openedBytes) {
+    if (bytes == m_openedBytes.bytes()) {
         m_writing.start([writer] { writer->remove(); });
         return;
     }
@@ -120,7 +120,7 @@ void WindowRecovery::save()
 
 void WindowRecovery::failed(const QString& reason)
 {
-    m_written.clear(); // tried again at the next step
+    m_written = QByteArray(); // tried again at the next step
     if (m_failureTold || !m_open)
         return;
     m_failureTold = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DeferredBytes.h"
 #include "common/SerialTasks.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QWidget;
@@ -31,8 +33,9 @@ public:
     WindowRecovery(QWidget* window, const TextTable& texts, std::function<QByteArray()> bytesNow);
     ~WindowRecovery() override;
 
-    // At each opening, with the path of the file OK saves and what OK would save with no edit.
-    void opening(const QString& file, const QByteArray& savedBytes);
+    // At each opening, with the path of the file OK saves and what OK would save with no edit
+    // (made when the first step is written).
+    void opening(const QString& file, DeferredBytes savedBytes);
     // After an opening that shows the edits of a recovery file: they are unsaved edits, kept on
     // in that same file.
     void restoring(RecoveryFolder::Found&& found);
@@ -61,8 +64,9 @@ private:
     std::unique_ptr<RecoveryWriter> m_writer;
     SerialTasks m_writing; // the writes in the order of the steps
     QTimer* m_timer;
-    QByteArray m_openedBytes; // what OK would have saved at the opening
-    QByteArray m_written;     // what the recovery file holds
+    DeferredBytes m_openedBytes; // what OK would have saved at the opening
+    // What the recovery file holds; none: what the window opened with.
+    std::optional<QByteArray> m_written;
     bool m_open = false;
     bool m_failureTold = false;
     bool m_undoFollowed = false;
