@@ -23,6 +23,25 @@ pugi::xml_node firstElement(const pugi::xml_document& document);
 // The text of the child element `name`, or `fallback` when the child is missing.
 QString childText(pugi::xml_node parent, const char* name, const QString& fallback = {});
 
+// Calls visit(element) for each child element, in document order.
+template <typename Visit> void forEachElement(pugi::xml_node parent, Visit visit)
+{
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element)
+            visit(node);
+    }
+}
+
+// The number of child elements: lists are sized once instead of growing step by step, each
+// step moving what was read so far.
+inline std::size_t elementCount(pugi::xml_node parent)
+{
+    std::size_t count = 0;
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling())
+        count += node.type() == pugi::node_element;
+    return count;
+}
+
 // Adds <name>text</name> to parent.
 pugi::xml_node appendTextElement(pugi::xml_node parent, const char* name, const QString& text);
 

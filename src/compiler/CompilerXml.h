@@ -30,12 +30,4 @@ inline bool hasChild(pugi::xml_node parent, const char* name)
     return bool(parent.child(name));
 }
 
-template <typename Visit> void forEachElement(pugi::xml_node parent, Visit visit)
-{
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element)
-            visit(node);
-    }
-}
-
 } // namespace CompilerXml

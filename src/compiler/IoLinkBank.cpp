@@ -188,7 +188,7 @@ void IoLinkBank::Read_Channels(pugi::xml_node root, int ports, const QString& or
                 .arg(ShownText::path(origin)));
     }
     int channel = 0;
-    CompilerXml::forEachElement(channels, [&](pugi::xml_node element) {
+    Xml::forEachElement(channels, [&](pugi::xml_node element) {
         if (channel >= ports && ChannelElements::holdsSettings(element))
             m_extraChannels.append(channel + 1);
         // The converter has eight ports; further channel elements have no entry to fill.
@@ -251,7 +251,7 @@ void IoLinkBank::readChannel(int channel, pugi::xml_node element, const QString&
     // Each list's records by their element's position in the list, from 1, for the messages.
     const auto forEachRecord = [&](pugi::xml_node list, const char* listName, auto read) {
         int row = 0;
-        CompilerXml::forEachElement(list, [&](pugi::xml_node record) {
+        Xml::forEachElement(list, [&](pugi::xml_node record) {
             read(record, RecordValues(origin, listName, ++row, channel + 1));
         });
     };

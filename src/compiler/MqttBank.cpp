@@ -228,7 +228,7 @@ void MqttBank::Read_Topics(pugi::xml_node root, const QString& origin)
 void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
 {
     int rowNumber = 0;
-    CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
+    Xml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
         const RowNumbers numbers(v, origin, "MQTT_Publish", rowNumber);
@@ -254,7 +254,7 @@ void MqttBank::readPublications(pugi::xml_node list, const QString& origin)
 void MqttBank::readSubscriptions(pugi::xml_node list, const QString& origin)
 {
     int rowNumber = 0;
-    CompilerXml::forEachElement(list, [&](pugi::xml_node row) {
+    Xml::forEachElement(list, [&](pugi::xml_node row) {
         ++rowNumber;
         const RowValues v = rowAttributes.read(row);
         const RowNumbers numbers(v, origin, "MQTT_Subscribe", rowNumber);

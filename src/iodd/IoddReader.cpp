@@ -554,8 +554,7 @@ void IoddReader::Read_ExternalTextCollection()
     texts.FLang_Code_Primary = QString::fromUtf8(xmlLang(primary).value());
     texts.List_Ids.clear();
     texts.PriLang_Values.clear();
-    qsizetype count = 0;
-    forEachElement(primary, [&](pugi::xml_node) { ++count; });
+    const auto count = qsizetype(elementCount(primary));
     texts.List_Ids.reserve(count);
     texts.PriLang_Values.reserve(count);
     forEachElement(primary, [&](pugi::xml_node text) {

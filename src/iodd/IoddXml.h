@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Xml.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -43,24 +45,8 @@ std::array<const char*, N> attributeValues(pugi::xml_node node, const char* cons
     return values;
 }
 
-// Calls read(element) for each child element, in document order.
-template <typename Read> void forEachElement(pugi::xml_node parent, Read read)
-{
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element)
-            read(node);
-    }
-}
-
-// The number of child elements: lists are sized once instead of growing step by step, each
-// step moving what was read so far.
-inline std::size_t elementCount(pugi::xml_node parent)
-{
-    std::size_t count = 0;
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling())
-        count += node.type() == pugi::node_element;
-    return count;
-}
+using Xml::elementCount;
+using Xml::forEachElement;
 
 // Likewise the first child element of each local name (exact comparison), null when absent.
 void childElements(pugi::xml_node parent, const char* const* names, pugi::xml_node* found,
